@@ -1,0 +1,27 @@
+// Clearing the estimates for a new plan.
+#include "Projections.h"
+
+namespace nestwise {
+
+void ClearEstimates(PlanState& ps, MainScreenFields& screen) {
+    for (Box box : {Box::txtBal, Box::txtDep, Box::txtYDI, Box::txtYrs, Box::txtInt, Box::txtTax,
+                    Box::txtInf, Box::txtRInt, Box::txtRTax, Box::txtRYrs, Box::txtTrueWdr})
+        screen.setText(box, "");
+    for (VarianceList* list :
+         {&ps.DepVarList, &ps.YdiVarList, &ps.IntVarList, &ps.TaxVarList, &ps.InfVarList})
+        for (int cell = 1; cell <= kMaxYears; ++cell)
+            (*list)[static_cast<std::size_t>(cell)].clear();
+    ps.CurBudget.fill(0);
+    ps.RetBudget.fill(0);
+    ps.VarFormExit.clear();
+    ps.Prompt.clear();
+    ps.FileName.clear();
+    for (Box box :
+         {Box::txtEndBal, Box::txtTrueWorth, Box::txtFxdWdr, Box::txtVarWdr, Box::txtTrueWdr})
+        screen.setText(box, "");
+    // Last, since emptying the boxes has set both flags.
+    ps.EstChanged = false;
+    ps.RecalcNeeded = true;
+}
+
+} // namespace nestwise

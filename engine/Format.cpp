@@ -1,0 +1,151 @@
+#include "Format.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace nestwise {
+
+namespace {
+
+struct Pattern {
+    std::string_view prefix;
+    std::string_view suffix;
+    bool grouping = false;
+    bool integerZero = false; // a "0" placeholder before the point: show at least one digit
+    int decimals = 0;
+};
+
+bool isPlaceholder(char c) {
+    return c == '#' || c == '0' || c == ',' || c == '.';
+}
+
+Pattern readPattern(std::string_view p) {
+    Pattern out;
+    std::size_t b = 0;
+    while (b < p.size() && !isPlaceholder(p[b]))
+        ++b;
+    std::size_t e = b;
+    while (e < p.size() && isPlaceholder(p[e]))
+        ++e;
+    out.prefix = p.substr(0, b);
+    out.suffix = p.substr(e);
+    bool afterPoint = false;
+    for (std::size_t i = b; i < e; ++i) {
+        const char c = p[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (afterPoint) {
+            if (c == '0' || c == '#') ++out.decimals;
+        } else if (c == ',') {
+            out.grouping = true;
+        } else if (c == '0') {
+            out.integerZero = true;
+        }
+    }
+    return out;
+}
+
+// The value scaled by 10^decimals and rounded half away from zero, as decimal digits, taken
+// from its 15-significant-digit form. Writes the digits into out (without leading zeros beyond
+// the first) and returns their count.
+int roundedDigits(double magnitude, int decimals, char* out, int capacity) {
+    char sci[32];
+    const auto res =
+        std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, 14);
+    // sci is d.dddddddddddddde±XX
+    char digits[16];
+    int have = 0;
+    const char* p = sci;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.') digits[have++] = *p;
+    int exponent = 0;
+    const bool negativeExponent = p + 1 < res.ptr && p[1] == '-';
+    for (const char* q = p + 2; q < res.ptr; ++q)
+        exponent = exponent * 10 + (*q - '0');
+    if (negativeExponent) exponent = -exponent;
+
+    const int keep = exponent + 1 + decimals; // leading digits that survive the rounding
+    if (keep <= 0) {
+        out[0] = (keep == 0 && digits[0] >= '5') ? '1' : '0';
+        return 1;
+    }
+    if (keep + 1 > capacity) return 0;
+    int len = 0;
+    // One spare place in front for a carry that adds a digit.
+    out[len++] = '0';
+    for (int k = 0; k < keep; ++k)
+        out[len++] = k < have ? digits[k] : '0';
+    if (keep < have && digits[keep] >= '5') {
+        int j = len - 1;
+        while (out[j] == '9')
+            out[j--] = '0';
+        ++out[j];
+    }
+    if (out[0] == '0') {
+        for (int k = 1; k < len; ++k)
+            out[k - 1] = out[k];
+        --len;
+    }
+    return len;
+}
+
+} // namespace
+
+std::string formatNumber(double value, std::string_view patternText) {
+    const Pattern pattern = readPattern(patternText);
+    std::string out;
+
+    if (!std::isfinite(value)) {
+        if (value < 0) out.push_back('-');
+        out += pattern.prefix;
+        out += std::isnan(value) ? "NaN" : "Infinity";
+        out += pattern.suffix;
+        return out;
+    }
+
+    char scaled[400];
+    const int decimals = pattern.decimals;
+    int len = roundedDigits(std::fabs(value), decimals, scaled, static_cast<int>(sizeof scaled));
+    if (len == 0) return "Overflow";
+    // Pad so that there is at least one digit before the decimal places.
+    if (len < decimals + 1) {
+        const int pad = decimals + 1 - len;
+        for (int k = len - 1; k >= 0; --k)
+            scaled[k + pad] = scaled[k];
+        for (int k = 0; k < pad; ++k)
+            scaled[k] = '0';
+        len = decimals + 1;
+    }
+    const std::string_view all(scaled, static_cast<std::size_t>(len));
+    std::string_view integer = all.substr(0, static_cast<std::size_t>(len - decimals));
+    const std::string_view fraction = all.substr(static_cast<std::size_t>(len - decimals));
+
+    const std::size_t firstNonZero = integer.find_first_not_of('0');
+    integer =
+        firstNonZero == std::string_view::npos ? std::string_view() : integer.substr(firstNonZero);
+    const bool isZero =
+        integer.empty() && fraction.find_first_not_of('0') == std::string_view::npos;
+    if (integer.empty() && pattern.integerZero) integer = "0";
+    const auto d = static_cast<std::size_t>(decimals);
+    out.reserve(pattern.prefix.size() + integer.size() * 4 / 3 + d + 4);
+
+    if (value < 0 && !isZero) out.push_back('-');
+    out += pattern.prefix;
+    if (pattern.grouping) {
+        const std::size_t len = integer.size();
+        for (std::size_t k = 0; k < len; ++k) {
+            if (k > 0 && (len - k) % 3 == 0) out.push_back(',');
+            out.push_back(integer[k]);
+        }
+    } else {
+        out += integer;
+    }
+    if (d > 0) {
+        out.push_back('.');
+        out += fraction;
+    }
+    out += pattern.suffix;
+    return out;
+}
+
+} // namespace nestwise

@@ -1,0 +1,20 @@
+// Number formatting by display pattern ("$###,###,##0.00", "###,##0.00", "##", ...), the same
+// on every machine: a period is the decimal point and commas group the digits, whatever the
+// user's locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nestwise {
+
+// Formats a value by a pattern made of a literal prefix (such as "$"), digit placeholders
+// ("#" shows a digit only when there is one, "0" always shows one), an optional comma (group
+// the whole number by thousands), an optional decimal part, and a literal suffix.
+//
+// The value is first taken to 15 significant digits, as a person reads it, and then rounded
+// half away from zero: 1.005 shows as 1.01 and 2.675 as 2.68. A negative value shows with a
+// leading minus before the prefix (-$200.00); one that rounds to zero shows no sign.
+std::string formatNumber(double value, std::string_view pattern);
+
+} // namespace nestwise

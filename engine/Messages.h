@@ -1,0 +1,25 @@
+// The program's own words for the engine's checks, exactly as a person reads them.
+#pragma once
+
+#include <string_view>
+
+namespace nestwise::msg {
+
+inline constexpr std::string_view kFullYearsOnly = "Invalid Entry.  Only full years can be input.";
+inline constexpr std::string_view kInvalidYears = "Invalid Number of Years";
+inline constexpr std::string_view kPercentBelowOne =
+    "Cannot enter less than 1%  Enter without leading decimal (Example: 8% is entered as 8, Not "
+    ".08)";
+inline constexpr std::string_view kInvalidPercent = "Invalid Percentage Value";
+inline constexpr std::string_view kPeriodPlacement = "Invalid placement of period";
+inline constexpr std::string_view kNotNumeric = "Amount is not numeric.";
+
+inline constexpr std::string_view kVariedDepositsAndIncrease =
+    "You cannot vary deposits by both the yearly increase field and by deposit variances.";
+
+inline constexpr std::string_view kGoalNeeded =
+    "True worth withdrawal amount needed to compute deposit";
+inline constexpr std::string_view kSavingYearsRequired = "Years of saving required";
+inline constexpr std::string_view kRetirementYearsRequired = "Years of retirement required";
+
+} // namespace nestwise::msg

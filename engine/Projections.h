@@ -1,0 +1,49 @@
+// The planning engine's procedures: the savings projection up to retirement, the withdrawal
+// projection through retirement, the deposit solver that works them backwards, and the
+// clearing of the estimates. Each reads the entries through the main-screen interface, fills
+// the plan state, writes the result boxes, and on a failed check sets Prompt, shows it and
+// moves the focus to the entry at fault. Callers test Prompt right after each call.
+#pragma once
+
+#include "MainScreenFields.h"
+#include "PlanState.h"
+
+namespace nestwise {
+
+// Savings month by month to retirement: fills the saving-side tables and totals, EndBal and
+// TrueWorth, and shows the latter two. Does nothing while RecalcNeeded is "no".
+void ComputeSavings(PlanState& ps, MainScreenFields& screen);
+
+// Withdrawals through retirement from the balance the savings projection left: the fixed and
+// variable monthly withdrawals, the buying power and the retirement tables. A completed run is
+// what clears RecalcNeeded. Does nothing while RecalcNeeded is "no".
+void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen);
+
+// The first-year variable withdrawal that grows with inflation and empties the balance, found
+// exactly from two trial runs (the end balance is affine in the first withdrawal).
+void SolveVarWdr(PlanState& ps, bool fullyTaxed);
+
+// The deposit amount that yields the buying power typed into txtTrueWdr, with every other
+// estimate as entered; puts it into txtDep and computes all results again.
+void ComputeDepositAmount(PlanState& ps, MainScreenFields& screen);
+
+// Empties the estimates for a new plan (the New command).
+void ClearEstimates(PlanState& ps, MainScreenFields& screen);
+
+// The schedules a main-screen box can stand for, with that box.
+enum class Schedule { Deposit, DepositIncrease, Interest, Tax, Inflation };
+
+// How a schedule fits the years of saving.
+enum class CoverResult {
+    Exact,    // the steps cover exactly the years of saving
+    TooLong,  // a step would fill the year after the last year of saving
+    TooShort, // the steps end before the last year of saving
+};
+
+// Writes the steps of a schedule into cells 1.. of a per-year table, converting each step's
+// value (as typed: dollars or percent) with the schedule's own rule. Cells already written
+// before a misfit is found stay written.
+CoverResult ExpandVarianceList(const VarianceList& list, Schedule schedule, int years,
+                               YearTable& table);
+
+} // namespace nestwise

@@ -1,0 +1,225 @@
+// The savings projection and the expansion of schedules into per-year tables.
+#include "Format.h"
+#include "Messages.h"
+#include "Parsers.h"
+#include "Projections.h"
+
+#include <cmath>
+
+namespace nestwise {
+
+namespace {
+
+struct ScheduleInfo {
+    Box box;
+    std::string_view mismatch;  // a step reaches past the years of saving
+    std::string_view shortfall; // the steps end before the years of saving do
+};
+
+const ScheduleInfo& infoFor(Schedule s) {
+    static const ScheduleInfo kInfo[] = {
+        {Box::txtDep, "Total Year mismatch between main screen and Deposit Variance.",
+         "Deposit variance years greater than total years of saving."},
+        {Box::txtYDI, "Total Year mismatch between main screen and Deposit Increase Variance.",
+         "Deposit Increase variance years greater than total years of saving."},
+        {Box::txtInt, "Total Year mismatch between main screen and Interest Variance.",
+         "Interest variance years greater than total years of saving."},
+        {Box::txtTax, "Total Year mismatch between main screen and Tax Variance.",
+         "Tax variance years greater than total years of saving."},
+        {Box::txtInf, "Total Year mismatch between main screen and Inflation Variance.",
+         "Inflation variance years greater than total years of saving."},
+    };
+    return kInfo[static_cast<int>(s)];
+}
+
+double convertStep(Schedule s, double value) {
+    switch (s) {
+    case Schedule::Deposit:
+        return value;
+    case Schedule::Inflation:
+        return 1 - value / 100;
+    default:
+        return value / 100;
+    }
+}
+
+// The monthly growth exponent: the double nearest 1/12.
+constexpr double kTwelfth = 0.08333333333333333;
+
+} // namespace
+
+CoverResult ExpandVarianceList(const VarianceList& list, Schedule schedule, int years,
+                               YearTable& table) {
+    int next = 1; // the year to fill next
+    for (int cell = 1; cell <= kMaxYears; ++cell) {
+        const std::string& item = list[static_cast<std::size_t>(cell)];
+        if (item.empty()) break;
+        const double value = convertStep(schedule, LeadingNumber(firstChars(item, 15)));
+        const double stepYears = LeadingNumber(lastChars(item, 2));
+        for (double k = 1; k <= stepYears; ++k) {
+            if (next > years) return CoverResult::TooLong;
+            table[static_cast<std::size_t>(next)] = value;
+            ++next;
+        }
+    }
+    return next - 1 == years ? CoverResult::Exact : CoverResult::TooShort;
+}
+
+void ComputeSavings(PlanState& ps, MainScreenFields& screen) {
+    ps.Prompt.clear();
+    if (!ps.RecalcNeeded) return;
+
+    auto stop = [&](Box focus) {
+        ShowPrompt(ps, screen);
+        screen.setFocus(focus);
+    };
+
+    const std::string depText = screen.text(Box::txtDep);
+    const std::string ydiText = screen.text(Box::txtYDI);
+    if (depText == kVaried && !ydiText.empty()) {
+        ps.Prompt.assign(msg::kVariedDepositsAndIncrease);
+        return stop(Box::txtYDI);
+    }
+
+    ps.SavBal = ParseAmount(screen.text(Box::txtBal), ps.Prompt);
+    if (!ps.Prompt.empty()) return stop(Box::txtBal);
+    ps.StartBal = ps.SavBal;
+
+    ps.SavYrs = ParseYears(screen.text(Box::txtYrs), ps.Prompt);
+    if (!ps.Prompt.empty()) return stop(Box::txtYrs);
+    const int years = static_cast<int>(ps.SavYrs);
+
+    auto fill = [years](YearTable& table, double value) {
+        for (int y = 1; y <= years; ++y)
+            table[static_cast<std::size_t>(y)] = value;
+    };
+    // An entry that reads "Varied" takes its schedule; a failed fit stops the projection.
+    auto expand = [&](const VarianceList& list, Schedule schedule, YearTable& table) {
+        switch (ExpandVarianceList(list, schedule, years, table)) {
+        case CoverResult::Exact:
+            return true;
+        case CoverResult::TooLong:
+            ps.Prompt.assign(infoFor(schedule).mismatch);
+            stop(infoFor(schedule).box);
+            return false;
+        case CoverResult::TooShort:
+            ps.Prompt.assign(infoFor(schedule).shortfall);
+            stop(Box::txtYrs);
+            return false;
+        }
+        return false;
+    };
+    // A percentage entry: its schedule, nothing (no rate), or one rate for every year.
+    auto percentEntry = [&](Box box, const VarianceList& list, Schedule schedule, YearTable& table,
+                            const std::string& text) {
+        if (text == kVaried) return expand(list, schedule, table);
+        if (text.empty()) {
+            fill(table, convertStep(schedule, 0));
+            return true;
+        }
+        const double v = ParsePercent(text, ps.Prompt);
+        if (!ps.Prompt.empty()) {
+            stop(box);
+            return false;
+        }
+        fill(table, convertStep(schedule, v));
+        return true;
+    };
+
+    // Deposits, as the amount of one deposit.
+    if (depText == kVaried) {
+        if (!expand(ps.DepVarList, Schedule::Deposit, ps.DepYr)) return;
+    } else if (depText.empty()) {
+        fill(ps.DepYr, 0);
+    } else {
+        const double amount = ParseAmount(depText, ps.Prompt);
+        if (!ps.Prompt.empty()) return stop(Box::txtDep);
+        fill(ps.DepYr, amount);
+    }
+
+    if (!percentEntry(Box::txtYDI, ps.YdiVarList, Schedule::DepositIncrease, ps.YdiYr, ydiText))
+        return;
+
+    // Deposits grow by the increase of the year before; the last year's increase is unused.
+    if (!ydiText.empty()) {
+        for (int y = 2; y <= years; ++y) {
+            const auto c = static_cast<std::size_t>(y);
+            ps.DepYr[c] = ps.DepYr[c - 1] * (1 + ps.YdiYr[c - 1]);
+        }
+    }
+
+    // Frequency: weekly and fortnightly deposits are gathered into one amount per month.
+    ps.DepInterval = DepIntervalFor(screen.selectedText(Combo::comFreq));
+    double factor = 1;
+    if (ps.DepInterval == 0.25)
+        factor = 4.333333333333333;
+    else if (ps.DepInterval == 0.5)
+        factor = 2.1666666666666665;
+    for (int y = 1; y <= years; ++y) {
+        const auto c = static_cast<std::size_t>(y);
+        ps.DepAmtYr[c] = ps.DepYr[c];
+        ps.DepYr[c] = factor * ps.DepYr[c];
+    }
+
+    if (!percentEntry(Box::txtInt, ps.IntVarList, Schedule::Interest, ps.IntYr,
+                      screen.text(Box::txtInt)))
+        return;
+    if (!percentEntry(Box::txtTax, ps.TaxVarList, Schedule::Tax, ps.TaxYr,
+                      screen.text(Box::txtTax)))
+        return;
+    if (!percentEntry(Box::txtInf, ps.InfVarList, Schedule::Inflation, ps.InfYr,
+                      screen.text(Box::txtInf)))
+        return;
+
+    // InfYr becomes the factor that turns money at the end of year y into today's money.
+    double p = 1;
+    for (int y = 1; y <= years; ++y) {
+        const auto c = static_cast<std::size_t>(y);
+        p = ps.InfYr[c] * p;
+        ps.InfYr[c] = p;
+    }
+
+    bool depositMonth[13] = {};
+    for (int m = 1; m <= 12; ++m)
+        depositMonth[m] = ps.DepInterval < 3 || std::fmod(m + 11, ps.DepInterval) == 0;
+
+    ps.TotDep = 0;
+    ps.TotInt = 0;
+    ps.TotTax = 0;
+    for (int y = 1; y <= years; ++y) {
+        const auto c = static_cast<std::size_t>(y);
+        const double growth = std::pow(1 + ps.IntYr[c], kTwelfth) - 1;
+        const double deposit = ps.DepYr[c];
+        double yearInt = 0;
+        for (int m = 1; m <= 12; ++m) {
+            if (depositMonth[m]) {
+                ps.SavBal = ps.SavBal + deposit;
+                ps.TotDep = ps.TotDep + deposit;
+            }
+            const double interest = ps.SavBal * growth;
+            ps.SavBal = ps.SavBal * (1 + growth);
+            yearInt = yearInt + interest;
+        }
+        ps.TotInt = ps.TotInt + yearInt;
+        // The year's tax on interest is taken once, after the twelfth month.
+        const double tax = yearInt * ps.TaxYr[c];
+        ps.TotTax = ps.TotTax + tax;
+        ps.SavBal = ps.SavBal - tax;
+
+        ps.CumDepYr[c] = ps.TotDep;
+        ps.BalYr[c] = ps.SavBal;
+        ps.WorthYr[c] = ps.SavBal * ps.InfYr[c];
+        ps.IntEarnYr[c] = yearInt;
+        ps.TaxPaidYr[c] = tax;
+    }
+
+    ps.EndBal = ps.SavBal;
+    const double worthFactor = ps.InfYr[static_cast<std::size_t>(years)];
+    ps.TrueWorth = (years == 0 || worthFactor == 0) ? ps.EndBal : ps.EndBal * worthFactor;
+    ps.SavBal = 0;
+
+    screen.setText(Box::txtEndBal, formatNumber(ps.EndBal, "$###,###,##0.00"));
+    screen.setText(Box::txtTrueWorth, formatNumber(ps.TrueWorth, "$###,###,##0.00"));
+}
+
+} // namespace nestwise

@@ -1,0 +1,141 @@
+// The withdrawal projection and the variable-withdrawal solver.
+#include "Format.h"
+#include "Parsers.h"
+#include "Projections.h"
+
+#include <cmath>
+
+namespace nestwise {
+
+void SolveVarWdr(PlanState& ps, bool fullyTaxed) {
+    if (ps.InfRate == 0) {
+        ps.VarWdr = ps.FxdWdr;
+        return;
+    }
+    const int years = static_cast<int>(ps.WdrYrs);
+    const double monthlyRate = ps.RIntRate / 12;
+    const double growth = 1 + ps.InfRate;
+
+    double lo = 0;
+    double hi = ps.FxdWdr;
+    double x[2] = {};
+    double y[2] = {};
+    for (int t = 0; t < 2; ++t) {
+        x[t] = (lo + hi) / 2;
+        double b = ps.EndBal;
+        double w = x[t];
+        for (int g = 1; g <= years; ++g) {
+            for (int m = 1; m <= 12; ++m) {
+                const double interest = monthlyRate * b;
+                b = b + interest;
+                if (fullyTaxed) b = b - ps.RTaxRate * interest;
+                b = b - w;
+            }
+            w = w * growth;
+        }
+        y[t] = b;
+        if (y[t] < 0)
+            hi = x[t];
+        else
+            lo = x[t];
+    }
+
+    if (ps.FxdWdr == 0) {
+        ps.VarWdr = 0;
+    } else if (y[1] == y[0]) {
+        // Only reachable when the balance is too small for the two trials to differ in a
+        // double; the second trial is then as good as any answer.
+        ps.VarWdr = x[1];
+    } else {
+        // Where the straight line through the two trials reaches an end balance of 0.
+        ps.VarWdr = x[1] + y[1] / (y[1] - y[0]) * (x[0] - x[1]);
+    }
+}
+
+void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
+    ps.Prompt.clear();
+    if (!ps.RecalcNeeded) return;
+
+    auto stop = [&](Box focus) {
+        ShowPrompt(ps, screen);
+        screen.setFocus(focus);
+    };
+
+    ps.WdrYrs = ParseYears(screen.text(Box::txtRYrs), ps.Prompt);
+    if (!ps.Prompt.empty()) return stop(Box::txtRYrs);
+    ps.RIntRate = ParsePercent(screen.text(Box::txtRInt), ps.Prompt) / 100;
+    if (!ps.Prompt.empty()) return stop(Box::txtRInt);
+    ps.InfRate = ParsePercent(screen.text(Box::txtInf), ps.Prompt) / 100;
+    if (!ps.Prompt.empty()) return stop(Box::txtInf);
+    ps.RTaxRate = ParsePercent(screen.text(Box::txtRTax), ps.Prompt) / 100;
+    if (!ps.Prompt.empty()) return stop(Box::txtRTax);
+
+    const bool fullyTaxed = screen.selectedText(Combo::comType) == kFullyTaxed;
+    const double c = fullyTaxed ? ps.RIntRate * (1 - ps.RTaxRate) / 12 : ps.RIntRate / 12;
+    const double n = 12 * ps.WdrYrs;
+
+    if (n == 0)
+        ps.FxdWdr = 0;
+    else if (c == 0)
+        ps.FxdWdr = ps.EndBal / n;
+    else
+        ps.FxdWdr = ps.EndBal * c / (1 - std::pow(1 / (1 + c), n));
+    screen.setText(Box::txtFxdWdr, formatNumber(ps.FxdWdr, "$#,###,##0.00"));
+
+    SolveVarWdr(ps, fullyTaxed);
+
+    // The retirement years, month by month, with the variable withdrawal.
+    const int years = static_cast<int>(ps.WdrYrs);
+    const double i = ps.RIntRate / 12;
+    const double worthScale = ps.EndBal != 0 ? ps.TrueWorth / ps.EndBal : 1;
+    double b = ps.EndBal;
+    double w = ps.VarWdr;
+    double cum = 0;
+    for (int g = 1; g <= years; ++g) {
+        const auto cell = static_cast<std::size_t>(g);
+        double yearWdr = 0;
+        double yearTax = 0;
+        double yearInt = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const double interest = b * i;
+            b = b + interest;
+            yearInt = yearInt + interest;
+            if (fullyTaxed) {
+                b = b - ps.RTaxRate * interest;
+                yearTax = yearTax + ps.RTaxRate * interest;
+            } else {
+                // The tax falls on the withdrawal and does not touch the balance.
+                yearTax = yearTax + ps.RTaxRate * w;
+            }
+            b = b - w;
+            yearWdr = yearWdr + w;
+        }
+        ps.RIntEarnYr[cell] = yearInt;
+        ps.RTaxYr[cell] = yearTax;
+        ps.WdrYr[cell] = yearWdr;
+        cum = cum + yearWdr;
+        ps.CumWdrYr[cell] = cum;
+        ps.RBalYr[cell] = b;
+        const double factor = std::pow(1 - ps.InfRate, g) * worthScale;
+        ps.RWorthYr[cell] = factor * b;
+        w = w * (1 + ps.InfRate);
+    }
+
+    screen.setText(Box::txtVarWdr, formatNumber(ps.VarWdr, "$#,###,##0.00"));
+
+    if (ps.EndBal == 0)
+        ps.TrueWdr = 0;
+    else if (fullyTaxed)
+        ps.TrueWdr = ps.VarWdr * (ps.TrueWorth / ps.EndBal);
+    else
+        ps.TrueWdr = ps.VarWdr * (ps.TrueWorth / ps.EndBal) * (1 - ps.RTaxRate);
+
+    // The buying power box is also an entry; rewriting it is not a change of the estimates.
+    SetTextKeepingEstChanged(ps, screen, Box::txtTrueWdr,
+                             formatNumber(ps.TrueWdr, "$#,###,##0.00"));
+
+    ps.TotFxdWdr = ps.FxdWdr * n;
+    ps.RecalcNeeded = false;
+}
+
+} // namespace nestwise
