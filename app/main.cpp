@@ -1,4 +1,6 @@
-// The Nestwise executable: builds the plan state and the main window, and runs the event loop.
+// The Nestwise executable: builds the plan state and the desktop services, shows the main
+// window and runs the event loop.
+#include "DesktopServices.h"
 #include "PlanState.h"
 #include "frmMain.h"
 
@@ -7,8 +9,11 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nestwise"));
+    QApplication::setApplicationVersion(QStringLiteral("2.1"));
+
     nestwise::PlanState planState;
-    nestwise::frmMain window(planState);
+    nestwise::DesktopServices desktop;
+    nestwise::frmMain window(planState, desktop.services());
     window.show();
     return QApplication::exec();
 }

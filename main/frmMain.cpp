@@ -1,20 +1,635 @@
 #include "frmMain.h"
 
 #include "Layout.h"
+#include "Messages.h"
+#include "Parsers.h"
+#include "Projections.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace nestwise {
 
-frmMain::frmMain(PlanState& ps, QWidget* parent) : QMainWindow(parent), m_ps(ps) {
+namespace {
+
+constexpr std::string_view kDepositConflict =
+    "You cannot alter deposit amounts using both deposit increases and deposit variances.";
+constexpr std::string_view kNoPreRetirementTax =
+    "No pre-retirement taxes are assessed on this type of savings";
+constexpr std::string_view kSelectPlanType = "press the down arrow at the right to select a value.";
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// "MS Sans Serif" becomes the system's sans font; Arial its metric twin.
+QFont sansFont(double points, bool bold) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont arialFont(double points, bool bold) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QPalette boxPalette(const QColor& open) {
+    QPalette p;
+    p.setColor(QPalette::Active, QPalette::Base, open);
+    p.setColor(QPalette::Inactive, QPalette::Base, open);
+    p.setColor(QPalette::Disabled, QPalette::Base, layout::grey());
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Text, Qt::black);
+    return p;
+}
+
+struct EntryRow {
+    const char* label;
+    const char* caption;
+    int labelLeft, labelTop;
+    bool twoLines;
+    Box box;
+    int left, top, width, height;
+    const char* initial;
+    bool percent;
+};
+
+// The entries of the estimates frame, positions relative to the frame, in twips.
+constexpr EntryRow kEntries[] = {
+    {"Label6", "Current Balance   $", 3480, 480, false, Box::txtBal, 4920, 480, 1575, 285, "",
+     false},
+    {"Label17", "Inflation Rate", 6960, 480, false, Box::txtInf, 8040, 480, 975, 285, "3", true},
+    {"Label7", "Deposit Amount    $", 3480, 960, false, Box::txtDep, 4920, 960, 1575, 285, "",
+     false},
+    {"Label8", "Yearly Deposit Increase", 6960, 840, true, Box::txtYDI, 8040, 960, 975, 285, "4",
+     true},
+    {"Label10", "Years of saving:", 840, 1440, false, Box::txtYrs, 2520, 1440, 855, 285, "", false},
+    {"Label13", "Pre-retirement Interest Rate", 3480, 1440, false, Box::txtInt, 5520, 1440, 975,
+     285, "11", true},
+    {"lblTax", "Pre-retirement Tax Rate", 6960, 1320, true, Box::txtTax, 8040, 1440, 975, 285, "",
+     true},
+    {"Label31", "Years of Withdrawing", 840, 1920, false, Box::txtRYrs, 2520, 1920, 855, 285, "",
+     false},
+    {"Label25", "Retirement Interest Rate", 3480, 1920, false, Box::txtRInt, 5520, 1920, 975, 285,
+     "7", true},
+    {"lblRTax", "Retirement Tax Rate", 6960, 1800, true, Box::txtRTax, 8040, 1920, 975, 285, "30",
+     true},
+};
+
+struct ResultRow {
+    const char* label;
+    const char* caption;
+    int labelLeft, labelTop;
+    Box box;
+    int left, top, width, height;
+};
+
+// The results frame, positions relative to the frame, in twips.
+constexpr ResultRow kResults[] = {
+    {"Label20", "Balance Available For Retirement   $", 120, 600, Box::txtEndBal, 2760, 480, 1695,
+     375},
+    {"Label22", "True Worth of Balance      $", 5520, 600, Box::txtTrueWorth, 7560, 480, 1575, 375},
+    {"Label33", "Fixed Monthly Withdrawal Amount  $", 120, 1200, Box::txtFxdWdr, 2760, 1080, 1695,
+     375},
+    {"Label34", "Variable Withdrawal During First Year   $", 4680, 1200, Box::txtVarWdr, 7560, 1080,
+     1575, 375},
+    {"Label35",
+     " Monthly Buying Power  (Variable withdrawals adjusted for taxes and inflation)    $", 1800,
+     1680, Box::txtTrueWdr, 7560, 1680, 1575, 360},
+};
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, const QFont& font) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    label->setAccessibleName(caption);
+    return label;
+}
+
+// A caption and the room the layout gives it.
+struct LabelRoom {
+    QLabel* label;
+    QRect room;
+    bool wrap;
+};
+
+// The largest point size, at most the label's own and in quarter points, at which its caption
+// fits its room. Glyph advances grow in proportion to the point size, so the caption is
+// measured once, word by word, at the label's own size and laid out again by arithmetic:
+// measuring at every candidate size would load a font for each and slow the start-up.
+double fittingSize(const LabelRoom& r) {
+    const QFontMetricsF metrics(r.label->font());
+    const double base = r.label->font().pointSizeF();
+    const QStringList words = r.label->text().split(QLatin1Char(' '));
+    QList<double> widths;
+    for (const QString& w : words)
+        widths.append(metrics.horizontalAdvance(w));
+    const double blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    // A little slack for hinting, which does not scale exactly.
+    const double roomWidth = r.room.width() * 0.97;
+
+    for (double size = base; size > 6; size -= 0.25) {
+        const double scale = size / base;
+        int lines = 1;
+        double line = 0;
+        bool fits = true;
+        for (qsizetype k = 0; k < widths.size() && fits; ++k) {
+            const double w = widths[k] * scale;
+            const double withWord = (k == 0 ? 0 : line + blank * scale) + w;
+            if (k == 0 || withWord <= roomWidth || !r.wrap) {
+                line = k == 0 ? w : withWord;
+            } else {
+                ++lines;
+                line = w;
+            }
+            fits = w <= roomWidth && (r.wrap || line <= roomWidth);
+        }
+        fits =
+            fits && line <= roomWidth && lines * metrics.lineSpacing() * scale <= r.room.height();
+        if (fits) return size;
+    }
+    return 6;
+}
+
+// Gives a group of captions one font size, the largest at which every one of them fits, so
+// that no caption is cut off whatever sans font the desktop has and the group still looks even.
+void fitLabels(const std::vector<LabelRoom>& group) {
+    double size = 1000;
+    for (const LabelRoom& r : group)
+        size = std::min(size, fittingSize(r));
+    for (const LabelRoom& r : group) {
+        QFont font = r.label->font();
+        font.setPointSizeF(size);
+        r.label->setFont(font);
+        r.label->setWordWrap(r.wrap);
+        r.label->setGeometry(r.room);
+    }
+}
+
+// The room of a label whose width the layout leaves open: it reaches to the box beside it, and
+// is as high as the box or two lines high.
+LabelRoom labelRoom(QLabel* label, int left, int top, int right, int boxHeight, bool twoLines) {
+    const int width = layout::twips(right) - layout::twips(left) - 3;
+    const int height =
+        twoLines ? 2 * QFontMetrics(label->font()).lineSpacing() + 2
+                 : std::max(layout::twips(boxHeight), QFontMetrics(label->font()).height());
+    label->setAlignment((twoLines ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft);
+    return {label, QRect(layout::twips(left), layout::twips(top), width, height), twoLines};
+}
+
+// Shrinks a list's font until its longest item fits beside the drop-down arrow.
+void fitCombo(QComboBox* combo) {
+    QFont font = combo->font();
+    const int room = combo->width() - 28;
+    auto widest = [&] {
+        int w = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            w = std::max(w, QFontMetrics(font).horizontalAdvance(combo->itemText(i)));
+        return w;
+    };
+    while (font.pointSizeF() > 6 && widest() > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    combo->setFont(font);
+}
+
+} // namespace
+
+frmMain::frmMain(PlanState& ps, Services& services, QWidget* parent)
+    : QMainWindow(parent), m_ps(ps), m_services(services) {
     InitPlanState(m_ps);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(caption());
-    const QRect place = layout::twipsRect(105, 690, 9540, 5850);
-    move(place.topLeft());
-    resize(place.size());
+    setWindowIcon(QIcon(QStringLiteral(":/nestwise/nestwise-48.png")));
+    m_fileDialog = m_services.makeDialog(this);
+
+    buildControls();
+    buildMenus();
+    setTabOrderChain();
+
+    // Start-up: the first plan type and a monthly frequency; these set no flag.
+    m_comType->setCurrentIndex(0);
+    planTypeSwitch();
+    m_comFreq->setCurrentIndex(3);
+    connectChangeReaction();
+    m_ps.EstChanged = false;
+    m_ps.RecalcNeeded = true;
+
+    move(layout::twips(105), layout::twips(690));
+    box(Box::txtBal)->setFocus(Qt::OtherFocusReason);
 }
+
+frmMain::~frmMain() = default;
 
 QString frmMain::caption() {
     return QStringLiteral("$$$ Nestwise $$$                      Main Screen");
+}
+
+void frmMain::buildControls() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("frmMainClient"));
+    central->setFixedSize(layout::twips(9540), layout::twips(5850));
+    QPalette windowPalette = central->palette();
+    windowPalette.setColor(QPalette::Window, layout::grey());
+    windowPalette.setColor(QPalette::WindowText, Qt::black);
+    central->setPalette(windowPalette);
+    central->setAutoFillBackground(true);
+    central->setFont(arialFont(12, true));
+    setCentralWidget(central);
+
+    auto* banner =
+        makeLabel(central, "Label1", QStringLiteral("$$$ Nestwise $$$"), sansFont(13.5, true));
+    banner->setGeometry(layout::twipsRect(2880, 0, 3735, 375));
+    banner->setAlignment(Qt::AlignCenter);
+    QPalette bannerPalette = banner->palette();
+    bannerPalette.setColor(QPalette::WindowText, layout::blue());
+    banner->setPalette(bannerPalette);
+
+    auto* hint = makeLabel(
+        central, "Label4",
+        QStringLiteral("Use Tab key to navigate forward and Shift/Tab to navigate backwards or use "
+                       "the mouse to click in any entry box.  Position arrow over any box or "
+                       "highlight any menu item and press F1 to obtain specific help.  Select "
+                       "Help on the menu bar to view all help topics."),
+        sansFont(8.25, false));
+    // The hint fills the room between the banner and the estimates frame.
+    fitLabels({{hint, layout::twipsRect(240, 360, 9255, 840 - 360), true}});
+
+    auto* frame1 = new QGroupBox(
+        QStringLiteral(
+            "Enter estimates.  Press F2 to compute results or F3 to compute deposit amount."),
+        central);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setFont(sansFont(9.75, true));
+    frame1->setGeometry(layout::twipsRect(120, 840, 9375, 2415));
+
+    auto* frame2 = new QGroupBox(QStringLiteral("Calculation Results"), central);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    frame2->setFont(sansFont(9.75, true));
+    frame2->setGeometry(layout::twipsRect(120, 3480, 9375, 2295));
+
+    const QFont labelFont = sansFont(8.25, true);
+    const QFont entryFont = sansFont(8.25, false);
+    const QPalette entryPalette = boxPalette(layout::turquoise());
+    const QPalette resultPalette = boxPalette(layout::yellow());
+
+    auto makeBox = [&](QWidget* parent, Box which, const QRect& place, const QFont& font,
+                       const QPalette& palette) {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(qs(boxName(which)));
+        edit->setGeometry(place);
+        edit->setFont(font);
+        edit->setPalette(palette);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setTextMargins(0, 0, 0, 0);
+        m_boxes[static_cast<int>(which)] = edit;
+        return edit;
+    };
+
+    // Row 1 and 2 lists.
+    auto* typeLabel = makeLabel(frame1, "Label2", QStringLiteral("Type of Savings"), labelFont);
+    std::vector<LabelRoom> entryLabels{labelRoom(typeLabel, 120, 480, 1440, 315, false)};
+    m_comType = new QComboBox(frame1);
+    m_comType->setObjectName(QStringLiteral("comType"));
+    m_comType->setAccessibleName(QStringLiteral("Type of Savings"));
+    m_comType->setFont(entryFont);
+    for (auto t : kPlanTypes)
+        m_comType->addItem(qs(t));
+    m_comType->setGeometry(layout::twipsRect(1440, 480, 1935, 315));
+
+    auto* freqLabel =
+        makeLabel(frame1, "Label3", QStringLiteral("Number of Deposits per Year"), labelFont);
+    entryLabels.push_back(labelRoom(freqLabel, 120, 960, 2520, 315, false));
+    m_comFreq = new QComboBox(frame1);
+    m_comFreq->setObjectName(QStringLiteral("comFreq"));
+    m_comFreq->setAccessibleName(QStringLiteral("Number of Deposits per Year"));
+    m_comFreq->setFont(entryFont);
+    for (auto f : kFrequencies)
+        m_comFreq->addItem(qs(f));
+    m_comFreq->setGeometry(layout::twipsRect(2520, 960, 855, 315));
+
+    for (const EntryRow& row : kEntries) {
+        auto* label = makeLabel(frame1, row.label, QString::fromLatin1(row.caption), labelFont);
+        entryLabels.push_back(
+            labelRoom(label, row.labelLeft, row.labelTop, row.left, row.height, row.twoLines));
+        auto* edit =
+            makeBox(frame1, row.box, layout::twipsRect(row.left, row.top, row.width, row.height),
+                    entryFont, entryPalette);
+        edit->setText(QString::fromLatin1(row.initial));
+        edit->setAccessibleName(label->text().trimmed());
+        label->setBuddy(edit);
+        if (row.percent) {
+            const bool wide = row.left + row.width > 7000;
+            auto* pct = makeLabel(
+                frame1, "", row.box == Box::txtRInt ? QStringLiteral("% ") : QStringLiteral("%"),
+                sansFont(9.75, true));
+            pct->setObjectName(qs(boxName(row.box)) + QStringLiteral("Percent"));
+            pct->move(layout::twips(wide ? 9000 : 6480), layout::twips(row.top));
+            pct->adjustSize();
+        }
+    }
+
+    fitLabels(entryLabels);
+    fitCombo(m_comType);
+    fitCombo(m_comFreq);
+
+    std::vector<LabelRoom> resultLabels;
+    for (const ResultRow& row : kResults) {
+        auto* label = makeLabel(frame2, row.label, QString::fromLatin1(row.caption), labelFont);
+        const bool buyingPower = row.box == Box::txtTrueWdr;
+        resultLabels.push_back(labelRoom(label, row.labelLeft,
+                                         buyingPower ? row.labelTop - 60 : row.labelTop, row.left,
+                                         0, buyingPower));
+        if (buyingPower) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* edit =
+            makeBox(frame2, row.box, layout::twipsRect(row.left, row.top, row.width, row.height),
+                    buyingPower ? sansFont(9.75, true) : sansFont(8.25, true), resultPalette);
+        edit->setAccessibleName(label->text().trimmed());
+        if (!buyingPower) {
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::ClickFocus);
+        }
+    }
+
+    fitLabels(resultLabels);
+
+    // Boxes checked when they are left.
+    for (Box b : {Box::txtBal, Box::txtTrueWdr, Box::txtYrs, Box::txtRYrs, Box::txtRInt,
+                  Box::txtRTax, Box::txtInf, Box::txtInt, Box::txtTax, Box::txtDep, Box::txtYDI})
+        box(b)->installEventFilter(this);
+}
+
+void frmMain::buildMenus() {
+    auto* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    auto addMenu = [bar](const char* name, const QString& caption) {
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+                          QKeySequence key = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(action);
+        return action;
+    };
+    // Items whose windows and commands are not part of the program yet stay visible but off.
+    auto pending = [](QAction* action) { action->setEnabled(false); };
+
+    QMenu* file = addMenu("File", QStringLiteral("&File"));
+    for (auto [name, cap] : {std::pair{"New", "&New"},
+                             {"Open", "&Open"},
+                             {"save", "&Save"},
+                             {"Save_as", "S&ave as"},
+                             {"Print", "&Print"},
+                             {"Exit", "E&xit"}})
+        pending(addItem(file, name, QString::fromLatin1(cap)));
+
+    QMenu* compute = addMenu("ComputeResults", QStringLiteral("Compute Results"));
+    connect(addItem(compute, "FullScreen", QStringLiteral("Compute Withdrawals"),
+                    QKeySequence(Qt::Key_F2)),
+            &QAction::triggered, this, &frmMain::computeWithdrawals);
+    connect(addItem(compute, "ReqDepAmt", QStringLiteral("Compute Deposit Amount"),
+                    QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, this, &frmMain::computeDepositAmount);
+
+    QMenu* explain = addMenu("ExplainResults", QStringLiteral("Explain Results"));
+    pending(addItem(explain, "SavingsResults", QStringLiteral("Explain Results"),
+                    QKeySequence(Qt::Key_F4)));
+
+    QMenu* reports = addMenu("Reports", QStringLiteral("Reports"));
+    pending(addItem(reports, "mnuSavingsReport", QStringLiteral("Savings Report"),
+                    QKeySequence(Qt::Key_F5)));
+    pending(addItem(reports, "mnuWithdrawalReport", QStringLiteral("Withdrawal Report"),
+                    QKeySequence(Qt::Key_F6)));
+
+    QMenu* graphs = addMenu("Graphs", QStringLiteral("Graphs"));
+    for (auto [name, cap] : {std::pair{"mnuSavCumData", "Savings Cumulative Data"},
+                             {"mnuSavYearlyData", "Savings Yearly Data"},
+                             {"mnuWdrCumData", "Withdrawal Cumulative Data"},
+                             {"mnuWdrYrData", "Withdrawal Yearly Data"},
+                             {"mnuSavAndWdr", "Savings and Withdrawals Cumulative Data"},
+                             {"mnuSavAndWdrYearlyData", "Savings and Withdrawals Yearly Data"}})
+        pending(addItem(graphs, name, QString::fromLatin1(cap)));
+
+    QMenu* variable = addMenu("VarEnt", QStringLiteral("&Variable Entries"));
+    pending(addItem(variable, "VarDeps", QStringLiteral("Deposits")));
+    pending(addItem(variable, "VarYDIs", QStringLiteral("Yearly Deposit Increases")));
+    pending(addItem(variable, "VarInts", QStringLiteral("Interest Rates")));
+    connect(addItem(variable, "VarTaxes", QStringLiteral("Tax Rates")), &QAction::triggered, this,
+            &frmMain::varTaxes);
+
+    QMenu* budgets = addMenu("Budgets", QStringLiteral("&Budgets"));
+    pending(addItem(budgets, "PreRetirementBudget", QStringLiteral("Current Budget")));
+    pending(addItem(budgets, "RetirementBudget", QStringLiteral("Retirement Budget")));
+
+    QMenu* help = addMenu("Help", QStringLiteral("&Help"));
+    pending(addItem(help, "Topics", QStringLiteral("Help Topics")));
+    pending(addItem(help, "About", QStringLiteral("About")));
+}
+
+void frmMain::setTabOrderChain() {
+    QWidget* chain[] = {box(Box::txtBal),  box(Box::txtInf),  m_comFreq,
+                        box(Box::txtDep),  box(Box::txtYDI),  box(Box::txtYrs),
+                        box(Box::txtInt),  box(Box::txtTax),  box(Box::txtRYrs),
+                        box(Box::txtRInt), box(Box::txtRTax), box(Box::txtTrueWdr),
+                        m_comType};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+    QWidget::setTabOrder(m_comType, box(Box::txtBal));
+}
+
+void frmMain::connectChangeReaction() {
+    for (int i = 0; i < kBoxCount; ++i) {
+        if (!isEntryBox(static_cast<Box>(i))) continue;
+        connect(m_boxes[i], &QLineEdit::textChanged, this, [this] { OnEstimateChanged(m_ps); });
+    }
+    connect(m_comFreq, &QComboBox::currentIndexChanged, this, [this] { OnEstimateChanged(m_ps); });
+    connect(m_comType, &QComboBox::currentIndexChanged, this, [this] {
+        OnEstimateChanged(m_ps);
+        planTypeSwitch();
+    });
+}
+
+QComboBox* frmMain::combo(Combo which) const {
+    return which == Combo::comType ? m_comType : m_comFreq;
+}
+
+void frmMain::selectPlanType(int index) {
+    if (m_comType->currentIndex() == index)
+        planTypeSwitch();
+    else
+        m_comType->setCurrentIndex(index); // runs the switch through the change reaction
+}
+
+void frmMain::switchBox(QLineEdit* edit, bool on) {
+    edit->setEnabled(on);
+}
+
+void frmMain::planTypeSwitch() {
+    QLineEdit* tax = box(Box::txtTax);
+    QLineEdit* rtax = box(Box::txtRTax);
+    const QString type = m_comType->currentText();
+    const QString savedTax = qs(m_ps.SavedTax);
+    const QString savedRTax = qs(m_ps.SavedRTax);
+    if (type == qs(kTaxDeferred)) {
+        if (!rtax->isEnabled() && !savedRTax.isEmpty()) rtax->setText(savedRTax);
+        if (tax->isEnabled()) m_ps.SavedTax = tax->text().toStdString();
+        switchBox(rtax, true);
+        tax->setText(QString());
+        switchBox(tax, false);
+    } else if (type == qs(kNotTaxed)) {
+        if (rtax->isEnabled()) m_ps.SavedRTax = rtax->text().toStdString();
+        if (tax->isEnabled()) m_ps.SavedTax = tax->text().toStdString();
+        rtax->setText(QString());
+        switchBox(rtax, false);
+        tax->setText(QString());
+        switchBox(tax, false);
+    } else if (type == qs(kFullyTaxed)) {
+        if (!rtax->isEnabled() && !savedRTax.isEmpty()) rtax->setText(savedRTax);
+        if (!tax->isEnabled() && !savedTax.isEmpty()) tax->setText(savedTax);
+        switchBox(rtax, true);
+        switchBox(tax, true);
+    } else {
+        showMessage(qs(kSelectPlanType));
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only a move to another control of this window checks the box: never a message box,
+        // a menu or another window taking the activation.
+        const bool movedWithinWindow = reason == Qt::TabFocusReason ||
+                                       reason == Qt::BacktabFocusReason ||
+                                       reason == Qt::MouseFocusReason;
+        if (movedWithinWindow && !m_checkPending && !m_messageOpen) {
+            for (int i = 0; i < kBoxCount; ++i) {
+                if (m_boxes[i] != watched) continue;
+                m_checkPending = true;
+                // Checked once the focus has settled, so that the message box does not open
+                // in the middle of the focus change.
+                QTimer::singleShot(0, this, [this, i] {
+                    m_checkPending = false;
+                    checkBoxLeft(static_cast<Box>(i));
+                });
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::checkBoxLeft(Box which) {
+    const std::string text = box(which)->text().toStdString();
+    const bool varied = text == kVaried;
+    m_ps.Prompt.clear();
+    Box target = which;
+    switch (which) {
+    case Box::txtBal:
+    case Box::txtTrueWdr:
+        ParseAmount(text, m_ps.Prompt);
+        break;
+    case Box::txtYrs:
+    case Box::txtRYrs:
+        ParseYears(text, m_ps.Prompt);
+        break;
+    case Box::txtRInt:
+    case Box::txtRTax:
+        ParsePercent(text, m_ps.Prompt);
+        break;
+    case Box::txtInf:
+    case Box::txtInt:
+    case Box::txtTax:
+        if (!varied) ParsePercent(text, m_ps.Prompt);
+        break;
+    case Box::txtDep:
+        if (!varied) {
+            ParseAmount(text, m_ps.Prompt);
+        } else if (!box(Box::txtYDI)->text().isEmpty()) {
+            m_ps.Prompt.assign(kDepositConflict);
+            target = Box::txtYDI;
+        }
+        break;
+    case Box::txtYDI:
+        if (!text.empty() && box(Box::txtDep)->text() == qs(kVaried)) {
+            m_ps.Prompt.assign(kDepositConflict);
+        } else if (!varied) {
+            ParsePercent(text, m_ps.Prompt);
+        }
+        break;
+    default:
+        return;
+    }
+    if (m_ps.Prompt.empty()) return;
+    showMessage(qs(m_ps.Prompt));
+    box(target)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::showMessage(const QString& text) {
+    // One message at a time: a message asked for while another is open is not shown on top.
+    if (m_messageOpen) return;
+    m_messageOpen = true;
+    m_services.messages.message(this, text);
+    m_messageOpen = false;
+}
+
+void frmMain::varTaxes() {
+    if (!box(Box::txtTax)->isEnabled()) {
+        showMessage(qs(kNoPreRetirementTax));
+        return;
+    }
+    m_ps.VarFormExit.clear();
+}
+
+void frmMain::computeWithdrawals() {
+    ComputeSavings(m_ps, *this);
+    if (!m_ps.Prompt.empty()) return;
+    ComputeWithdrawals(m_ps, *this);
+}
+
+void frmMain::computeDepositAmount() {
+    ComputeDepositAmount(m_ps, *this);
+}
+
+std::string frmMain::text(Box which) const {
+    return box(which)->text().toStdString();
+}
+
+void frmMain::setText(Box which, std::string_view text) {
+    box(which)->setText(qs(text));
+}
+
+std::string frmMain::selectedText(Combo which) const {
+    return combo(which)->currentText().toStdString();
+}
+
+void frmMain::setFocus(Box which) {
+    box(which)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::showPrompt(const std::string& message) {
+    showMessage(qs(message));
 }
 
 } // namespace nestwise

@@ -1,22 +1,87 @@
-// frmMain: the program's main window. It is created first and lives for the whole run; it
-// runs InitPlanState before it is shown.
+// frmMain: the program's main window, created first and alive for the whole run.
+//
+// How input flows through it:
+//  - Typing into an entry box, or any part of the program setting its text, runs the engine's
+//    change reaction (EstChanged and RecalcNeeded become "yes"); so does choosing a plan type
+//    or a deposit frequency. Nothing is checked while typing.
+//  - Leaving a box for another control of this window (Tab, Shift+Tab or a click) checks the
+//    box's text with the entry parsers. A refused text keeps its characters; its message is
+//    shown and the focus goes back. A message box, a menu or another window taking the
+//    activation runs no check, so one message never leads to another.
+//  - Choosing a plan type switches the two tax boxes on or off, keeping what was typed in
+//    SavedTax and SavedRTax so that switching back restores it.
+//  - F2 and F3 run the engine over this window's boxes: frmMain is the engine's field
+//    interface, and the engine shows its own messages and moves the focus itself.
 #pragma once
 
+#include "MainScreenFields.h"
 #include "PlanState.h"
+#include "Services.h"
 
 #include <QMainWindow>
 
+#include <array>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
 namespace nestwise {
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainScreenFields {
     Q_OBJECT
 public:
-    explicit frmMain(PlanState& ps, QWidget* parent = nullptr);
+    frmMain(PlanState& ps, Services& services, QWidget* parent = nullptr);
+    ~frmMain() override;
 
     static QString caption();
 
+    // The engine's field interface.
+    std::string text(Box box) const override;
+    void setText(Box box, std::string_view text) override;
+    std::string selectedText(Combo combo) const override;
+    void setFocus(Box box) override;
+    void showPrompt(const std::string& message) override;
+
+    QLineEdit* box(Box box) const { return m_boxes[static_cast<int>(box)]; }
+    QComboBox* combo(Combo combo) const;
+    CommonDialog& fileDialog() { return *m_fileDialog; }
+    PlanState& planState() { return m_ps; }
+    Services& services() { return m_services; }
+
+    // Selects a plan type by its place in the list and runs the plan-type switch, even when
+    // that item is already selected (reading an estimates file relies on this).
+    void selectPlanType(int index);
+
+public Q_SLOTS:
+    void computeWithdrawals();   // F2
+    void computeDepositAmount(); // F3
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildControls();
+    void buildMenus();
+    void setTabOrderChain();
+    void connectChangeReaction();
+    void planTypeSwitch();
+    void switchBox(QLineEdit* box, bool on);
+    void checkBoxLeft(Box box);
+    void showMessage(const QString& text);
+    void varTaxes();
+
     PlanState& m_ps;
+    Services& m_services;
+    std::unique_ptr<CommonDialog> m_fileDialog;
+    std::array<QLineEdit*, kBoxCount> m_boxes{};
+    QComboBox* m_comType = nullptr;
+    QComboBox* m_comFreq = nullptr;
+    bool m_checkPending = false;
+    bool m_messageOpen = false;
 };
 
 } // namespace nestwise

@@ -1,0 +1,26 @@
+// The services of the program on the desktop: Qt's message boxes, the desktop's printer and a
+// Qt common-dialog object for each window, bundled once for frmMain to hand on.
+#pragma once
+
+#include "QtCommonDialog.h"
+#include "QtMessageBoxes.h"
+#include "QtPrintSurface.h"
+#include "Services.h"
+
+namespace nestwise {
+
+class DesktopServices {
+public:
+    DesktopServices() : m_services{m_messages, m_printer, qtDialogFactory()} {}
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    Services& services() { return m_services; }
+
+private:
+    QtMessageBoxes m_messages;
+    QtPrintSurface m_printer;
+    Services m_services;
+};
+
+} // namespace nestwise

@@ -1,0 +1,8 @@
+// The test classes of platform_tests, run one after another by main.cpp.
+#pragma once
+
+int runQtPrintSurfaceTest(int argc, char** argv);
+int runQtCommonDialogTest(int argc, char** argv);
+int runQtMessageBoxesTest(int argc, char** argv);
+int runTestDoublesTest(int argc, char** argv);
+int runPicturePlaybackTest(int argc, char** argv);
