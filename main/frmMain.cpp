@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "ContextHelp.h"
 #include "Layout.h"
 #include "Messages.h"
 #include "Parsers.h"
@@ -229,11 +230,62 @@ frmMain::frmMain(PlanState& ps, Services& services, QWidget* parent)
     m_ps.EstChanged = false;
     m_ps.RecalcNeeded = true;
 
+    assignHelpContexts();
+    enableContextHelp(this, *m_fileDialog);
+
     move(layout::twips(105), layout::twips(690));
     box(Box::txtBal)->setFocus(Qt::OtherFocusReason);
 }
 
 frmMain::~frmMain() = default;
+
+QString frmMain::aboutText() {
+    const QString lf = QStringLiteral("\n\r");
+    QString text = QStringLiteral("Nestwise version 2.1") + lf;
+    for (const char* line : {"A retirement planner: savings to retirement, withdrawals through it.",
+                             "All figures are estimates; they depend on the rates you enter.",
+                             "Copyright (C) 2026 the Nestwise developers."})
+        text += QString::fromLatin1(line) + lf;
+    return text;
+}
+
+void frmMain::assignHelpContexts() {
+    const std::pair<Box, int> boxes[] = {
+        {Box::txtBal, 260},    {Box::txtDep, 270},    {Box::txtYDI, 290},
+        {Box::txtYrs, 300},    {Box::txtInt, 310},    {Box::txtInf, 320},
+        {Box::txtTax, 330},    {Box::txtEndBal, 340}, {Box::txtTrueWorth, 350},
+        {Box::txtRYrs, 370},   {Box::txtRInt, 380},   {Box::txtRTax, 400},
+        {Box::txtFxdWdr, 410}, {Box::txtVarWdr, 420}, {Box::txtTrueWdr, 500}};
+    for (const auto& [b, context] : boxes)
+        setHelpContext(box(b), context);
+    setHelpContext(m_comType, 250);
+    setHelpContext(m_comFreq, 280);
+    const std::pair<const char*, int> items[] = {{"New", 30},
+                                                 {"Open", 40},
+                                                 {"save", 50},
+                                                 {"Save_as", 60},
+                                                 {"Print", 70},
+                                                 {"Exit", 80},
+                                                 {"FullScreen", 90},
+                                                 {"ReqDepAmt", 100},
+                                                 {"SavingsResults", 110},
+                                                 {"mnuSavingsReport", 120},
+                                                 {"mnuWithdrawalReport", 130},
+                                                 {"mnuSavCumData", 140},
+                                                 {"mnuSavYearlyData", 150},
+                                                 {"mnuWdrCumData", 160},
+                                                 {"mnuWdrYrData", 170},
+                                                 {"mnuSavAndWdr", 180},
+                                                 {"mnuSavAndWdrYearlyData", 190},
+                                                 {"VarDeps", 200},
+                                                 {"VarYDIs", 210},
+                                                 {"VarInts", 220},
+                                                 {"VarTaxes", 240},
+                                                 {"PreRetirementBudget", 305},
+                                                 {"RetirementBudget", 307}};
+    for (const auto& [name, context] : items)
+        if (QAction* a = action(QString::fromLatin1(name))) setHelpContext(a, context);
+}
 
 QString frmMain::caption() {
     return QStringLiteral("$$$ Nestwise $$$                      Main Screen");
@@ -436,16 +488,19 @@ void frmMain::buildMenus() {
     pending(addItem(variable, "VarDeps", QStringLiteral("Deposits")));
     pending(addItem(variable, "VarYDIs", QStringLiteral("Yearly Deposit Increases")));
     pending(addItem(variable, "VarInts", QStringLiteral("Interest Rates")));
+    // "Tax Rates" refuses by itself while the plan has no pre-retirement tax.
     connect(addItem(variable, "VarTaxes", QStringLiteral("Tax Rates")), &QAction::triggered, this,
-            &frmMain::varTaxes);
+            [this] { runCommand(QStringLiteral("VarTaxes")); });
 
     QMenu* budgets = addMenu("Budgets", QStringLiteral("&Budgets"));
     pending(addItem(budgets, "PreRetirementBudget", QStringLiteral("Current Budget")));
     pending(addItem(budgets, "RetirementBudget", QStringLiteral("Retirement Budget")));
 
     QMenu* help = addMenu("Help", QStringLiteral("&Help"));
-    pending(addItem(help, "Topics", QStringLiteral("Help Topics")));
-    pending(addItem(help, "About", QStringLiteral("About")));
+    connect(addItem(help, "Topics", QStringLiteral("Help &Topics")), &QAction::triggered, this,
+            [this] { showHelp(*m_fileDialog, 0); });
+    connect(addItem(help, "About", QStringLiteral("&About")), &QAction::triggered, this,
+            [this] { message(aboutText()); });
 }
 
 void frmMain::setTabOrderChain() {
@@ -594,18 +649,44 @@ void frmMain::showMessage(const QString& text) {
     m_messageOpen = false;
 }
 
-void frmMain::varTaxes() {
-    if (!box(Box::txtTax)->isEnabled()) {
-        showMessage(qs(kNoPreRetirementTax));
+QAction* frmMain::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void frmMain::setCommand(const QString& actionName, std::function<void()> command) {
+    QAction* item = action(actionName);
+    if (!item) return;
+    const bool connectNow =
+        m_commands.find(actionName) == m_commands.end() && actionName != QLatin1String("VarTaxes");
+    m_commands[actionName] = std::move(command);
+    item->setEnabled(true);
+    if (connectNow)
+        connect(item, &QAction::triggered, this, [this, actionName] { runCommand(actionName); });
+}
+
+void frmMain::runCommand(const QString& actionName) {
+    if (actionName == QLatin1String("VarTaxes") && !box(Box::txtTax)->isEnabled()) {
+        message(qs(kNoPreRetirementTax));
         return;
     }
-    m_ps.VarFormExit.clear();
+    if (actionName.startsWith(QLatin1String("Var"))) m_ps.VarFormExit.clear();
+    const auto it = m_commands.find(actionName);
+    if (it != m_commands.end() && it->second) it->second();
+}
+
+bool frmMain::computeResults() {
+    ComputeSavings(m_ps, *this);
+    if (!m_ps.Prompt.empty()) return false;
+    ComputeWithdrawals(m_ps, *this);
+    return m_ps.Prompt.empty();
+}
+
+void frmMain::message(const QString& text) {
+    showMessage(text);
 }
 
 void frmMain::computeWithdrawals() {
-    ComputeSavings(m_ps, *this);
-    if (!m_ps.Prompt.empty()) return;
-    ComputeWithdrawals(m_ps, *this);
+    computeResults();
 }
 
 void frmMain::computeDepositAmount() {

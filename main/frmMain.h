@@ -21,6 +21,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -38,6 +40,8 @@ public:
     ~frmMain() override;
 
     static QString caption();
+    // The About box's text: the version line and the notice lines, each ended by LF CR.
+    static QString aboutText();
 
     // The engine's field interface.
     std::string text(Box box) const override;
@@ -56,6 +60,20 @@ public:
     // that item is already selected (reading an estimates file relies on this).
     void selectPlanType(int index);
 
+    // A menu item by its name, for instance "mnuSavingsReport".
+    QAction* action(const QString& name) const;
+    // Gives a menu item the command that a window of the program provides, and switches the
+    // item on. The variance items first reset VarFormExit, and "Tax Rates" first refuses
+    // while the pre-retirement tax box is switched off.
+    void setCommand(const QString& actionName, std::function<void()> command);
+
+    // Runs the savings and then the withdrawal projection, as every command that shows
+    // results does first; false when a check failed (its message has been shown).
+    bool computeResults();
+
+    // A plain message box over the main screen; never one inside another.
+    void message(const QString& text);
+
 public Q_SLOTS:
     void computeWithdrawals();   // F2
     void computeDepositAmount(); // F3
@@ -72,7 +90,8 @@ private:
     void switchBox(QLineEdit* box, bool on);
     void checkBoxLeft(Box box);
     void showMessage(const QString& text);
-    void varTaxes();
+    void runCommand(const QString& actionName);
+    void assignHelpContexts();
 
     PlanState& m_ps;
     Services& m_services;
@@ -82,6 +101,7 @@ private:
     QComboBox* m_comFreq = nullptr;
     bool m_checkPending = false;
     bool m_messageOpen = false;
+    std::map<QString, std::function<void()>> m_commands;
 };
 
 } // namespace nestwise

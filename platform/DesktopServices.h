@@ -1,7 +1,9 @@
 // The services of the program on the desktop: Qt's message boxes, the desktop's printer and a
-// Qt common-dialog object for each window, bundled once for frmMain to hand on.
+// Qt common-dialog object for each window whose help requests open the help viewer, bundled once
+// for frmMain to hand on.
 #pragma once
 
+#include "HelpViewer.h"
 #include "QtCommonDialog.h"
 #include "QtMessageBoxes.h"
 #include "QtPrintSurface.h"
@@ -11,7 +13,12 @@ namespace nestwise {
 
 class DesktopServices {
 public:
-    DesktopServices() : m_services{m_messages, m_printer, qtDialogFactory()} {}
+    DesktopServices()
+        : m_help(m_messages), m_services{m_messages, m_printer,
+                                         qtDialogFactory(
+                                             [this](const QString& file, int command, int context) {
+                                                 m_help.show(file, command, context);
+                                             })} {}
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
@@ -20,6 +27,7 @@ public:
 private:
     QtMessageBoxes m_messages;
     QtPrintSurface m_printer;
+    HelpViewer m_help;
     Services m_services;
 };
 

@@ -1,0 +1,124 @@
+#include "FileErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace nestwise {
+
+FileError fileError(int number) {
+    switch (number) {
+    case 52:
+        return {52, QStringLiteral("Bad file name or number")};
+    case 53:
+        return {53, QStringLiteral("File not found")};
+    case 57:
+        return {57, QStringLiteral("Device I/O error")};
+    case 61:
+        return {61, QStringLiteral("Disk full")};
+    case 62:
+        return {62, QStringLiteral("Input past end of file")};
+    case 70:
+        return {70, QStringLiteral("Permission denied")};
+    case 76:
+        return {76, QStringLiteral("Path not found")};
+    default:
+        return {75, QStringLiteral("Path/File access error")};
+    }
+}
+
+FileError fileError(int number, const QString& description) {
+    return {number, description};
+}
+
+FileError fileErrorFromErrno(int err, const QString& path) {
+    switch (err) {
+    case ENOENT: {
+        const QFileInfo info(path);
+        return fileError(info.absoluteDir().exists() ? 53 : 76);
+    }
+    case ENOTDIR:
+        return fileError(76);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return fileError(70);
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+        return fileError(61);
+    case EIO:
+        return fileError(57);
+    case ENAMETOOLONG:
+    case EINVAL:
+        return fileError(52);
+    default:
+        return fileError(75);
+    }
+}
+
+QString errorReport(const FileError& error) {
+    const QString number = error.number >= 0 ? QLatin1Char(' ') + QString::number(error.number)
+                                             : QString::number(error.number);
+    return QStringLiteral("Error number ") + number + QStringLiteral(" was encountered.") +
+           QStringLiteral("\n\rError Message:\n\r") + error.description;
+}
+
+namespace {
+
+// errno as the failed call left it; a failure that set none still counts as an access error.
+FileError lastError(const QString& path) {
+    return fileErrorFromErrno(errno == 0 ? EIO : errno, path);
+}
+
+} // namespace
+
+std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (QFileInfo(path).isDir()) return fileError(75);
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) return lastError(path);
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const FileError error = lastError(path);
+        file.cancelWriting();
+        return error;
+    }
+    errno = 0;
+    if (!file.commit()) return lastError(path);
+    return std::nullopt;
+}
+
+std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return lastError(path);
+    const qint64 before = file.size();
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const FileError error = lastError(path);
+        // Take back the part that did go in, so the earlier content stands as it was.
+        file.resize(before);
+        file.close();
+        return error;
+    }
+    file.close();
+    return std::nullopt;
+}
+
+std::optional<FileError> readWholeFile(const QString& path, QByteArray& bytes) {
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) return lastError(path);
+    errno = 0;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return lastError(path);
+    return std::nullopt;
+}
+
+} // namespace nestwise

@@ -1,0 +1,44 @@
+// File errors as the program reports them, and the thin layer that touches the disk for every
+// command that writes or reads a file of its own. A write replaces its target only once the
+// whole file is written, so a failed save never destroys the previous file; an append never
+// damages what the file already holds.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace nestwise {
+
+// A classic file-error number with its description in words:
+// 52 Bad file name or number, 53 File not found, 57 Device I/O error, 61 Disk full,
+// 62 Input past end of file, 70 Permission denied, 75 Path/File access error,
+// 76 Path not found.
+struct FileError {
+    int number = 0;
+    QString description;
+};
+
+FileError fileError(int number);
+// The same with a description that says more than the classic words (for example which line).
+FileError fileError(int number, const QString& description);
+
+// The operating system's error of a failed file operation on path, as a classic error.
+FileError fileErrorFromErrno(int err, const QString& path);
+
+// "Error number  53 was encountered." LF CR "Error Message:" LF CR "File not found": the
+// number with the blank a positive number is shown with, so two blanks stand before it.
+QString errorReport(const FileError& error);
+
+// Writes the whole file to a temporary file beside the target, then puts it in the target's
+// place. On failure the target is left byte for byte as it was.
+std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Adds bytes after the file's present content; a missing file is created.
+std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes);
+
+// Reads a whole file.
+std::optional<FileError> readWholeFile(const QString& path, QByteArray& bytes);
+
+} // namespace nestwise
