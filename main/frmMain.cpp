@@ -1,13 +1,17 @@
 #include "frmMain.h"
 
 #include "ContextHelp.h"
+#include "FileCommands.h"
 #include "Layout.h"
+#include "MainPrintout.h"
 #include "Messages.h"
 #include "Parsers.h"
 #include "Projections.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -449,13 +453,22 @@ void frmMain::buildMenus() {
     auto pending = [](QAction* action) { action->setEnabled(false); };
 
     QMenu* file = addMenu("File", QStringLiteral("&File"));
-    for (auto [name, cap] : {std::pair{"New", "&New"},
-                             {"Open", "&Open"},
-                             {"save", "&Save"},
-                             {"Save_as", "S&ave as"},
-                             {"Print", "&Print"},
-                             {"Exit", "E&xit"}})
-        pending(addItem(file, name, QString::fromLatin1(cap)));
+    struct FileItem {
+        const char* name;
+        const char* caption;
+        void (*command)(frmMain&);
+    };
+    const FileItem fileItems[] = {{"New", "&New", fileNew},
+                                  {"Open", "&Open", fileOpen},
+                                  {"save", "&Save", fileSave},
+                                  {"Save_as", "S&ave as", fileSaveAs},
+                                  {"Print", "&Print", printMainScreen},
+                                  {"Exit", "E&xit", fileExit}};
+    for (const FileItem& item : fileItems) {
+        auto command = item.command;
+        connect(addItem(file, item.name, QString::fromLatin1(item.caption)), &QAction::triggered,
+                this, [this, command] { command(*this); });
+    }
 
     QMenu* compute = addMenu("ComputeResults", QStringLiteral("Compute Results"));
     connect(addItem(compute, "FullScreen", QStringLiteral("Compute Withdrawals"),
@@ -683,6 +696,31 @@ bool frmMain::computeResults() {
 
 void frmMain::message(const QString& text) {
     showMessage(text);
+}
+
+Answer frmMain::question(const QString& text) {
+    if (m_messageOpen) return Answer::Cancel;
+    m_messageOpen = true;
+    const Answer answer = m_services.messages.question(this, text);
+    m_messageOpen = false;
+    return answer;
+}
+
+void frmMain::endProgram() {
+    if (m_endProgram)
+        m_endProgram();
+    else
+        QCoreApplication::exit(0);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!fileCloseRequested(*this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Closing the main screen ends the program, whatever other windows are open.
+    QTimer::singleShot(0, this, [this] { endProgram(); });
 }
 
 void frmMain::computeWithdrawals() {

@@ -54,6 +54,7 @@ public:
     QComboBox* combo(Combo combo) const;
     CommonDialog& fileDialog() { return *m_fileDialog; }
     PlanState& planState() { return m_ps; }
+    const PlanState& planState() const { return m_ps; }
     Services& services() { return m_services; }
 
     // Selects a plan type by its place in the list and runs the plan-type switch, even when
@@ -73,6 +74,13 @@ public:
 
     // A plain message box over the main screen; never one inside another.
     void message(const QString& text);
+    // A Yes/No/Cancel question over the main screen.
+    Answer question(const QString& text);
+
+    // Ends the whole program at once, whatever other windows are open. Tests put their own
+    // ending in place.
+    void endProgram();
+    void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 
 public Q_SLOTS:
     void computeWithdrawals();   // F2
@@ -80,6 +88,7 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
@@ -102,6 +111,7 @@ private:
     bool m_checkPending = false;
     bool m_messageOpen = false;
     std::map<QString, std::function<void()>> m_commands;
+    std::function<void()> m_endProgram;
 };
 
 } // namespace nestwise

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 
 namespace nestwise {
 
@@ -71,9 +72,18 @@ QString errorReport(const FileError& error) {
 
 namespace {
 
-// errno as the failed call left it; a failure that set none still counts as an access error.
-FileError lastError(const QString& path) {
-    return fileErrorFromErrno(errno == 0 ? EIO : errno, path);
+// The operating system's error behind a failed file operation. Qt keeps the system's words in
+// the device's error string even where errno has been overwritten since, so the words are
+// matched back to their number.
+FileError lastError(const QFileDevice& file, const QString& path) {
+    const int err = errno;
+    const QString words = file.errorString();
+    for (int candidate :
+         {ENOSPC, EFBIG, EDQUOT, EIO, EACCES, EPERM, EROFS, ENOENT, ENOTDIR, EISDIR, ENAMETOOLONG})
+        if (words == QString::fromLocal8Bit(std::strerror(candidate)))
+            return fileErrorFromErrno(candidate, path);
+    if (err != 0) return fileErrorFromErrno(err, path);
+    return fileError(75);
 }
 
 } // namespace
@@ -82,26 +92,29 @@ std::optional<FileError> saveFileAtomically(const QString& path, const QByteArra
     if (QFileInfo(path).isDir()) return fileError(75);
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) return lastError(path);
+    if (!file.open(QIODevice::WriteOnly)) return lastError(file, path);
     errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const FileError error = lastError(path);
+    // A short write (a full disk, a size limit) must never be committed: Qt would still put
+    // the cut file in the target's place, so every step is checked before the commit.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        const FileError error = lastError(file, path);
         file.cancelWriting();
         return error;
     }
     errno = 0;
-    if (!file.commit()) return lastError(path);
+    if (!file.commit()) return lastError(file, path);
     return std::nullopt;
 }
 
 std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return lastError(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return lastError(file, path);
     const qint64 before = file.size();
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const FileError error = lastError(path);
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.size() != before + bytes.size()) {
+        const FileError error = lastError(file, path);
         // Take back the part that did go in, so the earlier content stands as it was.
         file.resize(before);
         file.close();
@@ -114,10 +127,10 @@ std::optional<FileError> appendToFile(const QString& path, const QByteArray& byt
 std::optional<FileError> readWholeFile(const QString& path, QByteArray& bytes) {
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) return lastError(path);
+    if (!file.open(QIODevice::ReadOnly)) return lastError(file, path);
     errno = 0;
     bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return lastError(path);
+    if (file.error() != QFileDevice::NoError) return lastError(file, path);
     return std::nullopt;
 }
 

@@ -6,3 +6,4 @@ int runQtCommonDialogTest(int argc, char** argv);
 int runQtMessageBoxesTest(int argc, char** argv);
 int runTestDoublesTest(int argc, char** argv);
 int runPicturePlaybackTest(int argc, char** argv);
+int runFileServicesTest(int argc, char** argv);

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Nestwise"));
     int failed = 0;
     for (auto run : {runQtPrintSurfaceTest, runPicturePlaybackTest, runQtCommonDialogTest,
-                     runQtMessageBoxesTest, runTestDoublesTest})
+                     runQtMessageBoxesTest, runTestDoublesTest, runFileServicesTest})
         failed += run(argc, argv);
     return failed == 0 ? 0 : 1;
 }

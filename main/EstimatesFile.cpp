@@ -1,0 +1,189 @@
+#include "EstimatesFile.h"
+
+#include "Parsers.h"
+#include "frmMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QList>
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cmath>
+
+namespace nestwise {
+
+const std::array<Box, 11> kEstimateEntryBoxes = {
+    Box::txtBal, Box::txtDep,  Box::txtYDI,  Box::txtYrs,  Box::txtInt,    Box::txtTax,
+    Box::txtInf, Box::txtRInt, Box::txtRTax, Box::txtRYrs, Box::txtTrueWdr};
+
+namespace {
+
+constexpr std::array<const char*, 6> kFrequencyByCode = {"52", "26", "12", "4", "2", "1"};
+
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// One line of the file as text: UTF-8 where it is valid, otherwise the 8-bit code page of
+// older systems.
+QString decodeLine(const QByteArray& line) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(line);
+    if (!utf8.hasError()) return text;
+    QStringDecoder latin("windows-1252", QStringDecoder::Flag::Stateless);
+    if (latin.isValid()) return latin.decode(line);
+    return QString::fromLatin1(line);
+}
+
+// A text field is the text between the first and the last double quote of its line; a line
+// without quotes is taken as it stands.
+QString textField(const QString& line) {
+    const qsizetype first = line.indexOf(QLatin1Char('"'));
+    const qsizetype last = line.lastIndexOf(QLatin1Char('"'));
+    if (first < 0 || last <= first) return line;
+    return line.mid(first + 1, last - first - 1);
+}
+
+std::optional<double> numberValue(const QString& line) {
+    const QString t = line.trimmed();
+    const std::string s = t.toStdString();
+    if (!IsNumberText(s)) return std::nullopt;
+    const double v = LeadingNumber(s);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+int planTypeCode(const QString& planType) {
+    if (planType == QString::fromUtf8(kTaxDeferred.data(), kTaxDeferred.size())) return 1;
+    if (planType == QString::fromUtf8(kNotTaxed.data(), kNotTaxed.size())) return 2;
+    return 3;
+}
+
+int frequencyCode(const QString& frequency) {
+    for (int i = 0; i < 6; ++i)
+        if (frequency == QLatin1String(kFrequencyByCode[static_cast<std::size_t>(i)])) return i + 1;
+    return 0;
+}
+
+int planTypeIndexForCode(double code) {
+    if (code == 1) return 0;
+    if (code == 2) return 1;
+    return 2;
+}
+
+QString frequencyForCode(double code) {
+    for (int i = 1; i <= 5; ++i)
+        if (code == i) return QLatin1String(kFrequencyByCode[static_cast<std::size_t>(i - 1)]);
+    return QStringLiteral("1");
+}
+
+QString numberField(double value) {
+    if (value == 0) return QStringLiteral("0"); // no "-0"
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+QByteArray writeEstimates(const Estimates& e) {
+    QByteArray out;
+    out.reserve(16 * 1024);
+    auto line = [&out](const QString& text) {
+        out += text.toUtf8();
+        out += "\r\n";
+    };
+    auto text = [&line](const QString& t) { line(QLatin1Char('"') + t + QLatin1Char('"')); };
+    line(QString::number(e.planTypeCode));
+    line(QString::number(e.frequencyCode));
+    for (const QString& entry : e.entries)
+        text(entry);
+    for (const VarianceList& list : e.lists)
+        for (int cell = 1; cell <= kMaxYears; ++cell)
+            text(fromStd(list[static_cast<std::size_t>(cell)]));
+    for (int n = 1; n <= kBudgetBoxes; ++n)
+        line(numberField(e.curBudget[static_cast<std::size_t>(n)]));
+    for (int n = 1; n <= kBudgetBoxes; ++n)
+        line(numberField(e.retBudget[static_cast<std::size_t>(n)]));
+    return out;
+}
+
+std::variant<Estimates, FileError> readEstimates(const QByteArray& bytes) {
+    QList<QByteArray> raw = bytes.split('\n');
+    // The line end after the last field leaves one empty piece behind.
+    if (!raw.isEmpty() && raw.last().isEmpty()) raw.removeLast();
+    if (raw.size() < kEstimatesLines) return fileError(62);
+
+    auto lineAt = [&raw](int number) {
+        QByteArray l = raw[number - 1];
+        if (l.endsWith('\r')) l.chop(1);
+        return decodeLine(l);
+    };
+    auto number = [&](int n) -> std::optional<double> { return numberValue(lineAt(n)); };
+    auto notANumber = [](int n) {
+        return fileError(13, QStringLiteral("Type mismatch: line %1 holds no number").arg(n));
+    };
+
+    Estimates e;
+    const auto type = number(1);
+    if (!type) return notANumber(1);
+    e.planTypeCode = planTypeIndexForCode(*type) + 1;
+    const auto freq = number(2);
+    if (!freq) return notANumber(2);
+    e.frequencyCode = frequencyCode(frequencyForCode(*freq));
+    int n = 3;
+    for (QString& entry : e.entries)
+        entry = textField(lineAt(n++));
+    for (VarianceList& list : e.lists)
+        for (int cell = 1; cell <= kMaxYears; ++cell)
+            list[static_cast<std::size_t>(cell)] = textField(lineAt(n++)).toStdString();
+    for (BudgetValues* values : {&e.curBudget, &e.retBudget}) {
+        for (int box = 1; box <= kBudgetBoxes; ++box, ++n) {
+            const auto v = number(n);
+            if (!v) return notANumber(n);
+            (*values)[static_cast<std::size_t>(box)] = *v;
+        }
+    }
+    return e;
+}
+
+Estimates captureEstimates(const frmMain& main) {
+    const frmMain& m = main;
+    const PlanState& ps = m.planState();
+    Estimates e;
+    e.planTypeCode = planTypeCode(m.combo(Combo::comType)->currentText());
+    e.frequencyCode = frequencyCode(m.combo(Combo::comFreq)->currentText());
+    for (std::size_t i = 0; i < kEstimateEntryBoxes.size(); ++i)
+        e.entries[i] = m.box(kEstimateEntryBoxes[i])->text();
+    e.lists = {ps.DepVarList, ps.YdiVarList, ps.IntVarList, ps.TaxVarList, ps.InfVarList};
+    e.curBudget = ps.CurBudget;
+    e.retBudget = ps.RetBudget;
+    return e;
+}
+
+void applyEstimates(frmMain& main, const Estimates& e) {
+    PlanState& ps = main.planState();
+    main.selectPlanType(planTypeIndexForCode(e.planTypeCode));
+    QComboBox* freq = main.combo(Combo::comFreq);
+    freq->setCurrentIndex(freq->findText(frequencyForCode(e.frequencyCode)));
+    for (std::size_t i = 0; i < kEstimateEntryBoxes.size(); ++i)
+        main.box(kEstimateEntryBoxes[i])->setText(e.entries[i]);
+    ps.DepVarList = e.lists[0];
+    ps.YdiVarList = e.lists[1];
+    ps.IntVarList = e.lists[2];
+    ps.TaxVarList = e.lists[3];
+    ps.InfVarList = e.lists[4];
+    ps.CurBudget = e.curBudget;
+    ps.RetBudget = e.retBudget;
+    ps.VarFormExit.clear();
+    ps.Prompt.clear();
+    for (Box b :
+         {Box::txtEndBal, Box::txtTrueWorth, Box::txtFxdWdr, Box::txtVarWdr, Box::txtTrueWdr})
+        main.box(b)->setText(QString());
+    ps.CurFile = ps.FileName;
+    ps.EstChanged = false;
+    ps.RecalcNeeded = true;
+}
+
+} // namespace nestwise

@@ -1,0 +1,68 @@
+// The estimates file (".rpe"): 584 text lines holding everything a person entered: the plan
+// type, the deposit frequency, the eleven entry texts, the five schedules and both budget
+// worksheets. No results: they are computed again after reading.
+//
+// Reading and writing work on bytes in memory, so a round trip never touches the disk, and a
+// file is read and checked completely before anything on the screen changes.
+#pragma once
+
+#include "FileErrors.h"
+#include "MainScreenFields.h"
+#include "PlanState.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <variant>
+
+namespace nestwise {
+
+class frmMain;
+
+inline constexpr int kEstimatesLines = 584;
+
+// The contents of one estimates file.
+struct Estimates {
+    int planTypeCode = 1;  // 1 Tax Deferred (401k), 2 Not Taxed (Roth IRA), 3 Fully Taxed
+    int frequencyCode = 3; // 1 "52", 2 "26", 3 "12", 4 "4", 5 "2", 6 "1", 0 none
+    // txtBal, txtDep, txtYDI, txtYrs, txtInt, txtTax, txtInf, txtRInt, txtRTax, txtRYrs, txtTrueWdr
+    std::array<QString, 11> entries;
+    // DepVarList, YdiVarList, IntVarList, TaxVarList, InfVarList; cells 1..99 are used.
+    std::array<VarianceList, 5> lists{};
+    BudgetValues curBudget{};
+    BudgetValues retBudget{};
+
+    friend bool operator==(const Estimates&, const Estimates&) = default;
+};
+
+// The entry boxes in the order of the file.
+extern const std::array<Box, 11> kEstimateEntryBoxes;
+
+int planTypeCode(const QString& planType);
+int frequencyCode(const QString& frequency);
+// The list item a code selects when read: any other plan type code is "Fully Taxed", any other
+// frequency code "1".
+int planTypeIndexForCode(double code);
+QString frequencyForCode(double code);
+
+// A number field: plain decimal notation, a period, no grouping, the shortest digits that read
+// back to the same value.
+QString numberField(double value);
+
+// The 584 lines, each ended by CR LF, as UTF-8.
+QByteArray writeEstimates(const Estimates& estimates);
+
+// Reads a whole file. A file that ends early, or a number field that holds no number, gives
+// the error and no estimates. Lines that are not valid UTF-8 are read as Windows-1252.
+std::variant<Estimates, FileError> readEstimates(const QByteArray& bytes);
+
+// What the main screen and the plan state hold now.
+Estimates captureEstimates(const frmMain& main);
+
+// Puts read estimates on the main screen and into the plan state: the plan type (with its
+// switch), the frequency, the entry texts (a switched-off tax box takes its text too), the
+// schedules, the budgets; then empties the results and sets the flags of a fresh file.
+void applyEstimates(frmMain& main, const Estimates& estimates);
+
+} // namespace nestwise

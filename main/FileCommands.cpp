@@ -1,0 +1,207 @@
+#include "FileCommands.h"
+
+#include "EstimatesFile.h"
+#include "FileErrors.h"
+#include "FileNames.h"
+#include "Projections.h"
+#include "frmMain.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace nestwise {
+
+namespace {
+
+const QString kSaveTitle =
+    QStringLiteral("Select folder and name for your retirement planning estimates");
+const QString kOpenTitle = QStringLiteral("Select folder and file name to be retrieved");
+const QString kFilter = QStringLiteral("Retirement Planning Estimates|*.rpe");
+const QString kNoFileName = QStringLiteral("No file name entered");
+const QString kGiveUpQuestion =
+    QStringLiteral("All current entries will be destroyed.\n\rDo you want to save them to a file?");
+const QString kExitQuestion = QStringLiteral("Do you want to save your estimates to a file?");
+const QString kOverwriteQuestion =
+    QStringLiteral("File already exists.  Do you want to overwrite it?");
+constexpr const char* kCancelled = "Cancel was selected";
+
+enum class Picked { Name, NoName, Cancelled };
+
+// The save dialog; with a name, FileName holds it after the file-name rule.
+Picked askSaveName(frmMain& main) {
+    CommonDialog& dialog = main.fileDialog();
+    dialog.DialogTitle = kSaveTitle;
+    dialog.Filter = kFilter;
+    if (dialog.ShowSave() == DialogResult::Cancelled) {
+        main.planState().Prompt = kCancelled;
+        return Picked::Cancelled;
+    }
+    if (dialog.FileName.isEmpty()) return Picked::NoName;
+    main.planState().FileName =
+        chosenFileName(dialog.FileName, QStringLiteral(".rpe")).toStdString();
+    return Picked::Name;
+}
+
+// Asks for a name and writes the file: true when it was written.
+bool saveUnderNewName(frmMain& main) {
+    switch (askSaveName(main)) {
+    case Picked::Cancelled:
+        return false;
+    case Picked::NoName:
+        main.message(kNoFileName);
+        return false;
+    case Picked::Name:
+        break;
+    }
+    WriteEstimatesFile(main);
+    return main.planState().Prompt.empty();
+}
+
+void reportFileError(frmMain& main, const FileError& error) {
+    PlanState& ps = main.planState();
+    ps.Prompt = errorReport(error).toStdString();
+    main.message(QString::fromStdString(ps.Prompt));
+    ps.FileName.clear();
+}
+
+// Before estimates are given up: false when the person cancels or a wanted save fails.
+bool offerToSave(frmMain& main) {
+    if (!main.planState().EstChanged) return true;
+    switch (main.question(kGiveUpQuestion)) {
+    case Answer::Cancel:
+        return false;
+    case Answer::No:
+        return true;
+    case Answer::Yes:
+        return saveUnderNewName(main);
+    }
+    return false;
+}
+
+} // namespace
+
+void WriteEstimatesFile(frmMain& main) {
+    PlanState& ps = main.planState();
+    ps.Prompt.clear();
+    const QString path = QString::fromStdString(ps.FileName);
+    if (const auto error = saveFileAtomically(path, writeEstimates(captureEstimates(main)))) {
+        reportFileError(main, *error);
+        return;
+    }
+    ps.CurFile = ps.FileName;
+}
+
+void fileSave(frmMain& main) {
+    PlanState& ps = main.planState();
+    if (!ps.CurFile.empty()) {
+        ps.FileName = ps.CurFile;
+        WriteEstimatesFile(main);
+        if (ps.Prompt.empty()) {
+            ps.EstChanged = false;
+            return;
+        }
+    }
+    if (saveUnderNewName(main)) ps.EstChanged = false;
+}
+
+void fileSaveAs(frmMain& main) {
+    PlanState& ps = main.planState();
+    CommonDialog& dialog = main.fileDialog();
+    dialog.CancelError = true;
+    for (;;) {
+        switch (askSaveName(main)) {
+        case Picked::Cancelled:
+            return;
+        case Picked::NoName:
+            main.message(kNoFileName);
+            return;
+        case Picked::Name:
+            break;
+        }
+        if (!QFileInfo::exists(QString::fromStdString(ps.FileName))) break;
+        const Answer answer = main.question(kOverwriteQuestion);
+        if (answer == Answer::Cancel) return;
+        if (answer == Answer::Yes) break;
+    }
+    WriteEstimatesFile(main);
+    if (ps.Prompt.empty()) ps.EstChanged = false;
+}
+
+void fileNew(frmMain& main) {
+    PlanState& ps = main.planState();
+    if (!offerToSave(main)) return;
+    ClearEstimates(ps, main);
+    main.box(Box::txtInt)->setText(QStringLiteral("11"));
+    main.box(Box::txtRInt)->setText(QStringLiteral("7"));
+    main.box(Box::txtInf)->setText(QStringLiteral("3"));
+    main.box(Box::txtYDI)->setText(QStringLiteral("4"));
+    if (main.box(Box::txtRTax)->isEnabled()) main.box(Box::txtRTax)->setText(QStringLiteral("30"));
+    ps.EstChanged = false;
+    ps.CurFile.clear();
+}
+
+void fileOpen(frmMain& main) {
+    PlanState& ps = main.planState();
+    if (ps.EstChanged) {
+        switch (main.question(kGiveUpQuestion)) {
+        case Answer::Cancel:
+            return;
+        case Answer::Yes:
+            if (!saveUnderNewName(main)) return;
+            break;
+        case Answer::No:
+            ps.CurFile.clear();
+            break;
+        }
+    }
+    ps.Prompt.clear();
+    CommonDialog& dialog = main.fileDialog();
+    dialog.DialogTitle = kOpenTitle;
+    dialog.Filter = kFilter;
+    if (dialog.ShowOpen() == DialogResult::Cancelled) {
+        ps.Prompt = kCancelled;
+        return;
+    }
+    if (dialog.FileName.isEmpty()) return;
+    ps.FileName = dialog.FileName.toStdString();
+
+    // The whole file is read and checked before anything on the screen changes, so a damaged
+    // or short file never leaves half of one plan mixed into another.
+    QByteArray bytes;
+    if (const auto error = readWholeFile(dialog.FileName, bytes))
+        return reportFileError(main, *error);
+    auto read = readEstimates(bytes);
+    if (const FileError* error = std::get_if<FileError>(&read))
+        return reportFileError(main, *error);
+    applyEstimates(main, std::get<Estimates>(read));
+}
+
+void fileExit(frmMain& main) {
+    PlanState& ps = main.planState();
+    if (!ps.EstChanged) return main.endProgram();
+    switch (main.question(kExitQuestion)) {
+    case Answer::Cancel:
+        return;
+    case Answer::No:
+        return main.endProgram();
+    case Answer::Yes:
+        if (saveUnderNewName(main)) main.endProgram();
+        return;
+    }
+}
+
+bool fileCloseRequested(frmMain& main) {
+    PlanState& ps = main.planState();
+    if (!ps.EstChanged) return true;
+    switch (main.question(kGiveUpQuestion)) {
+    case Answer::Cancel:
+        return false;
+    case Answer::No:
+        return true;
+    case Answer::Yes:
+        return saveUnderNewName(main);
+    }
+    return false;
+}
+
+} // namespace nestwise

@@ -1,0 +1,23 @@
+// The File menu's commands on estimates files (New, Open, Save, Save as, Exit) and the close
+// request of the main window, with their questions and messages. They talk to the person
+// through the main window's dialog object and message boxes; the file itself is read and
+// written by EstimatesFile.
+#pragma once
+
+namespace nestwise {
+
+class frmMain;
+
+// Writes the estimates to the path in FileName. Prompt is "" on success (CurFile then names
+// the file) or the error report, which has been shown (FileName then is "").
+void WriteEstimatesFile(frmMain& main);
+
+void fileNew(frmMain& main);
+void fileOpen(frmMain& main);
+void fileSave(frmMain& main);
+void fileSaveAs(frmMain& main);
+void fileExit(frmMain& main);
+// The main window's close request: true when the window may close (the program then ends).
+bool fileCloseRequested(frmMain& main);
+
+} // namespace nestwise

@@ -1,0 +1,391 @@
+// The estimates file: its layout, round trips through memory, tolerant reading, the checks
+// that refuse a damaged file, and the File menu's commands over real files.
+#include "EstimatesFile.h"
+#include "FileCommands.h"
+#include "MainWindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace nestwise;
+using namespace nestwise::test;
+
+namespace {
+
+// A plan with every field of the file filled.
+Estimates fullPlan() {
+    Estimates e;
+    e.planTypeCode = 3;
+    e.frequencyCode = 1;
+    e.entries = {QStringLiteral("$1,200"), QStringLiteral("Varied"), QString(),
+                 QStringLiteral("20"),     QStringLiteral("Varied"), QStringLiteral("25"),
+                 QStringLiteral("3"),      QStringLiteral("7"),      QStringLiteral("30"),
+                 QStringLiteral("25"),     QStringLiteral("601.52")};
+    for (int c = 1; c <= 20; ++c)
+        e.lists[0][static_cast<std::size_t>(c)] = "            250  1";
+    e.lists[2][1] = "             11  5";
+    e.lists[2][2] = "            7.5  15";
+    e.lists[4][99] = "              3  1";
+    for (int n = 1; n <= 38; ++n) {
+        e.curBudget[static_cast<std::size_t>(n)] = n * 101.25;
+        e.retBudget[static_cast<std::size_t>(n)] = -n * 0.01;
+    }
+    e.curBudget[38] = -500;
+    e.retBudget[1] = 0.1 + 0.2; // needs all 17 digits to read back the same
+    return e;
+}
+
+QByteArray lines(const QList<QByteArray>& l) {
+    return l.join("\r\n") + "\r\n";
+}
+
+} // namespace
+
+class EstimatesFileTest : public QObject {
+    Q_OBJECT
+
+    MainWindowFixture f;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path(const char* name) const { return dir->filePath(QString::fromLatin1(name)); }
+
+private Q_SLOTS:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        f.open();
+    }
+    void cleanup() {
+        NESTWISE_VERIFY_SCRIPT(f.messages);
+        NESTWISE_VERIFY_SCRIPT(f.dialogs);
+        f.close();
+    }
+
+    void layoutOfTheFile() {
+        const QByteArray bytes = writeEstimates(fullPlan());
+        const QList<QByteArray> l = bytes.split('\n');
+        QCOMPARE(l.size(), 585); // 584 lines, each ended by CR LF
+        QVERIFY(l.last().isEmpty());
+        for (qsizetype i = 0; i < 584; ++i)
+            QVERIFY2(l[i].endsWith('\r'), qPrintable(QString::number(i + 1)));
+        QCOMPARE(l[0], QByteArray("3\r"));
+        QCOMPARE(l[1], QByteArray("1\r"));
+        QCOMPARE(l[2], QByteArray("\"$1,200\"\r"));
+        QCOMPARE(l[4], QByteArray("\"\"\r"));
+        QCOMPARE(l[13], QByteArray("\"            250  1\"\r"));
+        QCOMPARE(l[211], QByteArray("\"             11  5\"\r")); // IntVarList cell 1
+        QCOMPARE(l[507], QByteArray("\"              3  1\"\r")); // InfVarList cell 99
+        QCOMPARE(l[508], QByteArray("101.25\r"));                 // CurBudget(1)
+        QCOMPARE(l[545], QByteArray("-500\r"));                   // CurBudget(38)
+        QCOMPARE(l[583], QByteArray("-0.38\r"));                  // RetBudget(38)
+    }
+
+    void roundTripIsExactAndByteIdentical() {
+        const Estimates plan = fullPlan();
+        const QByteArray first = writeEstimates(plan);
+        auto read = readEstimates(first);
+        QVERIFY(std::holds_alternative<Estimates>(read));
+        QVERIFY(std::get<Estimates>(read) == plan);
+        QCOMPARE(writeEstimates(std::get<Estimates>(read)), first);
+    }
+
+    void codesAndNumbersAreReadTolerantly_data() {
+        QTest::addColumn<QByteArray>("typeLine");
+        QTest::addColumn<QByteArray>("freqLine");
+        QTest::addColumn<QByteArray>("budgetLine");
+        QTest::addColumn<int>("planType");
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<double>("budget");
+        QTest::newRow("frequency none reads as one a year")
+            << QByteArray("1") << QByteArray("0") << QByteArray("0") << 1 << 6 << 0.0;
+        QTest::newRow("unknown plan type reads as fully taxed")
+            << QByteArray("7") << QByteArray("9") << QByteArray(".5") << 3 << 6 << 0.5;
+        QTest::newRow("leading zero and blanks")
+            << QByteArray(" 2 ") << QByteArray("3") << QByteArray("0.5") << 2 << 3 << 0.5;
+        QTest::newRow("weekly") << QByteArray("1") << QByteArray("1") << QByteArray("-12.34") << 1
+                                << 1 << -12.34;
+    }
+    void codesAndNumbersAreReadTolerantly() {
+        QFETCH(QByteArray, typeLine);
+        QFETCH(QByteArray, freqLine);
+        QFETCH(QByteArray, budgetLine);
+        QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
+        l[0] = typeLine;
+        l[1] = freqLine + "\r";
+        l[508] = budgetLine; // no CR: a file with bare line feeds reads too
+        auto read = readEstimates(l.join('\n'));
+        QVERIFY(std::holds_alternative<Estimates>(read));
+        const Estimates& e = std::get<Estimates>(read);
+        QTEST(e.planTypeCode, "planType");
+        QTEST(e.frequencyCode, "frequency");
+        QTEST(e.curBudget[1], "budget");
+    }
+
+    void textsReadFromQuotesAndEightBitLines() {
+        QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
+        l[2] = "\"caf\xe9\"\r";             // Windows-1252, not UTF-8
+        l[3] = "\"say \"hello\" now\"  \r"; // the text between the first and the last quote
+        l[4] = "\"\xc3\xa9t\xc3\xa9\"\r";   // UTF-8
+        auto read = readEstimates(l.join('\n'));
+        QVERIFY(std::holds_alternative<Estimates>(read));
+        const Estimates& e = std::get<Estimates>(read);
+        QCOMPARE(e.entries[0], QStringLiteral("caf\u00e9"));
+        QCOMPARE(e.entries[1], QStringLiteral("say \"hello\" now"));
+        QCOMPARE(e.entries[2], QStringLiteral("\u00e9t\u00e9"));
+    }
+
+    void damagedFilesAreRefused_data() {
+        QTest::addColumn<int>("keepLines");
+        QTest::addColumn<int>("badNumberLine");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("cut after line 300")
+            << 300 << 0 << 62 << QStringLiteral("Input past end of file");
+        QTest::newRow("empty") << 0 << 0 << 62 << QStringLiteral("Input past end of file");
+        QTest::newRow("budget not a number")
+            << 584 << 512 << 13 << QStringLiteral("Type mismatch: line 512 holds no number");
+        QTest::newRow("plan type not a number")
+            << 584 << 1 << 13 << QStringLiteral("Type mismatch: line 1 holds no number");
+    }
+    void damagedFilesAreRefused() {
+        QFETCH(int, keepLines);
+        QFETCH(int, badNumberLine);
+        QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
+        l = l.mid(0, keepLines);
+        if (badNumberLine) l[badNumberLine - 1] = "12abc\r";
+        auto read = readEstimates(keepLines ? lines(l) : QByteArray());
+        QVERIFY(std::holds_alternative<FileError>(read));
+        QTEST(std::get<FileError>(read).number, "number");
+        QTEST(std::get<FileError>(read).description, "description");
+    }
+
+    void saveAndOpenBringThePlanBack() {
+        f.choose(Combo::comType, qs(kFullyTaxed));
+        f.choose(Combo::comFreq, QStringLiteral("26"));
+        f.set(Box::txtBal, QStringLiteral("$1,200"));
+        f.set(Box::txtTax, QStringLiteral("25"));
+        f.set(Box::txtYrs, QStringLiteral("20"));
+        f.set(Box::txtRYrs, QStringLiteral("25"));
+        f.set(Box::txtTrueWdr, QStringLiteral("601.52"));
+        f.ps.IntVarList[1] = "            7.5  20";
+        f.set(Box::txtInt, QStringLiteral("Varied"));
+        f.ps.CurBudget[1] = 1500.25;
+        f.ps.RetBudget[38] = -42.5;
+        const Estimates saved = captureEstimates(*f.window);
+
+        f.dialogs.nextSaveReturns(path("my.plan.txt"));
+        f.trigger("save");
+        QVERIFY(QFile::exists(path("my.rpe")));
+        QCOMPARE(f.ps.CurFile, path("my.rpe").toStdString());
+        QVERIFY(!f.ps.EstChanged);
+
+        // A fresh program opens it.
+        f.close();
+        f.open();
+        f.dialogs.nextOpenReturns(path("my.rpe"));
+        f.trigger("Open");
+        QVERIFY(captureEstimates(*f.window).lists == saved.lists);
+        QCOMPARE(f.box(Box::txtTax)->text(), QStringLiteral("25"));
+        QVERIFY(f.box(Box::txtTax)->isEnabled());
+        QCOMPARE(f.combo(Combo::comFreq)->currentText(), QStringLiteral("26"));
+        QCOMPARE(f.box(Box::txtBal)->text(), QStringLiteral("$1,200"));
+        QCOMPARE(f.ps.CurBudget[1], 1500.25);
+        QCOMPARE(f.ps.RetBudget[38], -42.5);
+        // The stored buying power and the results are not left on the screen.
+        for (Box b :
+             {Box::txtTrueWdr, Box::txtEndBal, Box::txtTrueWorth, Box::txtFxdWdr, Box::txtVarWdr})
+            QCOMPARE(f.box(b)->text(), QString());
+        QVERIFY(!f.ps.EstChanged);
+        QVERIFY(f.ps.RecalcNeeded);
+        QCOMPARE(f.ps.CurFile, path("my.rpe").toStdString());
+
+        // Save right after Open writes to the same file without a dialog.
+        f.set(Box::txtYrs, QStringLiteral("21"));
+        f.trigger("save");
+        QVERIFY(f.dialogs.shown().size() == 1);
+        QVERIFY(QFile(path("my.rpe")).open(QIODevice::ReadOnly));
+        QVERIFY(!f.ps.EstChanged);
+    }
+
+    void disabledTaxBoxTakesItsStoredText() {
+        Estimates e = fullPlan();
+        e.planTypeCode = 1;
+        applyEstimates(*f.window, e);
+        QVERIFY(!f.box(Box::txtTax)->isEnabled());
+        QCOMPARE(f.box(Box::txtTax)->text(), QStringLiteral("25"));
+    }
+
+    void newClearsAndSaveThenAsksForAName() {
+        f.set(Box::txtBal, QStringLiteral("5"));
+        f.ps.CurFile = path("old.rpe").toStdString();
+        f.messages.nextAnswer(Answer::No);
+        f.trigger("New");
+        QCOMPARE(
+            f.messages.texts(),
+            QStringList{QStringLiteral(
+                "All current entries will be destroyed.\n\rDo you want to save them to a file?")});
+        QCOMPARE(f.box(Box::txtBal)->text(), QString());
+        QCOMPARE(f.box(Box::txtInt)->text(), QStringLiteral("11"));
+        QCOMPARE(f.box(Box::txtRTax)->text(), QStringLiteral("30"));
+        QVERIFY(!f.ps.EstChanged);
+        QVERIFY(f.ps.CurFile.empty());
+        f.dialogs.nextSaveCancelled();
+        f.trigger("save");
+        QCOMPARE(f.dialogs.shown().size(), 1);
+        QCOMPARE(f.dialogs.shown().first().title,
+                 QStringLiteral("Select folder and name for your retirement planning estimates"));
+        QCOMPARE(f.dialogs.shown().first().filter,
+                 QStringLiteral("Retirement Planning Estimates|*.rpe"));
+    }
+
+    void newOnARothPlanLeavesRetirementTaxEmpty() {
+        f.choose(Combo::comType, qs(kNotTaxed));
+        f.ps.EstChanged = false;
+        f.trigger("New");
+        QCOMPARE(f.box(Box::txtRTax)->text(), QString());
+        QVERIFY(f.messages.shown().isEmpty());
+    }
+
+    void saveWithNoNameSaysSo() {
+        f.dialogs.nextSaveCancelled(); // cancel raises no error yet: an empty name comes back
+        f.trigger("save");
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("No file name entered")});
+    }
+
+    void saveAsAsksBeforeOverwriting() {
+        QFile existing(path("plan.rpe"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("old");
+        existing.close();
+        f.dialogs.nextSaveReturns(path("plan"));
+        f.messages.nextAnswer(Answer::No); // shows the dialog again
+        f.dialogs.nextSaveReturns(path("plan.rpe"));
+        f.messages.nextAnswer(Answer::Cancel); // writes nothing
+        f.trigger("Save_as");
+        QCOMPARE(f.dialogs.shown().size(), 2);
+        QVERIFY(f.dialogs.shown().first().cancelError);
+        QCOMPARE(f.messages.texts().first(),
+                 QStringLiteral("File already exists.  Do you want to overwrite it?"));
+        QFile check(path("plan.rpe"));
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), QByteArray("old"));
+
+        // Cancel raises the error from now on: a cancelled dialog ends quietly.
+        f.dialogs.nextSaveCancelled();
+        f.trigger("save");
+        QCOMPARE(f.ps.Prompt, std::string("Cancel was selected"));
+        QCOMPARE(f.messages.shown().size(), 2);
+    }
+
+    void failedSaveKeepsTheOldFileByteForByte() {
+        f.dialogs.nextSaveReturns(path("keep"));
+        f.trigger("save");
+        QFile file(path("keep.rpe"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        // A disk that fills up during the write: the size limit makes the write fail midway.
+        f.set(Box::txtBal, QStringLiteral("999"));
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{1024, old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+        f.dialogs.nextSaveCancelled(); // Save goes on to offer its dialog; nothing is chosen
+        f.trigger("save");
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(
+            f.messages.texts(),
+            (QStringList{
+                QStringLiteral("Error number  61 was encountered.\n\rError Message:\n\rDisk full"),
+                QStringLiteral("No file name entered")}));
+        QVERIFY(f.ps.EstChanged);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.rpe")});
+    }
+
+    void cutFileChangesNothingOnTheScreen() {
+        f.set(Box::txtBal, QStringLiteral("777"));
+        f.ps.IntVarList[1] = "              5  1";
+        f.ps.EstChanged = false;
+        QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
+        QFile cut(path("cut.rpe"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(lines(l.mid(0, 300)));
+        cut.close();
+        const Estimates before = captureEstimates(*f.window);
+        f.dialogs.nextOpenReturns(path("cut.rpe"));
+        f.trigger("Open");
+        QCOMPARE(
+            f.messages.texts(),
+            QStringList{QStringLiteral(
+                "Error number  62 was encountered.\n\rError Message:\n\rInput past end of file")});
+        QVERIFY(captureEstimates(*f.window) == before);
+        QVERIFY(!f.ps.EstChanged);
+        QVERIFY(f.ps.FileName.empty());
+    }
+
+    void openingAMissingFileReportsIt() {
+        f.dialogs.nextOpenReturns(path("nowhere.rpe"));
+        f.trigger("Open");
+        QCOMPARE(f.messages.texts(),
+                 QStringList{QStringLiteral(
+                     "Error number  53 was encountered.\n\rError Message:\n\rFile not found")});
+    }
+
+    void exitAndCloseKeepTheProgramWhenTheWriteFails() {
+        f.set(Box::txtBal, QStringLiteral("1"));
+        f.messages.nextAnswer(Answer::Yes);
+        f.dialogs.nextSaveReturns(path("no/such/folder/plan"));
+        f.trigger("Exit");
+        QCOMPARE(f.programEnds, 0);
+        QCOMPARE(f.messages.texts().first(),
+                 QStringLiteral("Do you want to save your estimates to a file?"));
+        QVERIFY(f.messages.texts().last().startsWith(
+            QStringLiteral("Error number  76 was encountered.")));
+
+        f.messages.nextAnswer(Answer::Yes);
+        f.dialogs.nextSaveReturns(path("no/such/folder/plan"));
+        QVERIFY(!f.window->close());
+        QVERIFY(f.window->isVisible());
+
+        f.messages.nextAnswer(Answer::Cancel);
+        f.trigger("Exit");
+        QCOMPARE(f.programEnds, 0);
+        f.messages.nextAnswer(Answer::No);
+        f.trigger("Exit");
+        QCOMPARE(f.programEnds, 1);
+    }
+
+    void unchangedEstimatesEndWithoutAQuestion() {
+        f.ps.EstChanged = false;
+        f.trigger("Exit");
+        QCOMPARE(f.programEnds, 1);
+        QVERIFY(f.window->close());
+        QTest::qWait(0);
+        QCOMPARE(f.programEnds, 2);
+        QVERIFY(f.messages.shown().isEmpty());
+    }
+
+    void openAfterSavingKeepsTheNewFileWhenCancelled() {
+        f.set(Box::txtBal, QStringLiteral("1"));
+        f.messages.nextAnswer(Answer::Yes);
+        f.dialogs.nextSaveReturns(path("first"));
+        f.dialogs.nextOpenCancelled();
+        f.trigger("Open");
+        QCOMPARE(f.ps.CurFile, path("first.rpe").toStdString());
+        QVERIFY(
+            f.messages.texts() ==
+            QStringList{QStringLiteral(
+                "All current entries will be destroyed.\n\rDo you want to save them to a file?")});
+    }
+};
+
+QTEST_MAIN(EstimatesFileTest)
+#include "EstimatesFileTest.moc"

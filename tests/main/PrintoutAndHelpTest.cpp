@@ -1,0 +1,197 @@
+// The main screen printout read back from a real PDF, and help: F1, Help Topics, About and a
+// missing help file.
+#include "ContextHelp.h"
+#include "HelpViewer.h"
+#include "MainPrintout.h"
+#include "MainWindowFixture.h"
+#include "Messages.h"
+#include "PdfPrintSurface.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextBrowser>
+
+using namespace nestwise;
+using namespace nestwise::test;
+
+class PrintoutAndHelpTest : public QObject {
+    Q_OBJECT
+
+    MainWindowFixture f;
+
+    // The printed page as text lines, read back from the PDF with exact columns.
+    QStringList printPage(PdfPrintSurface& pdf) {
+        f.dialogs.nextPrintAccepted();
+        f.trigger("Print");
+        const QStringList pages = pdf.pages(6);
+        if (pages.isEmpty()) return {};
+        QStringList l = pages.first().split(QLatin1Char('\n'));
+        while (!l.isEmpty() && l.last().trimmed().isEmpty())
+            l.removeLast();
+        return l;
+    }
+    static QString valueOf(const QStringList& page, const QString& label) {
+        for (const QString& line : page)
+            if (line.trimmed().startsWith(label))
+                return line.mid(line.indexOf(label) + kPrintoutValueColumn - 1).trimmed();
+        return QStringLiteral("<missing>");
+    }
+
+private Q_SLOTS:
+    void cleanup() {
+        NESTWISE_VERIFY_SCRIPT(f.messages);
+        NESTWISE_VERIFY_SCRIPT(f.dialogs);
+        f.close();
+    }
+
+    void printoutByPlanType_data() {
+        QTest::addColumn<QString>("planType");
+        QTest::addColumn<QString>("preTax");
+        QTest::addColumn<QString>("retTax");
+        QTest::newRow("tax deferred") << qs(kTaxDeferred) << "N/A"
+                                      << "30%";
+        QTest::newRow("not taxed") << qs(kNotTaxed) << "N/A"
+                                   << "N/A";
+        QTest::newRow("fully taxed") << qs(kFullyTaxed) << "25%"
+                                     << "30%";
+    }
+    void printoutByPlanType() {
+        QFETCH(QString, planType);
+        PdfPrintSurface pdf;
+        f.open(&pdf);
+        f.choose(Combo::comType, planType);
+        if (f.box(Box::txtTax)->isEnabled()) f.set(Box::txtTax, QStringLiteral("25"));
+        f.set(Box::txtBal, QStringLiteral("1000"));
+        f.set(Box::txtDep, QStringLiteral("Varied"));
+        f.set(Box::txtYDI, QString());
+        f.ps.DepVarList[1] = "            100  2";
+        f.ps.IntVarList[1] = "              6  2";
+        f.set(Box::txtInt, QStringLiteral("Varied"));
+        f.set(Box::txtYrs, QStringLiteral("2"));
+        f.set(Box::txtRYrs, QStringLiteral("10"));
+        const QStringList page = printPage(pdf);
+        QCOMPARE(page.size(), 28);
+        // Columns are measured from where the labels start on the page.
+        const qsizetype left = page[4].indexOf(QStringLiteral("Type of Savings"));
+        QCOMPARE(page[0].indexOf(QStringLiteral("MAIN SCREEN")) - left, 29);
+        QCOMPARE(page[2].indexOf(QStringLiteral("ESTIMATES")) - left, 5);
+        QCOMPARE(page[21].indexOf(QStringLiteral("RESULTS")) - left, 5);
+        for (int blank : {1, 3, 7, 11, 15, 19, 20, 22})
+            QCOMPARE(page[blank].trimmed(), QString());
+        QTEST(valueOf(page, QStringLiteral("Pre-retirement Tax Rate")), "preTax");
+        QTEST(valueOf(page, QStringLiteral("Retirement Tax Rate")), "retTax");
+        QCOMPARE(valueOf(page, QStringLiteral("Current Balance")), QStringLiteral("$1,000.00"));
+        QCOMPARE(valueOf(page, QStringLiteral("Deposit Amount")), QStringLiteral("Varied"));
+        QCOMPARE(valueOf(page, QStringLiteral("Pre-retirement Int. Rate")),
+                 QStringLiteral("Varied%"));
+        QCOMPARE(valueOf(page, QStringLiteral("Type of Savings")), planType);
+        QCOMPARE(valueOf(page, QStringLiteral("Deposits per Year")), QStringLiteral("12"));
+        // The results are computed before printing and printed as the boxes show them.
+        QCOMPARE(valueOf(page, QStringLiteral("Balance for Retirement")),
+                 f.box(Box::txtEndBal)->text());
+        QVERIFY(!f.box(Box::txtEndBal)->text().isEmpty());
+        // Every value starts at column 26.
+        QCOMPARE(page[4].indexOf(planType) - left, kPrintoutValueColumn - 1);
+    }
+
+    void emptyBalancePrintsNothing() {
+        f.open();
+        QCOMPARE(printedAmount(QString()), QString());
+        QCOMPARE(printedAmount(QStringLiteral("1000")), QStringLiteral("$1,000.00"));
+        QCOMPARE(printedAmount(QStringLiteral("$1,200")), QStringLiteral("$1,200.00"));
+        QCOMPARE(printedAmount(QStringLiteral("Varied")), QStringLiteral("Varied"));
+    }
+
+    void cancelOrFailedCheckPrintsNothing() {
+        f.open();
+        f.dialogs.nextPrintCancelled();
+        f.trigger("Print");
+        QVERIFY(f.recorder.operations().isEmpty());
+        QVERIFY(f.messages.shown().isEmpty());
+        f.set(Box::txtYrs, QStringLiteral("abc"));
+        f.dialogs.nextPrintAccepted();
+        f.trigger("Print");
+        QVERIFY(f.recorder.operations().isEmpty());
+        QCOMPARE(f.messages.texts(), QStringList{qs(msg::kInvalidYears)});
+        QCOMPARE(f.dialogs.shown().last().flags, 12);
+    }
+
+    void f1OpensTheTopicOfTheFocusedBox() {
+        f.open();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.box(Box::txtBal)->setFocus();
+        QTest::keyClick(f.box(Box::txtBal), Qt::Key_F1);
+        f.combo(Combo::comFreq)->setFocus();
+        QTest::keyClick(f.combo(Combo::comFreq), Qt::Key_F1);
+        QCOMPARE(f.dialogs.helpRequests().size(), 2);
+        QCOMPARE(f.dialogs.helpRequests()[0].helpFile, QStringLiteral("Nestwise.Hlp"));
+        QCOMPARE(f.dialogs.helpRequests()[0].context, 260);
+        QCOMPARE(f.dialogs.helpRequests()[0].command, kHelpContext);
+        QCOMPARE(f.dialogs.helpRequests()[1].context, 280);
+    }
+
+    void f1OnAHighlightedMenuItem() {
+        f.open();
+        auto* menu = f.window->findChild<QMenu*>(QStringLiteral("ComputeResults"));
+        QVERIFY(menu);
+        menu->popup(QPoint(10, 10));
+        menu->setActiveAction(f.window->action(QStringLiteral("ReqDepAmt")));
+        QTest::keyClick(menu, Qt::Key_F1);
+        menu->hide();
+        QCOMPARE(f.dialogs.helpRequests().size(), 1);
+        QCOMPARE(f.dialogs.helpRequests()[0].context, 100);
+    }
+
+    void helpTopicsAndAbout() {
+        f.open();
+        f.trigger("Topics");
+        QCOMPARE(f.dialogs.helpRequests().size(), 1);
+        QCOMPARE(f.dialogs.helpRequests()[0].command, 3);
+        f.trigger("About");
+        QCOMPARE(f.messages.texts().size(), 1);
+        const QString about = f.messages.texts().first();
+        QVERIFY(about.startsWith(QStringLiteral("Nestwise version 2.1\n\r")));
+        QVERIFY(about.endsWith(QStringLiteral("\n\r")));
+        QCOMPARE(about.count(QStringLiteral("\n\r")), about.count(QLatin1Char('\n')));
+    }
+
+    void helpViewerOpensTopicsAndSurvivesAMissingFile() {
+        ScriptedMessageBoxes messages;
+        HelpViewer viewer(messages);
+        viewer.show(QStringLiteral("NoSuchHelp.Hlp"), kHelpIndex, 0);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("NoSuchHelp.Hlp")));
+        QVERIFY(!viewer.window());
+
+        // The real help file, found where the program's data lives, has a topic for every
+        // context number of the main screen.
+        const QString path = HelpViewer::locate(kHelpFile);
+        QVERIFY2(!path.isEmpty(), "the help file was not found");
+        viewer.show(kHelpFile, kHelpContext, 260);
+        QVERIFY(viewer.window() && viewer.window()->isVisible());
+        auto* browser = viewer.window()->findChild<QTextBrowser*>();
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Current Balance")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        for (int context : {250, 260, 270, 280, 290, 300, 310, 320, 330, 340, 350, 370, 380, 400,
+                            410, 420, 500, 30,  40,  50,  60,  70,  80,  90,  100, 110, 120, 130,
+                            140, 150, 160, 170, 180, 190, 200, 210, 220, 240, 305, 307})
+            QVERIFY2(html.contains(QStringLiteral("<a name=\"%1\">").arg(context)),
+                     qPrintable(QString::number(context)));
+        QVERIFY(html.contains(QStringLiteral("<a name=\"index\">")));
+        QVERIFY(messages.texts().size() == 1);
+    }
+
+    void helpIsLookedForBesideTheInstalledProgram() {
+        const QStringList paths = HelpViewer::searchPaths(kHelpFile);
+        QCOMPARE(paths.first(), QDir::current().absoluteFilePath(kHelpFile));
+        QVERIFY(paths.contains(
+            QDir(QCoreApplication::applicationDirPath())
+                .absoluteFilePath(QStringLiteral("../share/nestwise/Nestwise.Hlp"))));
+    }
+};
+
+QTEST_MAIN(PrintoutAndHelpTest)
+#include "PrintoutAndHelpTest.moc"

@@ -1,0 +1,129 @@
+// The chosen-file-name rule, the error report, and the thin layer that writes files: a save
+// replaces its target whole or not at all, an append adds and never damages.
+#include "FileErrors.h"
+#include "FileNames.h"
+#include "PlatformTests.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+
+using namespace nestwise;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class FileServicesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void chosenFileName_data() {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("bare name") << "/home/a/plan"
+                                   << ".rpe"
+                                   << "/home/a/plan.rpe";
+        QTest::newRow("own extension") << "/home/a/plan.rpe"
+                                       << ".rpe"
+                                       << "/home/a/plan.rpe";
+        QTest::newRow("other extension") << "/home/a/plan.txt"
+                                         << ".rpe"
+                                         << "/home/a/plan.rpe";
+        QTest::newRow("two periods") << "/home/a/plan.old.rpe"
+                                     << ".txt"
+                                     << "/home/a/plan.txt";
+        QTest::newRow("period in a folder") << "/home/a.b/c.d/plan"
+                                            << ".rtf"
+                                            << "/home/a.b/c.d/plan.rtf";
+        QTest::newRow("period in a folder and the name") << "/home/a.b/plan.x"
+                                                         << ".wmf"
+                                                         << "/home/a.b/plan.wmf";
+        QTest::newRow("hidden name") << "/home/a/.plan"
+                                     << ".rpe"
+                                     << "/home/a/.rpe";
+    }
+    void chosenFileName() {
+        QFETCH(QString, picked);
+        QFETCH(QString, extension);
+        QTEST(nestwise::chosenFileName(picked, extension), "written");
+    }
+
+    void errorReportHasTheClassicForm() {
+        QCOMPARE(errorReport(fileError(53)),
+                 QStringLiteral(
+                     "Error number  53 was encountered.\n\rError Message:\n\rFile not found"));
+        QCOMPARE(
+            errorReport(fileError(13, QStringLiteral("Type mismatch: line 9 holds no number"))),
+            QStringLiteral("Error number  13 was encountered.\n\rError Message:\n\rType mismatch: "
+                           "line 9 holds no number"));
+    }
+
+    void systemErrorsMapToClassicNumbers_data() {
+        QTest::addColumn<int>("err");
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing file") << ENOENT << true << 53;
+        QTest::newRow("missing folder") << ENOENT << false << 76;
+        QTest::newRow("permission") << EACCES << true << 70;
+        QTest::newRow("read-only disk") << EROFS << true << 70;
+        QTest::newRow("disk full") << ENOSPC << true << 61;
+        QTest::newRow("too large") << EFBIG << true << 61;
+        QTest::newRow("device") << EIO << true << 57;
+        QTest::newRow("name too long") << ENAMETOOLONG << true << 52;
+        QTest::newRow("anything else") << EBUSY << true << 75;
+    }
+    void systemErrorsMapToClassicNumbers() {
+        QFETCH(int, err);
+        QFETCH(bool, folderExists);
+        QTemporaryDir dir;
+        const QString path =
+            folderExists ? dir.filePath(QStringLiteral("x")) : dir.filePath(QStringLiteral("no/x"));
+        QTEST(fileErrorFromErrno(err, path).number, "number");
+    }
+
+    void saveReplacesWholeAndAppendAdds() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.txt"));
+        QVERIFY(!saveFileAtomically(path, "first\r\n"));
+        QVERIFY(!saveFileAtomically(path, "second\r\n"));
+        QCOMPARE(contents(path), QByteArray("second\r\n"));
+        QVERIFY(!appendToFile(path, "more\r\n"));
+        QVERIFY(!appendToFile(path, "more\r\n"));
+        QCOMPARE(contents(path), QByteArray("second\r\nmore\r\nmore\r\n"));
+        const QString fresh = dir.filePath(QStringLiteral("new.txt"));
+        QVERIFY(!appendToFile(fresh, "made\r\n"));
+        QCOMPARE(contents(fresh), QByteArray("made\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary files left
+    }
+
+    void failuresAreReportedAndChangeNothing() {
+        QTemporaryDir dir;
+        const auto missingFolder =
+            saveFileAtomically(dir.filePath(QStringLiteral("no/plan.rpe")), "x");
+        QVERIFY(missingFolder);
+        QCOMPARE(missingFolder->number, 76);
+        const auto onAFolder = saveFileAtomically(dir.path(), "x");
+        QVERIFY(onAFolder);
+        QCOMPARE(onAFolder->number, 75);
+        QByteArray bytes;
+        const auto missing = readWholeFile(dir.filePath(QStringLiteral("none.rpe")), bytes);
+        QVERIFY(missing);
+        QCOMPARE(missing->number, 53);
+    }
+};
+
+int runFileServicesTest(int argc, char** argv) {
+    FileServicesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "FileServicesTest.moc"
