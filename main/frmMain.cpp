@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace nestwise {
@@ -591,16 +592,18 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         const bool movedWithinWindow = reason == Qt::TabFocusReason ||
                                        reason == Qt::BacktabFocusReason ||
                                        reason == Qt::MouseFocusReason;
-        if (movedWithinWindow && !m_checkPending && !m_messageOpen) {
+        if (movedWithinWindow && !m_messageOpen) {
             for (int i = 0; i < kBoxCount; ++i) {
                 if (m_boxes[i] != watched) continue;
-                m_checkPending = true;
+                const Box left = static_cast<Box>(i);
+                const bool first = m_pendingChecks.empty();
+                if (std::find(m_pendingChecks.begin(), m_pendingChecks.end(), left) ==
+                    m_pendingChecks.end())
+                    m_pendingChecks.push_back(left);
                 // Checked once the focus has settled, so that the message box does not open
-                // in the middle of the focus change.
-                QTimer::singleShot(0, this, [this, i] {
-                    m_checkPending = false;
-                    checkBoxLeft(static_cast<Box>(i));
-                });
+                // in the middle of the focus change. Boxes left in quick succession are checked
+                // in the order they were left, until one is refused.
+                if (first) QTimer::singleShot(0, this, [this] { runPendingChecks(); });
                 break;
             }
         }
@@ -608,7 +611,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::checkBoxLeft(Box which) {
+void frmMain::runPendingChecks() {
+    const std::vector<Box> boxes = std::exchange(m_pendingChecks, {});
+    for (Box b : boxes)
+        if (!checkBoxLeft(b)) break;
+}
+
+bool frmMain::checkBoxLeft(Box which) {
     const std::string text = box(which)->text().toStdString();
     const bool varied = text == kVaried;
     m_ps.Prompt.clear();
@@ -647,11 +656,12 @@ void frmMain::checkBoxLeft(Box which) {
         }
         break;
     default:
-        return;
+        return true;
     }
-    if (m_ps.Prompt.empty()) return;
+    if (m_ps.Prompt.empty()) return true;
     showMessage(qs(m_ps.Prompt));
     box(target)->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void frmMain::showMessage(const QString& text) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -97,7 +98,9 @@ private:
     void connectChangeReaction();
     void planTypeSwitch();
     void switchBox(QLineEdit* box, bool on);
-    void checkBoxLeft(Box box);
+    // Checks a box that was left; false when it was refused (its message has been shown).
+    bool checkBoxLeft(Box box);
+    void runPendingChecks();
     void showMessage(const QString& text);
     void runCommand(const QString& actionName);
     void assignHelpContexts();
@@ -108,7 +111,7 @@ private:
     std::array<QLineEdit*, kBoxCount> m_boxes{};
     QComboBox* m_comType = nullptr;
     QComboBox* m_comFreq = nullptr;
-    bool m_checkPending = false;
+    std::vector<Box> m_pendingChecks;
     bool m_messageOpen = false;
     std::map<QString, std::function<void()>> m_commands;
     std::function<void()> m_endProgram;

@@ -375,6 +375,21 @@ private Q_SLOTS:
         QCOMPARE(focusName(), QStringLiteral("txtInf"));
     }
 
+    void boxesLeftInQuickSuccessionAreAllChecked() {
+        // Two boxes left before the event loop turns: the first passes, the second is refused.
+        edit(Box::txtBal)->setText(QStringLiteral("500"));
+        edit(Box::txtInf)->setText(QStringLiteral("x"));
+        edit(Box::txtYDI)->setText(QStringLiteral("y"));
+        for (Box b : {Box::txtBal, Box::txtInf, Box::txtYDI}) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit(b), &out);
+        }
+        QTest::qWait(0);
+        // The first refusal takes the focus back; the box after it is not checked yet.
+        QCOMPARE(messages.texts(), QStringList{q(msg::kInvalidPercent)});
+        QCOMPARE(focusName(), QStringLiteral("txtInf"));
+    }
+
     void planTypeSwitchKeepsTypedRates() {
         choosePlanType(kFullyTaxed);
         QVERIFY(edit(Box::txtTax)->isEnabled());

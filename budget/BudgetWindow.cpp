@@ -1,0 +1,443 @@
+#include "BudgetWindow.h"
+
+#include "BudgetPrintout.h"
+#include "ContextHelp.h"
+#include "Layout.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace nestwise {
+
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// "MS Sans Serif" becomes the system's sans font.
+QFont sansFont(double points, bool bold) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QPalette boxPalette(const QColor& base) {
+    QPalette p;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, base);
+        p.setColor(group, QPalette::Text, Qt::black);
+    }
+    return p;
+}
+
+// A command button whose caption wraps onto a second line, as the worksheet's narrow buttons
+// need; text() stays the whole caption.
+class WrappingButton : public QPushButton {
+public:
+    WrappingButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+    QRect captionRoom() const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.drawItemText(captionRoom(), Qt::AlignCenter | Qt::TextWordWrap, palette(),
+                             isEnabled(), caption, QPalette::ButtonText);
+    }
+};
+
+// A caption and the room the layout gives it.
+struct Room {
+    QWidget* widget;
+    QString text;
+    QSizeF size;
+    bool wrap;
+};
+
+// The largest point size, at most the widget's own, at which the text fits its room.
+double fittingSize(const Room& r) {
+    QFont font = r.widget->font();
+    const double base = font.pointSizeF();
+    // A little slack for hinting, which does not scale exactly.
+    const double width = r.size.width() * 0.97;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (r.wrap ? Qt::TextWordWrap : 0);
+    for (double size = base; size > 6; size -= 0.25) {
+        font.setPointSizeF(size);
+        const QFontMetricsF metrics(font);
+        const QRectF used = metrics.boundingRect(QRectF(0, 0, width, 10000), flags, r.text);
+        if (used.width() <= width && used.height() <= r.size.height()) return size;
+    }
+    return 6;
+}
+
+// Gives a group of captions one font size, the largest at which every one of them fits, so
+// that none is cut off whatever sans font the desktop has and the group still looks even.
+void fitGroup(const std::vector<Room>& group) {
+    double size = 1000;
+    for (const Room& r : group)
+        size = std::min(size, fittingSize(r));
+    for (const Room& r : group) {
+        QFont font = r.widget->font();
+        font.setPointSizeF(size);
+        r.widget->setFont(font);
+    }
+}
+
+// Places, in twips. Boxes are placed inside their frames.
+constexpr int kBoxLeft = 1560;
+constexpr int kRightBoxLeft = 4800;
+constexpr int kLabelLeft = 120;
+constexpr int kRightLabelLeft = 3360;
+constexpr int kFirstTop = 240;
+constexpr int kRowStep = 360;
+constexpr int kBoxWidth = 1215;
+constexpr int kBoxHeight = 285;
+constexpr int kLabelWidth = 1455;
+constexpr int kLabelHeight = 255;
+// The frames reach down to 6375 twips; the window is made tall enough to show them whole.
+constexpr int kContentBottom = 6375 + 60;
+
+} // namespace
+
+BudgetWindow::BudgetWindow(BudgetKind kind, frmMain& main)
+    : QWidget(&main, Qt::Window), m_kind(kind), m_main(main), m_ps(main.planState()),
+      m_services(main.services()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(qs(design().formName));
+    setWindowTitle(qs(design().caption));
+    setWindowIcon(main.windowIcon());
+    m_dialog = m_services.makeDialog(this);
+
+    buildControls();
+    assignHelpContexts();
+    enableContextHelp(this, *m_dialog);
+
+    for (int n = 1; n <= kBudgetBoxes; ++n) {
+        if (!isEntryBudgetBox(n)) continue;
+        connect(box(n), &QLineEdit::textChanged, this, [this, n] { changeStep(n); });
+        box(n)->installEventFilter(this);
+    }
+    load();
+
+    if (kind == BudgetKind::Current)
+        move(layout::twips(60), layout::twips(330));
+    else
+        move(layout::twips(0), layout::twips(315));
+    box(1)->setFocus(Qt::OtherFocusReason);
+}
+
+BudgetWindow::~BudgetWindow() = default;
+
+void BudgetWindow::buildControls() {
+    const BudgetDesign& d = design();
+    const bool current = m_kind == BudgetKind::Current;
+    setFixedSize(layout::twips(current ? 9570 : 9525),
+                 layout::twips(std::max(current ? 6360 : 6390, kContentBottom)));
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, layout::grey());
+    windowPalette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    setFont(sansFont(8.25, false));
+
+    auto* intro = new QLabel(qs(d.intro), this);
+    intro->setObjectName(QStringLiteral("lblIntro"));
+    intro->setWordWrap(true);
+    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    intro->setGeometry(layout::twipsRect(120, 0, 9255, 495));
+    fitGroup({{intro, intro->text(), QSizeF(intro->size()), true}});
+
+    auto makeButton = [this](const char* name, std::string_view caption, int left) {
+        auto* button = new WrappingButton(qs(caption), this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAccessibleName(qs(caption));
+        button->setGeometry(layout::twipsRect(left, 480, 1215, 495));
+        // A click runs the command without taking the focus from the box being typed into.
+        button->setFocusPolicy(Qt::TabFocus);
+        return button;
+    };
+    m_clear = makeButton("Command3", kClearCaption, 5400);
+    m_apply = makeButton("Command2", kApplyCaption, 6840);
+    m_print = makeButton("Command1", kPrintCaption, 8280);
+    std::vector<Room> buttons;
+    for (QPushButton* b : {m_clear, m_apply, m_print})
+        buttons.push_back(
+            {b, b->text(), QSizeF(static_cast<WrappingButton*>(b)->captionRoom().size()), true});
+    fitGroup(buttons);
+    connect(m_clear, &QPushButton::clicked, this, &BudgetWindow::clearAllEntries);
+    connect(m_apply, &QPushButton::clicked, this, &BudgetWindow::applyResult);
+    connect(m_print, &QPushButton::clicked, this, &BudgetWindow::printWorksheet);
+
+    auto makeFrame = [this](const char* name, std::string_view caption, const QRect& place) {
+        auto* frame = new QGroupBox(qs(caption), this);
+        frame->setObjectName(QString::fromLatin1(name));
+        frame->setFont(sansFont(9.75, true));
+        frame->setGeometry(place);
+        return frame;
+    };
+    QGroupBox* income =
+        makeFrame("fraIncome", d.incomeFrame, layout::twipsRect(0, 960, 3255, 2775));
+    QGroupBox* summary =
+        makeFrame("fraSummary", kSummaryFrame, layout::twipsRect(0, 3840, 3255, 2535));
+    QGroupBox* expenses =
+        makeFrame("fraExpenses", d.expenseFrame, layout::twipsRect(3360, 960, 6135, 5415));
+
+    const QFont boxFont = sansFont(8.25, false);
+    const QPalette entryPalette = boxPalette(layout::turquoise());
+    const QPalette summaryPalette = boxPalette(layout::yellow());
+    std::vector<Room> rowLabels;
+    std::vector<Room> summaryLabels;
+
+    auto place = [&](int n, QGroupBox* frame, const QRect& boxPlace, const QRect& labelPlace,
+                     bool tall) {
+        const QString caption = qs(d.boxCaptions[static_cast<std::size_t>(n)]);
+        auto* edit = new QLineEdit(frame);
+        edit->setObjectName(QStringLiteral("Text%1").arg(n));
+        edit->setGeometry(boxPlace);
+        edit->setFont(boxFont);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setAccessibleName(caption);
+        edit->setPalette(isEntryBudgetBox(n) ? entryPalette : summaryPalette);
+        if (!isEntryBudgetBox(n)) {
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::ClickFocus);
+        }
+        m_boxes[static_cast<std::size_t>(n)] = edit;
+
+        auto* label = new QLabel(caption, frame);
+        label->setObjectName(QStringLiteral("lblText%1").arg(n));
+        label->setFont(sansFont(8.25, !isEntryBudgetBox(n)));
+        label->setGeometry(labelPlace);
+        label->setWordWrap(tall);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setBuddy(edit);
+        (isEntryBudgetBox(n) ? rowLabels : summaryLabels)
+            .push_back({label, caption, QSizeF(labelPlace.size()), tall});
+    };
+
+    for (int n = 1; n <= 7; ++n) {
+        const int top = kFirstTop + (n - 1) * kRowStep;
+        place(n, income, layout::twipsRect(kBoxLeft, top, kBoxWidth, kBoxHeight),
+              layout::twipsRect(kLabelLeft, top, kLabelWidth, kLabelHeight), false);
+    }
+    for (int n = 9; n <= 36; ++n) {
+        const bool left = n <= 22;
+        const int top = kFirstTop + (left ? n - 9 : n - 23) * kRowStep;
+        place(
+            n, expenses,
+            layout::twipsRect(left ? kBoxLeft : kRightBoxLeft, top, kBoxWidth, kBoxHeight),
+            layout::twipsRect(left ? kLabelLeft : kRightLabelLeft, top, kLabelWidth, kLabelHeight),
+            false);
+    }
+    place(kIncomeTotalBox, summary, layout::twipsRect(kBoxLeft, 360, kBoxWidth, kBoxHeight),
+          layout::twipsRect(kLabelLeft, 360, kLabelWidth, kLabelHeight), false);
+    place(kExpenseTotalBox, summary, layout::twipsRect(kBoxLeft, 960, kBoxWidth, kBoxHeight),
+          layout::twipsRect(kLabelLeft, 960, kLabelWidth, kLabelHeight), false);
+    place(kResultBox, summary, layout::twipsRect(kBoxLeft, 2040, kBoxWidth, kBoxHeight),
+          layout::twipsRect(kLabelLeft, 1560, kLabelWidth, 855), true);
+    fitGroup(rowLabels);
+    fitGroup(summaryLabels);
+
+    // Tab walks the income boxes, then the expense boxes column by column, then the buttons.
+    std::vector<QWidget*> chain;
+    for (int n = 1; n <= kBudgetBoxes; ++n)
+        if (isEntryBudgetBox(n)) chain.push_back(box(n));
+    chain.insert(chain.end(), {m_clear, m_apply, m_print});
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void BudgetWindow::assignHelpContexts() {
+    setHelpContext(this, helpContextBase(m_kind));
+    for (int n = 1; n <= kBudgetBoxes; ++n)
+        setHelpContext(box(n), boxHelpContext(m_kind, n));
+    setHelpContext(m_clear, clearHelpContext(m_kind));
+    setHelpContext(m_apply, applyHelpContext(m_kind));
+    setHelpContext(m_print, printHelpContext(m_kind));
+}
+
+void BudgetWindow::load() {
+    const BudgetValues& values = budgetValues(m_ps, m_kind);
+    // In order, so each box's change step sees the values loaded before it.
+    for (int n = 1; n <= kBudgetBoxes; ++n)
+        box(n)->setText(qs(budgetBoxText(values[static_cast<std::size_t>(n)])));
+}
+
+int BudgetWindow::boxNumber(const QObject* object) const {
+    for (int n = 1; n <= kBudgetBoxes; ++n)
+        if (m_boxes[static_cast<std::size_t>(n)] == object) return n;
+    return 0;
+}
+
+void BudgetWindow::changeStep(int n) {
+    const BudgetChange change = BudgetChangeStep(m_ps, m_kind, n, box(n)->text().toStdString());
+    if (!change.accepted) {
+        showMessage(qs(m_ps.Prompt));
+        return;
+    }
+    const BudgetValues& values = budgetValues(m_ps, m_kind);
+    box(change.totalBox)
+        ->setText(qs(budgetTotalText(values[static_cast<std::size_t>(change.totalBox)])));
+    box(kResultBox)->setText(qs(budgetTotalText(values[kResultBox])));
+}
+
+bool BudgetWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only a move to another control of this window checks the box: never a message box,
+        // a menu or another window taking the activation.
+        const bool movedWithinWindow = reason == Qt::TabFocusReason ||
+                                       reason == Qt::BacktabFocusReason ||
+                                       reason == Qt::MouseFocusReason;
+        const int n = boxNumber(watched);
+        if (n != 0 && movedWithinWindow && !m_messageOpen &&
+            std::find(m_pendingChecks.begin(), m_pendingChecks.end(), n) == m_pendingChecks.end()) {
+            m_pendingChecks.push_back(n);
+            // Checked once the focus has settled, so that the message box does not open in
+            // the middle of the focus change.
+            if (m_pendingChecks.size() == 1)
+                QTimer::singleShot(0, this, &BudgetWindow::runPendingChecks);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BudgetWindow::runPendingChecks() {
+    // Boxes left one after the other before the checks could run are checked in that order;
+    // the first refusal takes the focus back, and the boxes after it are checked when the
+    // person leaves them again.
+    const std::vector<int> boxes = std::move(m_pendingChecks);
+    m_pendingChecks.clear();
+    for (int n : boxes)
+        if (!checkBoxLeft(n)) break;
+}
+
+bool BudgetWindow::checkBoxLeft(int n) {
+    // A message still open (the change step's, for this very text) has said it already.
+    if (m_messageOpen) return false;
+    const BudgetLeave left = BudgetLeaveCheck(m_ps, m_kind, n, box(n)->text().toStdString());
+    if (!left.accepted) {
+        showMessage(qs(m_ps.Prompt));
+        box(n)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    box(n)->setText(qs(left.formatted));
+    if (left.emptyAfter) box(n)->clear();
+    return true;
+}
+
+void BudgetWindow::showMessage(const QString& text) {
+    // One message at a time: one asked for while another is open is not shown on top of it.
+    if (m_messageOpen) return;
+    m_messageOpen = true;
+    m_services.messages.message(this, text);
+    m_messageOpen = false;
+    // Typing goes on after OK: where the desktop hands the activation to no window once the
+    // message box is gone, this window takes it back, and with it the box being typed into.
+    if (isVisible() && !QApplication::activeWindow()) activateWindow();
+}
+
+void BudgetWindow::clearAllEntries() {
+    ClearBudget(m_ps, m_kind);
+    for (int n = 1; n <= kBudgetBoxes; ++n)
+        box(n)->clear();
+}
+
+void BudgetWindow::applyResult() {
+    const QString result = box(kResultBox)->text();
+    if (m_kind == BudgetKind::Current) {
+        m_main.box(Box::txtDep)->setText(result);
+        QComboBox* frequency = m_main.combo(Combo::comFreq);
+        frequency->setCurrentIndex(frequency->findText(QStringLiteral("12")));
+        m_main.computeWithdrawals();
+    } else {
+        m_main.box(Box::txtTrueWdr)->setText(result);
+        m_main.computeDepositAmount();
+    }
+}
+
+void BudgetWindow::printWorksheet() {
+    // Nothing the printer does may escape the command; a failure ends it without a word.
+    try {
+        CommonDialog& cdl = *m_dialog;
+        cdl.Flags = 12;
+        cdl.PrinterDefault = true;
+        cdl.Copies = 1;
+        cdl.CancelError = true;
+        if (cdl.ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
+        std::array<QString, kBudgetBoxes + 1> texts;
+        for (int n = 1; n <= kBudgetBoxes; ++n)
+            texts[static_cast<std::size_t>(n)] = box(n)->text();
+        printBudget(m_services.printer, m_kind, texts);
+    } catch (...) {
+    }
+}
+
+namespace {
+
+// Holds the two worksheets of the "&Budgets" menu, one instance each.
+class BudgetMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit BudgetMenu(frmMain& main) : QObject(&main), m_main(main) {
+        setObjectName(QStringLiteral("budgetMenu"));
+    }
+
+    void open(BudgetKind kind) {
+        QPointer<BudgetWindow>& window = m_windows[kind == BudgetKind::Current ? 0 : 1];
+        if (!window) {
+            window = new BudgetWindow(kind, m_main);
+            window->show();
+        } else if (window->isMinimized()) {
+            window->showNormal();
+        }
+        window->raise();
+        window->activateWindow();
+    }
+
+private:
+    frmMain& m_main;
+    std::array<QPointer<BudgetWindow>, 2> m_windows;
+};
+
+} // namespace
+
+void installBudgets(frmMain& main) {
+    auto* menu =
+        main.findChild<BudgetMenu*>(QStringLiteral("budgetMenu"), Qt::FindDirectChildrenOnly);
+    if (!menu) menu = new BudgetMenu(main);
+    main.setCommand(QStringLiteral("PreRetirementBudget"),
+                    [menu] { menu->open(BudgetKind::Current); });
+    main.setCommand(QStringLiteral("RetirementBudget"),
+                    [menu] { menu->open(BudgetKind::Retirement); });
+}
+
+} // namespace nestwise
+
+#include "BudgetWindow.moc"
