@@ -2,7 +2,7 @@
 // window and runs the event loop.
 #include "DesktopServices.h"
 #include "PlanState.h"
-#include "BudgetWindow.h"
+#include "Windows.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     nestwise::PlanState planState;
     nestwise::DesktopServices desktop;
     nestwise::frmMain window(planState, desktop.services());
-    nestwise::installBudgets(window);
+    nestwise::installWindows(window);
     window.show();
     return QApplication::exec();
 }

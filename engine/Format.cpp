@@ -48,21 +48,52 @@ Pattern readPattern(std::string_view p) {
 // The value scaled by 10^decimals and rounded half away from zero, as decimal digits, taken
 // from its 15-significant-digit form. Writes the digits into out (without leading zeros beyond
 // the first) and returns their count.
+// The value's 15 significant digits (fewer when it has fewer) and its decimal exponent. The
+// shortest representation that reads back to the value is found quickly; when it has 15
+// digits or fewer it is the 15-digit form itself, because doubles are spaced far more closely
+// than 15-digit decimals. Longer ones are rounded at the 15th digit from it unless their tail
+// lies so near the half-way point that the value's last binary place could decide it; only
+// then is the exact 15-digit conversion made.
+int significantDigits(double magnitude, char* digits, int& exponent) {
+    auto split = [&](const char* first, const char* last) {
+        int have = 0;
+        const char* p = first;
+        for (; p < last && *p != 'e'; ++p)
+            if (*p != '.') digits[have++] = *p;
+        exponent = 0;
+        const bool negativeExponent = p + 1 < last && p[1] == '-';
+        for (const char* q = p + 2; q < last; ++q)
+            exponent = exponent * 10 + (*q - '0');
+        if (negativeExponent) exponent = -exponent;
+        return have;
+    };
+    char sci[40];
+    auto res = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific);
+    int have = split(sci, res.ptr);
+    if (have <= 15) return have;
+    const int tail = (digits[15] - '0') * 10 + (have > 16 ? digits[16] - '0' : 0);
+    if (tail < 50 - 12 || tail > 50 + 12) {
+        if (tail >= 50) {
+            int j = 14;
+            while (j >= 0 && digits[j] == '9') digits[j--] = '0';
+            if (j < 0) {
+                digits[0] = '1';
+                ++exponent;
+            } else {
+                ++digits[j];
+            }
+        }
+        return 15;
+    }
+    res = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, 14);
+    return split(sci, res.ptr);
+}
+
 int roundedDigits(double magnitude, int decimals, char* out, int capacity) {
-    char sci[32];
-    const auto res =
-        std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, 14);
-    // sci is d.dddddddddddddde±XX
-    char digits[16];
-    int have = 0;
-    const char* p = sci;
-    for (; p < res.ptr && *p != 'e'; ++p)
-        if (*p != '.') digits[have++] = *p;
+    char digits[20];
     int exponent = 0;
-    const bool negativeExponent = p + 1 < res.ptr && p[1] == '-';
-    for (const char* q = p + 2; q < res.ptr; ++q)
-        exponent = exponent * 10 + (*q - '0');
-    if (negativeExponent) exponent = -exponent;
+    const int have = magnitude == 0 ? (digits[0] = '0', exponent = 0, 1)
+                                     : significantDigits(magnitude, digits, exponent);
 
     const int keep = exponent + 1 + decimals; // leading digits that survive the rounding
     if (keep <= 0) {

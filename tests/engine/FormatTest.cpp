@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -45,6 +47,55 @@ TEST(FormatNumber, IgnoresTheLocale) {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(formatNumber(1234.5, "$#,###,##0.00"), "$1,234.50");
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+// The rounding as a person reads it, done the slow and obvious way: the exact 15-digit form,
+// then half away from zero at the cents, as a decimal string.
+std::string referenceCents(double value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    std::string sci(buf, res.ptr);
+    std::string digits;
+    std::size_t i = 0;
+    for (; sci[i] != 'e'; ++i)
+        if (sci[i] != '.') digits += sci[i];
+    const int exponent = std::stoi(sci.substr(i + 1));
+    // Digits as a long integer in units of 10^-16 relative place, then cut at the cents.
+    std::string integer = "0";
+    int point = exponent + 1; // digits before the point
+    std::string all = digits;
+    if (point <= 0) {
+        all = std::string(static_cast<std::size_t>(-point), '0') + all;
+        point = 0;
+    }
+    while (static_cast<int>(all.size()) < point + 3) all += '0';
+    std::string cents = all.substr(0, static_cast<std::size_t>(point + 2));
+    const bool up = all[static_cast<std::size_t>(point + 2)] >= '5';
+    long long n = std::stoll(cents.empty() ? "0" : cents) + (up ? 1 : 0);
+    const std::string whole = std::to_string(n / 100);
+    std::string grouped;
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        if (k > 0 && (whole.size() - k) % 3 == 0) grouped += ',';
+        grouped += whole[k];
+    }
+    const std::string frac = std::to_string(100 + n % 100).substr(1);
+    return (value < 0 && n != 0 ? "-$" : "$") + grouped + "." + frac;
+}
+
+TEST(FormatNumber, QuickPathAgreesWithTheExactFifteenDigitRounding) {
+    std::mt19937_64 random(20261220);
+    std::uniform_real_distribution<double> magnitude(-2, 12);
+    std::uniform_int_distribution<long long> cents(0, 99999999999LL);
+    for (int k = 0; k < 400000; ++k) {
+        // Arbitrary doubles, and values on or next to a half cent, where the rounding is decided.
+        double v = std::pow(10.0, magnitude(random));
+        if (k % 2 == 1) {
+            v = (static_cast<double>(cents(random)) + 0.5) / 100;
+            if (k % 4 == 3) v = std::nextafter(v, k % 8 == 3 ? 0.0 : 1e300);
+        }
+        if (k % 3 == 0) v = -v;
+        ASSERT_EQ(formatNumber(v, "$###,###,##0.00"), referenceCents(v)) << std::hexfloat << v;
+    }
 }
 
 TEST(FormatNumber, NonFiniteValuesAreNamed) {

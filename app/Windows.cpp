@@ -1,0 +1,15 @@
+#include "Windows.h"
+
+#include "BudgetWindow.h"
+#include "ReportCommands.h"
+#include "VarianceForms.h"
+
+namespace nestwise {
+
+void installWindows(frmMain& main) {
+    installVarianceForms(main);
+    installReports(main);
+    installBudgets(main);
+}
+
+} // namespace nestwise

@@ -1,0 +1,71 @@
+#include "ReportCommands.h"
+
+#include "ReportLines.h"
+#include "frmMain.h"
+#include "frmReport.h"
+
+#include <QPointer>
+
+namespace nestwise {
+
+namespace {
+
+// Holds the one report window while it is open; lives as long as the main window.
+class ReportCommands : public QObject {
+public:
+    explicit ReportCommands(frmMain& main) : QObject(&main), m_main(main) {
+        setObjectName(QStringLiteral("ReportCommands"));
+    }
+
+    void savingsReport() {
+        if (!projectionsReady()) return;
+        show(BuildSavingsReport(m_main.planState(), savingsReportTexts(m_main)));
+    }
+
+    void withdrawalReport() {
+        if (!projectionsReady()) return;
+        show(BuildWithdrawalReport(m_main.planState(), withdrawalReportTexts(m_main)));
+    }
+
+private:
+    // Both projections, which return at once when nothing changed since the last run. A failed
+    // check has shown its message and put the focus on the entry at fault; the main screen is
+    // brought forward so that the person sees where (the report window keeps its report).
+    bool projectionsReady() {
+        if (m_main.computeResults()) return true;
+        m_main.raise();
+        m_main.activateWindow();
+        return false;
+    }
+
+    void show(const ReportLines& lines) {
+        if (!m_window) {
+            m_window = new frmReport(m_main.planState(), m_main.services(), &m_main);
+            connect(m_window, &frmReport::savingsReportRequested, this,
+                    &ReportCommands::savingsReport);
+            connect(m_window, &frmReport::withdrawalReportRequested, this,
+                    &ReportCommands::withdrawalReport);
+        }
+        m_window->setReport(lines);
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+
+    frmMain& m_main;
+    QPointer<frmReport> m_window;
+};
+
+} // namespace
+
+void installReports(frmMain& main) {
+    if (main.findChild<ReportCommands*>(QStringLiteral("ReportCommands"),
+                                        Qt::FindDirectChildrenOnly))
+        return;
+    auto* commands = new ReportCommands(main);
+    main.setCommand(QStringLiteral("mnuSavingsReport"), [commands] { commands->savingsReport(); });
+    main.setCommand(QStringLiteral("mnuWithdrawalReport"),
+                    [commands] { commands->withdrawalReport(); });
+}
+
+} // namespace nestwise

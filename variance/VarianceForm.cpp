@@ -1,0 +1,507 @@
+#include "VarianceForm.h"
+
+#include "ContextHelp.h"
+#include "Layout.h"
+#include "Services.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace nestwise {
+
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QRect place(const TwipsRect& r) {
+    return layout::twipsRect(r.left, r.top, r.width, r.height);
+}
+
+QFont sansFont(double points) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSizeF(points);
+    return f;
+}
+
+// The fixed-pitch list font, in which the right-aligned value fields line up.
+QFont listFont() {
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSizeF(9.75);
+    return f;
+}
+
+// A push button whose caption wraps onto several lines, as the exit buttons' long captions
+// need; the caption itself stays one text.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::ButtonText));
+        painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    }
+};
+
+// The largest size, at most the font's own, at which a caption fits its room when wrapped.
+QFont fittingFont(QFont font, const QString& text, const QSize& room, bool wrap) {
+    const int flags = wrap ? Qt::TextWordWrap : 0;
+    for (double size = font.pointSizeF(); size > 6; size -= 0.25) {
+        font.setPointSizeF(size);
+        const QRect need = QFontMetrics(font).boundingRect(
+            QRect(0, 0, room.width(), 100000), flags | Qt::AlignLeft | Qt::AlignTop, text);
+        if (need.width() <= room.width() && need.height() <= room.height()) break;
+    }
+    return font;
+}
+
+QPalette entryPalette() {
+    QPalette p;
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Base, layout::turquoise());
+        p.setColor(group, QPalette::Text, Qt::black);
+    }
+    return p;
+}
+
+} // namespace
+
+VarianceForm::VarianceForm(frmMain& main, VarianceKind kind)
+    : QWidget(&main, Qt::Window), m_main(main), m_ps(main.planState()),
+      m_config(varianceConfig(kind)) {
+    setObjectName(qs(m_config.formName));
+    setWindowTitle(qs(m_config.caption));
+    setAccessibleName(qs(m_config.caption));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = m_main.services().makeDialog(this);
+
+    buildControls();
+
+    // Loading: the plan-state list as it stands; the entry boxes empty, nothing selected.
+    for (const std::string& item : loadVarianceItems(m_ps.*m_config.planList, m_config.loadLength))
+        m_list->addItem(qs(item));
+    m_list->setCurrentRow(-1);
+    m_list->clearSelection();
+
+    setHelpContext(this, m_config.helpBase);
+    enableContextHelp(this, *m_dialog);
+    move(layout::twips(m_config.form.left), layout::twips(m_config.form.top));
+    m_value->setFocus(Qt::OtherFocusReason);
+}
+
+VarianceForm::~VarianceForm() = default;
+
+void VarianceForm::buildControls() {
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, layout::grey());
+    windowPalette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    setFont(sansFont(8.25));
+
+    // Every label of a form shares one size, the largest at which all of them fit, so that no
+    // caption is cut off whatever sans font the desktop has; the unit beside the value box,
+    // the last label, has its own.
+    std::vector<QLabel*> labels;
+    QFont labelFont = font();
+    int number = 0;
+    for (const VarianceLabel& entry : m_config.labels) {
+        auto* label = new QLabel(qs(entry.text), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(++number));
+        label->setAccessibleName(label->text().trimmed());
+        label->setGeometry(place(entry.place));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const QFont fitted = fittingFont(font(), label->text(), label->size(), true);
+        if (fitted.pointSizeF() < labelFont.pointSizeF()) labelFont = fitted;
+        labels.push_back(label);
+    }
+    for (QLabel* label : labels)
+        label->setFont(labelFont);
+    // The "$" or "%" beside the value box reads as part of the entry, as on the main screen.
+    QLabel* unit = labels.back();
+    QFont unitFont = sansFont(9.75);
+    unitFont.setBold(true);
+    unit->setGeometry(unit->geometry().adjusted(0, 0, 0, layout::twips(285 - 255)));
+    unit->setFont(fittingFont(unitFont, unit->text(), unit->size(), false));
+    unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto makeBox = [this](std::string_view name, const TwipsRect& where, QLabel* head) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(qs(name));
+        box->setGeometry(place(where));
+        box->setPalette(entryPalette());
+        box->setTextMargins(0, 0, 0, 0);
+        if (head) box->setAccessibleName(head->text().simplified());
+        box->installEventFilter(this);
+        return box;
+    };
+    // The three column heads (value, years, list) come just before the unit label.
+    m_value = makeBox(m_config.valueBoxName, m_config.valueBox, labels.at(labels.size() - 4));
+    m_years = makeBox("txtNumYrs", m_config.yearsBox, labels.at(labels.size() - 3));
+    setHelpContext(m_value, m_config.helpBase + kHelpValueBox);
+    setHelpContext(m_years, m_config.helpBase + kHelpYearsBox);
+
+    struct EditButton {
+        const char* name;
+        const char* caption;
+        int help;
+        void (VarianceForm::*command)();
+    };
+    const EditButton edits[] = {{"cmbAdd", "Add", kHelpAdd, &VarianceForm::add},
+                                {"cnbInsert", "Insert", kHelpInsert, &VarianceForm::insert},
+                                {"cmbReplace", "Replace", kHelpReplace, &VarianceForm::replace},
+                                {"cmbDelete", "Delete", kHelpDelete, &VarianceForm::remove},
+                                {"cmbClear", "Clear", kHelpClear, &VarianceForm::clear}};
+    TwipsRect where = m_config.editButtons;
+    for (const EditButton& e : edits) {
+        makeButton(e.name, QString::fromLatin1(e.caption), where, false, e.help, e.command);
+        where.top += m_config.editButtonStep;
+    }
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(qs(m_config.listName));
+    m_list->setAccessibleName(labels.at(labels.size() - 2)->text().simplified());
+    m_list->setGeometry(place(m_config.listBox));
+    m_list->setFont(listFont());
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformItemSizes(true);
+    QPalette listPalette = m_list->palette();
+    listPalette.setColor(QPalette::Base, Qt::white);
+    listPalette.setColor(QPalette::Text, Qt::black);
+    m_list->setPalette(listPalette);
+    setHelpContext(m_list, m_config.helpBase + kHelpList);
+
+    m_use = makeButton(m_config.useName.data(), qs(m_config.useCaption), m_config.useButton, true,
+                       m_config.helpBase + kHelpUse, &VarianceForm::use);
+    m_save = makeButton(m_config.saveName.data(), qs(m_config.saveCaption), m_config.saveButton,
+                        true, m_config.helpBase + kHelpSave, &VarianceForm::save);
+    // The two exit buttons read as a pair: one size for both captions.
+    if (m_save->font().pointSizeF() < m_use->font().pointSizeF())
+        m_use->setFont(m_save->font());
+    else
+        m_save->setFont(m_use->font());
+
+    // Tab order: the entry boxes, the edit buttons, the list, the exit buttons.
+    std::vector<QWidget*> order{m_value, m_years};
+    for (std::size_t i = 0; i < 5; ++i)
+        order.push_back(m_buttons[i]);
+    order.push_back(m_list);
+    order.push_back(m_use);
+    order.push_back(m_save);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+
+    // The window holds every control with a little room, even where a control of the layout
+    // reaches past the form's given size.
+    QRect extent(0, 0, layout::twips(m_config.form.width), layout::twips(m_config.form.height));
+    QRect used;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        used |= child->geometry();
+    extent |= used.adjusted(0, 0, 4, 4);
+    setFixedSize(extent.width(), extent.height());
+}
+
+QPushButton* VarianceForm::makeButton(const char* name, const QString& caption,
+                                      const TwipsRect& where, bool wrapping, int helpContext,
+                                      void (VarianceForm::*command)()) {
+    QPushButton* button =
+        wrapping ? new WrappingButton(caption, this) : new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    button->setGeometry(place(where));
+    button->setAutoDefault(false);
+    // The caption keeps clear of the button's bevel.
+    button->setFont(fittingFont(
+        font(), caption, button->size() - (wrapping ? QSize(10, 8) : QSize(6, 2)), wrapping));
+    setHelpContext(button, helpContext);
+    // A check that waits for the press to end runs as the button is released, before the
+    // click, so a refused check can hold the click back and a passed one lets it through.
+    connect(button, &QPushButton::released, this, [this] {
+        if (m_pendingAwaitsRelease) runPendingCheck();
+    });
+    connect(button, &QPushButton::clicked, this, [this, button, command] {
+        runPendingCheck();
+        if (m_refusedTaker && m_refusedTaker == button) {
+            m_refusedTaker = nullptr;
+            return;
+        }
+        (this->*command)();
+    });
+    m_buttons.push_back(button);
+    return button;
+}
+
+bool VarianceForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && (watched == m_value || watched == m_years)) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A box is being left again, so a press that was to release a check has ended without
+        // a release (the activation went elsewhere meanwhile); the commands still check what
+        // that check would have.
+        if (m_pendingAwaitsRelease) {
+            m_pending = Pending::None;
+            m_pendingAwaitsRelease = false;
+        }
+        // Only a move to another control of this form checks the box: never a message box,
+        // a menu or another window taking the activation.
+        const bool movedWithinForm = reason == Qt::TabFocusReason ||
+                                     reason == Qt::BacktabFocusReason ||
+                                     reason == Qt::MouseFocusReason;
+        if (movedWithinForm && m_pending == Pending::None && !m_messageOpen) {
+            m_pending = watched == m_value ? Pending::Value : Pending::Years;
+            m_pendingTaker = QApplication::focusWidget();
+            const bool buttonPressed = reason == Qt::MouseFocusReason &&
+                                       std::find(m_buttons.begin(), m_buttons.end(),
+                                                 m_pendingTaker.data()) != m_buttons.end();
+            m_pendingAwaitsRelease = buttonPressed;
+            // Otherwise checked once the focus has settled, so that the message box does not
+            // open in the middle of the focus change.
+            if (!buttonPressed) QTimer::singleShot(0, this, [this] { runPendingCheck(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VarianceForm::runPendingCheck() {
+    if (m_pending == Pending::None) return;
+    const bool value = m_pending == Pending::Value;
+    const QPointer<QWidget> taker = m_pendingTaker;
+    m_pending = Pending::None;
+    m_pendingAwaitsRelease = false;
+    m_pendingTaker = nullptr;
+
+    QLineEdit* box = value ? m_value : m_years;
+    const std::string text = box->text().toStdString();
+    const BoxCheck check = value ? checkVarianceValue(m_config, text) : checkVarianceYears(text);
+    if (!check.ok()) {
+        m_refusedTaker = taker;
+        message(check.message);
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_refusedTaker = nullptr;
+    // A warning only: the entry stands and the focus stays where the user put it.
+    if (check.caution) message(varmsg::kBelowOnePercent);
+}
+
+void VarianceForm::message(std::string_view text) {
+    // One message at a time: a message asked for while another is open is not shown on top.
+    if (m_messageOpen) return;
+    m_messageOpen = true;
+    m_main.services().messages.message(this, qs(text));
+    m_messageOpen = false;
+}
+
+std::vector<std::string> VarianceForm::items() const {
+    std::vector<std::string> all;
+    all.reserve(static_cast<std::size_t>(m_list->count()));
+    for (int row = 0; row < m_list->count(); ++row)
+        all.push_back(m_list->item(row)->text().toStdString());
+    return all;
+}
+
+int VarianceForm::selectedRow() const {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
+}
+
+std::optional<std::string> VarianceForm::stepFromBoxes() {
+    const std::string years = m_years->text().toStdString();
+    if (varianceYearsMissing(years)) {
+        message(m_config.yearsMissing);
+        m_years->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    // The boxes were checked when they were left; a box whose check another window's
+    // activation skipped is checked here, so that no step is made from a refused text.
+    const BoxCheck value = checkVarianceValue(m_config, m_value->text().toStdString());
+    if (!value.ok()) {
+        message(value.message);
+        m_value->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    const BoxCheck yearsCheck = checkVarianceYears(years);
+    if (!yearsCheck.ok()) {
+        message(yearsCheck.message);
+        m_years->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    std::optional<std::string> step = VarianceItem(value.valueText, years);
+    if (!step) m_value->setFocus(Qt::OtherFocusReason);
+    return step;
+}
+
+void VarianceForm::add() {
+    const std::optional<std::string> step = stepFromBoxes();
+    if (!step) return;
+    if (m_list->count() >= kMaxSteps) {
+        message(varmsg::kScheduleFull);
+        m_value->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_list->addItem(qs(*step));
+    OnEstimateChanged(m_ps);
+    m_value->clear();
+    m_value->setFocus(Qt::OtherFocusReason);
+}
+
+void VarianceForm::insert() {
+    const std::optional<std::string> step = stepFromBoxes();
+    if (!step) return;
+    const int row = selectedRow();
+    if (row < 0) {
+        message(varmsg::kNoInsertPlace);
+    } else if (m_list->count() >= kMaxSteps) {
+        message(varmsg::kScheduleFull);
+    } else {
+        m_list->insertItem(row, qs(*step));
+        OnEstimateChanged(m_ps);
+        m_value->clear();
+    }
+    m_value->setFocus(Qt::OtherFocusReason);
+}
+
+void VarianceForm::replace() {
+    const std::optional<std::string> step = stepFromBoxes();
+    if (!step) return;
+    const int row = selectedRow();
+    if (row < 0) {
+        message(varmsg::kNoReplaceItem);
+    } else {
+        delete m_list->takeItem(row);
+        m_list->insertItem(row, qs(*step));
+        m_list->clearSelection();
+        m_list->setCurrentRow(-1);
+        OnEstimateChanged(m_ps);
+        m_value->clear();
+    }
+    m_value->setFocus(Qt::OtherFocusReason);
+}
+
+void VarianceForm::remove() {
+    const int row = selectedRow();
+    if (row < 0) {
+        message(varmsg::kNoDeleteItem);
+    } else {
+        delete m_list->takeItem(row);
+        m_list->clearSelection();
+        m_list->setCurrentRow(-1);
+        OnEstimateChanged(m_ps);
+    }
+    m_value->setFocus(Qt::OtherFocusReason);
+}
+
+void VarianceForm::clear() {
+    m_list->clear();
+    m_value->setFocus(Qt::OtherFocusReason);
+    OnEstimateChanged(m_ps);
+}
+
+void VarianceForm::use() {
+    if (m_list->count() == 0) {
+        message(varmsg::kNothingToUse);
+        m_value->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const bool conflict =
+        (m_config.kind == VarianceKind::Deposit && !m_main.box(Box::txtYDI)->text().isEmpty()) ||
+        (m_config.kind == VarianceKind::DepositIncrease &&
+         m_main.box(Box::txtDep)->text() == qs(kVaried));
+    if (conflict) {
+        message(varmsg::kDepositConflict);
+        m_save->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The plan type may have switched the pre-retirement tax off while this form was open: a
+    // tax schedule put to use then would tax a plan that has no such tax.
+    if (m_config.kind == VarianceKind::Tax && !m_main.box(Box::txtTax)->isEnabled()) {
+        message(varmsg::kNoPreRetirementTax);
+        m_save->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    leave("use");
+}
+
+void VarianceForm::save() {
+    if (m_list->count() == 0) {
+        message(varmsg::kNothingToSave);
+        m_value->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    leave("save");
+}
+
+void VarianceForm::leave(std::string_view mode) {
+    storeVarianceItems(m_ps.*m_config.planList, items());
+    m_list->clear();
+    m_ps.VarFormExit.assign(mode);
+    m_leaving = true;
+    close();
+}
+
+void VarianceForm::focusMain(QWidget* box) {
+    box->setFocus(Qt::OtherFocusReason);
+    m_main.activateWindow();
+}
+
+void VarianceForm::closeEvent(QCloseEvent* event) {
+    // The close mode is shared by the four forms; a close this form did not ask for itself is
+    // the close box, whatever another form's Use or Save left there.
+    const std::string mode = m_leaving ? m_ps.VarFormExit : std::string();
+    m_leaving = false;
+    QLineEdit* mainBox = m_main.box(m_config.mainBox);
+    const QString varied = qs(kVaried);
+
+    if (mode == "use") {
+        mainBox->setText(varied);
+        QLineEdit* target = m_main.box(Box::txtYrs);
+        if (m_config.kind == VarianceKind::Interest)
+            target = m_main.box(Box::txtTax)->isEnabled() ? m_main.box(Box::txtTax)
+                                                          : m_main.box(Box::txtInf);
+        else if (m_config.kind == VarianceKind::Tax)
+            target = m_main.box(Box::txtInf);
+        focusMain(target);
+        event->accept();
+        return;
+    }
+    if (mode == "save") {
+        if (mainBox->isEnabled()) focusMain(mainBox);
+        if (mainBox->text() == varied) mainBox->clear();
+        event->accept();
+        return;
+    }
+    if (mainBox->text() == varied) mainBox->clear();
+    if (m_list->count() > 0) {
+        message(varmsg::kExitByButtons);
+        m_use->setFocus(Qt::OtherFocusReason);
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace nestwise

@@ -1,0 +1,103 @@
+// A variance form: frmDep, frmYDI, frmInt or frmTax, one design in four configurations.
+//
+// How a schedule flows through it:
+//  - Opening loads the list box from the form's plan-state list; the list box is the working
+//    copy, and the value and years boxes hold only what is being typed.
+//  - Leaving the value or years box for another control of the form checks it; a refused text
+//    keeps its characters, its message is shown and the focus goes back. A button click whose
+//    focus change was refused does not run its command.
+//  - Add, Insert, Replace, Delete and Clear change only the list box (the estimates count as
+//    changed); no step is ever made from an unchecked box.
+//  - Use and Save copy the list box into the plan state and close the form; closing puts the
+//    marker "Varied" into the main-screen box (Use) or takes it out (Save, or the close box).
+//    The close box refuses while the list box still holds steps.
+#pragma once
+
+#include "VarianceSchedule.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace nestwise {
+
+class CommonDialog;
+class frmMain;
+
+class VarianceForm : public QWidget {
+    Q_OBJECT
+public:
+    // A top-level window over the main screen, destroyed when it closes; the list box is
+    // loaded from the plan state.
+    VarianceForm(frmMain& main, VarianceKind kind);
+    ~VarianceForm() override;
+
+    const VarianceConfig& config() const { return m_config; }
+    QLineEdit* valueBox() const { return m_value; }
+    QLineEdit* yearsBox() const { return m_years; }
+    QListWidget* listBox() const { return m_list; }
+    QPushButton* useButton() const { return m_use; }
+    QPushButton* saveButton() const { return m_save; }
+
+    // The steps in the list box, top to bottom.
+    std::vector<std::string> items() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class Pending { None, Value, Years };
+
+    void buildControls();
+    QPushButton* makeButton(const char* name, const QString& caption, const TwipsRect& place,
+                            bool wrapping, int helpContext, void (VarianceForm::*command)());
+    void runPendingCheck();
+    void message(std::string_view text);
+    void focusMain(QWidget* box);
+
+    // The commands of the buttons.
+    void add();
+    void insert();
+    void replace();
+    void remove();
+    void clear();
+    void use();
+    void save();
+    // The step the entry boxes make, or none (its message shown, the focus moved).
+    std::optional<std::string> stepFromBoxes();
+    int selectedRow() const;
+    void leave(std::string_view mode);
+
+    frmMain& m_main;
+    PlanState& m_ps;
+    const VarianceConfig& m_config;
+    std::unique_ptr<CommonDialog> m_dialog;
+
+    QLineEdit* m_value = nullptr;
+    QLineEdit* m_years = nullptr;
+    QListWidget* m_list = nullptr;
+    QPushButton* m_use = nullptr;
+    QPushButton* m_save = nullptr;
+    std::vector<QPushButton*> m_buttons;
+
+    // A check of a box that has been left, waiting to run once the focus has settled (or,
+    // when a button was pressed, once it is released, so that the click still counts).
+    Pending m_pending = Pending::None;
+    bool m_pendingAwaitsRelease = false;
+    QPointer<QWidget> m_pendingTaker;
+    // The control a refused check sent the focus back from: its click does not run.
+    QPointer<QWidget> m_refusedTaker;
+    bool m_messageOpen = false;
+    // Set by this form's own Use or Save just before it closes itself.
+    bool m_leaving = false;
+};
+
+} // namespace nestwise

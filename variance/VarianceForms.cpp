@@ -1,0 +1,69 @@
+#include "VarianceForms.h"
+
+#include "VarianceForm.h"
+#include "frmMain.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+
+namespace nestwise {
+
+namespace {
+
+// Holds the one instance of each form for as long as it is open.
+class VarianceForms : public QObject {
+    Q_OBJECT
+public:
+    explicit VarianceForms(frmMain& main) : QObject(&main), m_main(main) {
+        setObjectName(QStringLiteral("varianceForms"));
+    }
+
+    void show(VarianceKind kind) {
+        QPointer<VarianceForm>& form = m_forms[static_cast<std::size_t>(kind)];
+        if (!form) {
+            form = new VarianceForm(m_main, kind);
+            form->show();
+            // A window just shown may not take the activation yet; ask again once it is up.
+            QTimer::singleShot(0, form, [f = form.data()] { f->activateWindow(); });
+        }
+        form->raise();
+        form->activateWindow();
+    }
+
+    VarianceForm* open(VarianceKind kind) const { return m_forms[static_cast<std::size_t>(kind)]; }
+
+private:
+    frmMain& m_main;
+    std::array<QPointer<VarianceForm>, std::size(kVarianceKinds)> m_forms;
+};
+
+VarianceForms* installed(frmMain& main) {
+    return main.findChild<VarianceForms*>(QStringLiteral("varianceForms"),
+                                          Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void installVarianceForms(frmMain& main) {
+    if (installed(main)) return;
+    auto* forms = new VarianceForms(main);
+    // The main screen resets the close mode before each of these runs, and refuses Tax Rates
+    // itself while the plan has no pre-retirement tax.
+    for (VarianceKind kind : kVarianceKinds) {
+        const VarianceConfig& config = varianceConfig(kind);
+        main.setCommand(QString::fromUtf8(config.menuItem.data(),
+                                          static_cast<qsizetype>(config.menuItem.size())),
+                        [forms, kind] { forms->show(kind); });
+    }
+}
+
+VarianceForm* openVarianceForm(frmMain& main, VarianceKind kind) {
+    VarianceForms* forms = installed(main);
+    return forms ? forms->open(kind) : nullptr;
+}
+
+} // namespace nestwise
+
+#include "VarianceForms.moc"

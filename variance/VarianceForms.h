@@ -1,0 +1,19 @@
+// The "&Variable Entries" menu of the main screen: each item opens its variance form, one
+// instance each; choosing the item of an open form brings that form to the front.
+#pragma once
+
+#include "VarianceSchedule.h"
+
+namespace nestwise {
+
+class frmMain;
+class VarianceForm;
+
+// Gives the items Deposits, Yearly Deposit Increases, Interest Rates and Tax Rates their
+// commands. Installing again changes nothing.
+void installVarianceForms(frmMain& main);
+
+// The open form of a kind, or nullptr when it is not open.
+VarianceForm* openVarianceForm(frmMain& main, VarianceKind kind);
+
+} // namespace nestwise
