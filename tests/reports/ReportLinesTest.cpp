@@ -65,7 +65,8 @@ struct Plan {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Golden cases: tests/data/<case>/entries.txt and the expected report text file.
+// Golden cases: tests/data/<case>/estimates.rpe, an estimates file as the program saves it,
+// and the expected report text file.
 
 struct GoldenCase {
     const char* folder;
@@ -82,11 +83,11 @@ TEST_P(GoldenReport, MatchesCharacterForCharacter) {
     const GoldenCase& c = GetParam();
     const fs::path folder = kDataDir / c.folder;
     std::string error;
-    const ReportEntries entries = readReportEntries((folder / "entries.txt").string(), error);
+    const Estimates estimates = readCaseEstimates((folder / "estimates.rpe").string(), error);
     ASSERT_TRUE(error.empty()) << error;
 
     Plan plan;
-    enter(entries, plan.ps, plan.screen);
+    enter(estimates, plan.ps, plan.screen);
     plan.compute();
     ASSERT_EQ(plan.ps.Prompt, "") << "the case's estimates do not pass the checks";
 
@@ -110,16 +111,29 @@ TEST_P(GoldenReport, MatchesCharacterForCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoldenReport,
-    ::testing::Values(GoldenCase{"report-worked-plan", "savings"},
-                      GoldenCase{"report-worked-plan", "withdrawal"},
-                      GoldenCase{"report-worked-plan-fully-taxed", "savings"},
-                      GoldenCase{"report-worked-plan-fully-taxed", "withdrawal"},
-                      GoldenCase{"report-varied-weekly", "savings"},
-                      GoldenCase{"report-varied-weekly", "withdrawal"},
-                      GoldenCase{"report-zero-years", "savings"},
-                      GoldenCase{"report-zero-years", "withdrawal"},
-                      GoldenCase{"report-roth-varied-increases", "savings"},
-                      GoldenCase{"report-roth-varied-increases", "withdrawal"}),
+    ::testing::Values(
+        // The worked plan: balance 10000, deposit 200 a month growing 4 % a year for 20 years
+        // at 11 %, no pre-retirement tax, inflation 3; then 25 years of withdrawing at 7 %
+        // taxed at 30.
+        GoldenCase{"report-worked-plan", "savings"}, GoldenCase{"report-worked-plan", "withdrawal"},
+        // The worked plan as a fully taxed plan with the pre-retirement tax left empty, so that
+        // the savings results stay those of the worked plan; taxes fall on the retirement
+        // interest.
+        GoldenCase{"report-worked-plan-fully-taxed", "savings"},
+        GoldenCase{"report-worked-plan-fully-taxed", "withdrawal"},
+        // A fully taxed plan with 52 deposits a year, and interest and tax rates that vary:
+        // interest 8 % for 3 years, 7.5 % for 4, 6.25 % for 3; tax 28 % for 5 years, then 25 %
+        // for 5.
+        GoldenCase{"report-varied-weekly", "savings"},
+        GoldenCase{"report-varied-weekly", "withdrawal"},
+        // Nothing to project: no years of saving and no years of withdrawing, so both tables
+        // have their headings and no rows.
+        GoldenCase{"report-zero-years", "savings"}, GoldenCase{"report-zero-years", "withdrawal"},
+        // A Roth plan with quarterly deposits whose yearly increase varies (5 % for 2 years, 0
+        // for 1, 2.5 % for 3) and no inflation; the retirement tax box is empty on this plan
+        // type.
+        GoldenCase{"report-roth-varied-increases", "savings"},
+        GoldenCase{"report-roth-varied-increases", "withdrawal"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
         std::string name = std::string(info.param.folder) + "_" + info.param.report;
         for (char& ch : name)
@@ -130,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The worked figures of the plan appear where the reports quote them.
 TEST(WorkedPlanReports, QuoteTheWorkedFigures) {
     std::string error;
-    const ReportEntries entries =
-        readReportEntries((kDataDir / "report-worked-plan" / "entries.txt").string(), error);
+    const Estimates estimates =
+        readCaseEstimates((kDataDir / "report-worked-plan" / "estimates.rpe").string(), error);
     ASSERT_TRUE(error.empty()) << error;
     Plan plan;
-    enter(entries, plan.ps, plan.screen);
+    enter(estimates, plan.ps, plan.screen);
     plan.compute();
     const ReportLines savings = plan.savings();
     EXPECT_EQ(savings[6], "The deposit amount during just the first year is $200.00.");

@@ -36,13 +36,13 @@ int main(int argc, char* argv[]) {
     window.show();
 
     std::string error;
-    const auto entries = test::readReportEntries(
-        std::string(NESTWISE_REPORTS_DATA_DIR) + "/report-worked-plan/entries.txt", error);
+    const Estimates estimates = test::readCaseEstimates(
+        std::string(NESTWISE_REPORTS_DATA_DIR) + "/report-worked-plan/estimates.rpe", error);
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    test::enter(entries, window);
+    test::enter(estimates, window);
     window
         .action(savings ? QStringLiteral("mnuSavingsReport")
                         : QStringLiteral("mnuWithdrawalReport"))

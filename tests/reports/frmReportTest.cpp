@@ -96,12 +96,12 @@ class frmReportTest : public QObject {
 
     void enterCase(const QString& caseFolder) {
         std::string error;
-        const auto entries = test::readReportEntries(
-            (kDataDir + QLatin1Char('/') + caseFolder + QStringLiteral("/entries.txt"))
+        const Estimates estimates = test::readCaseEstimates(
+            (kDataDir + QLatin1Char('/') + caseFolder + QStringLiteral("/estimates.rpe"))
                 .toStdString(),
             error);
         QVERIFY2(error.empty(), error.c_str());
-        test::enter(entries, *main);
+        test::enter(estimates, *main);
     }
 
     frmReport* reportWindow() const {
