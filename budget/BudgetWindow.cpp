@@ -1,6 +1,7 @@
 #include "BudgetWindow.h"
 
 #include "BudgetPrintout.h"
+#include "Captions.h"
 #include "ContextHelp.h"
 #include "Layout.h"
 #include "frmMain.h"
@@ -49,65 +50,6 @@ QPalette boxPalette(const QColor& base) {
 
 // A command button whose caption wraps onto a second line, as the worksheet's narrow buttons
 // need; text() stays the whole caption.
-class WrappingButton : public QPushButton {
-public:
-    WrappingButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
-
-    QRect captionRoom() const {
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButton, option);
-        painter.drawItemText(captionRoom(), Qt::AlignCenter | Qt::TextWordWrap, palette(),
-                             isEnabled(), caption, QPalette::ButtonText);
-    }
-};
-
-// A caption and the room the layout gives it.
-struct Room {
-    QWidget* widget;
-    QString text;
-    QSizeF size;
-    bool wrap;
-};
-
-// The largest point size, at most the widget's own, at which the text fits its room.
-double fittingSize(const Room& r) {
-    QFont font = r.widget->font();
-    const double base = font.pointSizeF();
-    // A little slack for hinting, which does not scale exactly.
-    const double width = r.size.width() * 0.97;
-    const int flags = Qt::AlignLeft | Qt::AlignTop | (r.wrap ? Qt::TextWordWrap : 0);
-    for (double size = base; size > 6; size -= 0.25) {
-        font.setPointSizeF(size);
-        const QFontMetricsF metrics(font);
-        const QRectF used = metrics.boundingRect(QRectF(0, 0, width, 10000), flags, r.text);
-        if (used.width() <= width && used.height() <= r.size.height()) return size;
-    }
-    return 6;
-}
-
-// Gives a group of captions one font size, the largest at which every one of them fits, so
-// that none is cut off whatever sans font the desktop has and the group still looks even.
-void fitGroup(const std::vector<Room>& group) {
-    double size = 1000;
-    for (const Room& r : group)
-        size = std::min(size, fittingSize(r));
-    for (const Room& r : group) {
-        QFont font = r.widget->font();
-        font.setPointSizeF(size);
-        r.widget->setFont(font);
-    }
-}
 
 // Places, in twips. Boxes are placed inside their frames.
 constexpr int kBoxLeft = 1560;
@@ -171,7 +113,7 @@ void BudgetWindow::buildControls() {
     intro->setWordWrap(true);
     intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     intro->setGeometry(layout::twipsRect(120, 0, 9255, 495));
-    fitGroup({{intro, intro->text(), QSizeF(intro->size()), true}});
+    fitCaptions({{intro, intro->text(), QSizeF(intro->size()), true}});
 
     auto makeButton = [this](const char* name, std::string_view caption, int left) {
         auto* button = new WrappingButton(qs(caption), this);
@@ -185,11 +127,11 @@ void BudgetWindow::buildControls() {
     m_clear = makeButton("Command3", kClearCaption, 5400);
     m_apply = makeButton("Command2", kApplyCaption, 6840);
     m_print = makeButton("Command1", kPrintCaption, 8280);
-    std::vector<Room> buttons;
+    std::vector<CaptionRoom> buttons;
     for (QPushButton* b : {m_clear, m_apply, m_print})
         buttons.push_back(
             {b, b->text(), QSizeF(static_cast<WrappingButton*>(b)->captionRoom().size()), true});
-    fitGroup(buttons);
+    fitCaptions(buttons);
     connect(m_clear, &QPushButton::clicked, this, &BudgetWindow::clearAllEntries);
     connect(m_apply, &QPushButton::clicked, this, &BudgetWindow::applyResult);
     connect(m_print, &QPushButton::clicked, this, &BudgetWindow::printWorksheet);
@@ -211,8 +153,8 @@ void BudgetWindow::buildControls() {
     const QFont boxFont = sansFont(8.25, false);
     const QPalette entryPalette = boxPalette(layout::turquoise());
     const QPalette summaryPalette = boxPalette(layout::yellow());
-    std::vector<Room> rowLabels;
-    std::vector<Room> summaryLabels;
+    std::vector<CaptionRoom> rowLabels;
+    std::vector<CaptionRoom> summaryLabels;
 
     auto place = [&](int n, QGroupBox* frame, const QRect& boxPlace, const QRect& labelPlace,
                      bool tall) {
@@ -261,8 +203,8 @@ void BudgetWindow::buildControls() {
           layout::twipsRect(kLabelLeft, 960, kLabelWidth, kLabelHeight), false);
     place(kResultBox, summary, layout::twipsRect(kBoxLeft, 2040, kBoxWidth, kBoxHeight),
           layout::twipsRect(kLabelLeft, 1560, kLabelWidth, 855), true);
-    fitGroup(rowLabels);
-    fitGroup(summaryLabels);
+    fitCaptions(rowLabels);
+    fitCaptions(summaryLabels);
 
     // Tab walks the income boxes, then the expense boxes column by column, then the buttons.
     std::vector<QWidget*> chain;

@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "Captions.h"
 #include "ContextHelp.h"
 #include "FileCommands.h"
 #include "Layout.h"
@@ -134,54 +135,14 @@ struct LabelRoom {
     bool wrap;
 };
 
-// The largest point size, at most the label's own and in quarter points, at which its caption
-// fits its room. Glyph advances grow in proportion to the point size, so the caption is
-// measured once, word by word, at the label's own size and laid out again by arithmetic:
-// measuring at every candidate size would load a font for each and slow the start-up.
-double fittingSize(const LabelRoom& r) {
-    const QFontMetricsF metrics(r.label->font());
-    const double base = r.label->font().pointSizeF();
-    const QStringList words = r.label->text().split(QLatin1Char(' '));
-    QList<double> widths;
-    for (const QString& w : words)
-        widths.append(metrics.horizontalAdvance(w));
-    const double blank = metrics.horizontalAdvance(QLatin1Char(' '));
-    // A little slack for hinting, which does not scale exactly.
-    const double roomWidth = r.room.width() * 0.97;
-
-    for (double size = base; size > 6; size -= 0.25) {
-        const double scale = size / base;
-        int lines = 1;
-        double line = 0;
-        bool fits = true;
-        for (qsizetype k = 0; k < widths.size() && fits; ++k) {
-            const double w = widths[k] * scale;
-            const double withWord = (k == 0 ? 0 : line + blank * scale) + w;
-            if (k == 0 || withWord <= roomWidth || !r.wrap) {
-                line = k == 0 ? w : withWord;
-            } else {
-                ++lines;
-                line = w;
-            }
-            fits = w <= roomWidth && (r.wrap || line <= roomWidth);
-        }
-        fits =
-            fits && line <= roomWidth && lines * metrics.lineSpacing() * scale <= r.room.height();
-        if (fits) return size;
-    }
-    return 6;
-}
-
-// Gives a group of captions one font size, the largest at which every one of them fits, so
-// that no caption is cut off whatever sans font the desktop has and the group still looks even.
+// Gives a group of labels one font size at which each caption fits its room, and puts them
+// in their places.
 void fitLabels(const std::vector<LabelRoom>& group) {
-    double size = 1000;
+    std::vector<CaptionRoom> rooms;
     for (const LabelRoom& r : group)
-        size = std::min(size, fittingSize(r));
+        rooms.push_back({r.label, r.label->text(), QSizeF(r.room.size()), r.wrap});
+    fitCaptions(rooms);
     for (const LabelRoom& r : group) {
-        QFont font = r.label->font();
-        font.setPointSizeF(size);
-        r.label->setFont(font);
         r.label->setWordWrap(r.wrap);
         r.label->setGeometry(r.room);
     }

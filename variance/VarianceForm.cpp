@@ -1,5 +1,6 @@
 #include "VarianceForm.h"
 
+#include "Captions.h"
 #include "ContextHelp.h"
 #include "Layout.h"
 #include "Services.h"
@@ -44,39 +45,6 @@ QFont listFont() {
     f.setFixedPitch(true);
     f.setPointSizeF(9.75);
     return f;
-}
-
-// A push button whose caption wraps onto several lines, as the exit buttons' long captions
-// need; the caption itself stays one text.
-class WrappingButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButton, option);
-        const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::ButtonText));
-        painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, caption);
-    }
-};
-
-// The largest size, at most the font's own, at which a caption fits its room when wrapped.
-QFont fittingFont(QFont font, const QString& text, const QSize& room, bool wrap) {
-    const int flags = wrap ? Qt::TextWordWrap : 0;
-    for (double size = font.pointSizeF(); size > 6; size -= 0.25) {
-        font.setPointSizeF(size);
-        const QRect need = QFontMetrics(font).boundingRect(
-            QRect(0, 0, room.width(), 100000), flags | Qt::AlignLeft | Qt::AlignTop, text);
-        if (need.width() <= room.width() && need.height() <= room.height()) break;
-    }
-    return font;
 }
 
 QPalette entryPalette() {
@@ -136,7 +104,7 @@ void VarianceForm::buildControls() {
         label->setGeometry(place(entry.place));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        const QFont fitted = fittingFont(font(), label->text(), label->size(), true);
+        const QFont fitted = fittingFont(font(), label->text(), QSizeF(label->size()), true);
         if (fitted.pointSizeF() < labelFont.pointSizeF()) labelFont = fitted;
         labels.push_back(label);
     }
@@ -147,7 +115,7 @@ void VarianceForm::buildControls() {
     QFont unitFont = sansFont(9.75);
     unitFont.setBold(true);
     unit->setGeometry(unit->geometry().adjusted(0, 0, 0, layout::twips(285 - 255)));
-    unit->setFont(fittingFont(unitFont, unit->text(), unit->size(), false));
+    unit->setFont(fittingFont(unitFont, unit->text(), QSizeF(unit->size()), false));
     unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto makeBox = [this](std::string_view name, const TwipsRect& where, QLabel* head) {
@@ -236,8 +204,9 @@ QPushButton* VarianceForm::makeButton(const char* name, const QString& caption,
     button->setGeometry(place(where));
     button->setAutoDefault(false);
     // The caption keeps clear of the button's bevel.
-    button->setFont(fittingFont(
-        font(), caption, button->size() - (wrapping ? QSize(10, 8) : QSize(6, 2)), wrapping));
+    button->setFont(fittingFont(font(), caption,
+                                QSizeF(button->size() - (wrapping ? QSize(10, 8) : QSize(6, 2))),
+                                wrapping));
     setHelpContext(button, helpContext);
     // A check that waits for the press to end runs as the button is released, before the
     // click, so a refused check can hold the click back and a passed one lets it through.

@@ -1,0 +1,112 @@
+#include "Captions.h"
+
+#include <QFontMetricsF>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace nestwise {
+
+namespace {
+
+constexpr double kSmallest = 6;
+
+int flagsFor(bool wrap) {
+    return (wrap ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::AlignLeft | Qt::AlignTop;
+}
+
+bool fitsAt(const QFont& base, double size, const CaptionRoom& r) {
+    QFont font = base;
+    font.setPointSizeF(size);
+    const QRectF need = QFontMetricsF(font).boundingRect(QRectF(0, 0, r.room.width(), 1e6),
+                                                         flagsFor(r.wrap), r.text);
+    return need.width() <= r.room.width() && need.height() <= r.room.height();
+}
+
+// A first guess of the fitting size, without loading a font for every candidate: glyph
+// advances grow in proportion to the point size, so the caption is measured once, word by
+// word, and laid out again by arithmetic.
+double estimatedSize(const QFont& font, const CaptionRoom& r) {
+    const QFontMetricsF metrics(font);
+    const double base = font.pointSizeF();
+    const QStringList words = r.text.split(QLatin1Char(' '));
+    QList<double> widths;
+    for (const QString& w : words)
+        widths.append(metrics.horizontalAdvance(w));
+    const double blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    for (double size = base; size > kSmallest; size -= 0.25) {
+        const double scale = size / base;
+        int lines = 1;
+        double line = 0;
+        bool fits = true;
+        for (qsizetype k = 0; k < widths.size() && fits; ++k) {
+            const double w = widths[k] * scale;
+            const double withWord = (k == 0 ? 0 : line + blank * scale) + w;
+            if (k == 0 || withWord <= r.room.width() || !r.wrap) {
+                line = k == 0 ? w : withWord;
+            } else {
+                ++lines;
+                line = w;
+            }
+            fits = w <= r.room.width();
+        }
+        if (fits && line <= r.room.width() &&
+            lines * metrics.lineSpacing() * scale <= r.room.height())
+            return size;
+    }
+    return kSmallest;
+}
+
+} // namespace
+
+double fitCaptions(const std::vector<CaptionRoom>& group) {
+    if (group.empty()) return 0;
+    double size = 1000;
+    for (const CaptionRoom& r : group)
+        size = std::min(size, estimatedSize(r.widget->font(), r));
+    // The guess is checked with a real measurement at the chosen size; hinting may ask for a
+    // little less.
+    auto allFit = [&](double s) {
+        return std::all_of(group.begin(), group.end(),
+                           [&](const CaptionRoom& r) { return fitsAt(r.widget->font(), s, r); });
+    };
+    while (size > kSmallest && !allFit(size))
+        size -= 0.25;
+    for (const CaptionRoom& r : group) {
+        QFont font = r.widget->font();
+        font.setPointSizeF(size);
+        r.widget->setFont(font);
+    }
+    return size;
+}
+
+QFont fittingFont(QFont font, const QString& text, const QSizeF& room, bool wrap) {
+    const CaptionRoom r{nullptr, text, room, wrap};
+    double size = estimatedSize(font, r);
+    while (size > kSmallest && !fitsAt(font, size, r))
+        size -= 0.25;
+    font.setPointSizeF(size);
+    return font;
+}
+
+QRect WrappingButton::captionRoom() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+}
+
+void WrappingButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(captionRoom(), Qt::AlignCenter | Qt::TextWordWrap, caption);
+}
+
+} // namespace nestwise

@@ -1,0 +1,44 @@
+// Captions that always fit the room the layout gives them. The program's windows are laid out
+// in fixed places; the desktop's sans font may be wider than the one the layout was drawn for,
+// so a caption's font is made smaller, a quarter point at a time, until it fits. A group of
+// captions shares one size, so a window still looks even.
+#pragma once
+
+#include <QPushButton>
+#include <QSizeF>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace nestwise {
+
+// A caption, the widget that shows it, and the room it has.
+struct CaptionRoom {
+    QWidget* widget;
+    QString text;
+    QSizeF room;
+    bool wrap; // word-wrapped onto as many lines as the room is high
+};
+
+// The largest point size, at most the widget's own and not below 6, at which every caption of
+// the group fits; every widget of the group gets it. Returns the size.
+double fitCaptions(const std::vector<CaptionRoom>& group);
+
+// The font, at most as large as the given one, at which one caption fits its room.
+QFont fittingFont(QFont font, const QString& text, const QSizeF& room, bool wrap);
+
+// A push button whose caption wraps onto several lines when it is long; text() stays the one
+// caption, as its accessible name is.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    // Where the caption is drawn, inside the bevel.
+    QRect captionRoom() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace nestwise
