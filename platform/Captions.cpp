@@ -1,5 +1,6 @@
 #include "Captions.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -20,9 +21,11 @@ int flagsFor(bool wrap) {
 bool fitsAt(const QFont& base, double size, const CaptionRoom& r) {
     QFont font = base;
     font.setPointSizeF(size);
-    const QRectF need = QFontMetricsF(font).boundingRect(QRectF(0, 0, r.room.width(), 1e6),
-                                                         flagsFor(r.wrap), r.text);
-    return need.width() <= r.room.width() && need.height() <= r.room.height();
+    // Measured in whole pixels, as the widget lays the caption out.
+    const QSize room = r.room.toSize();
+    const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 1000000),
+                                                       flagsFor(r.wrap), r.text);
+    return need.width() <= room.width() && need.height() <= room.height();
 }
 
 // A first guess of the fitting size, without loading a font for every candidate: glyph
