@@ -27,27 +27,6 @@ namespace nestwise {
 
 namespace {
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// "MS Sans Serif" becomes the system's sans font.
-QFont sansFont(double points, bool bold) {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QPalette boxPalette(const QColor& base) {
-    QPalette p;
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Base, base);
-        p.setColor(group, QPalette::Text, Qt::black);
-    }
-    return p;
-}
-
 // A command button whose caption wraps onto a second line, as the worksheet's narrow buttons
 // need; text() stays the whole caption.
 
@@ -106,7 +85,7 @@ void BudgetWindow::buildControls() {
     windowPalette.setColor(QPalette::WindowText, Qt::black);
     setPalette(windowPalette);
     setAutoFillBackground(true);
-    setFont(sansFont(8.25, false));
+    setFont(layout::sansFont(8.25, false));
 
     auto* intro = new QLabel(qs(d.intro), this);
     intro->setObjectName(QStringLiteral("lblIntro"));
@@ -139,7 +118,7 @@ void BudgetWindow::buildControls() {
     auto makeFrame = [this](const char* name, std::string_view caption, const QRect& place) {
         auto* frame = new QGroupBox(qs(caption), this);
         frame->setObjectName(QString::fromLatin1(name));
-        frame->setFont(sansFont(9.75, true));
+        frame->setFont(layout::sansFont(9.75, true));
         frame->setGeometry(place);
         return frame;
     };
@@ -150,9 +129,9 @@ void BudgetWindow::buildControls() {
     QGroupBox* expenses =
         makeFrame("fraExpenses", d.expenseFrame, layout::twipsRect(3360, 960, 6135, 5415));
 
-    const QFont boxFont = sansFont(8.25, false);
-    const QPalette entryPalette = boxPalette(layout::turquoise());
-    const QPalette summaryPalette = boxPalette(layout::yellow());
+    const QFont boxFont = layout::sansFont(8.25, false);
+    const QPalette entryPalette = layout::boxPalette(layout::turquoise());
+    const QPalette summaryPalette = layout::boxPalette(layout::yellow());
     std::vector<CaptionRoom> rowLabels;
     std::vector<CaptionRoom> summaryLabels;
 
@@ -174,7 +153,7 @@ void BudgetWindow::buildControls() {
 
         auto* label = new QLabel(caption, frame);
         label->setObjectName(QStringLiteral("lblText%1").arg(n));
-        label->setFont(sansFont(8.25, !isEntryBudgetBox(n)));
+        label->setFont(layout::sansFont(8.25, !isEntryBudgetBox(n)));
         label->setGeometry(labelPlace);
         label->setWordWrap(tall);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -191,17 +191,7 @@ void fileExit(frmMain& main) {
 }
 
 bool fileCloseRequested(frmMain& main) {
-    PlanState& ps = main.planState();
-    if (!ps.EstChanged) return true;
-    switch (main.question(kGiveUpQuestion)) {
-    case Answer::Cancel:
-        return false;
-    case Answer::No:
-        return true;
-    case Answer::Yes:
-        return saveUnderNewName(main);
-    }
-    return false;
+    return offerToSave(main);
 }
 
 } // namespace nestwise

@@ -35,34 +35,12 @@ constexpr std::string_view kNoPreRetirementTax =
     "No pre-retirement taxes are assessed on this type of savings";
 constexpr std::string_view kSelectPlanType = "press the down arrow at the right to select a value.";
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// "MS Sans Serif" becomes the system's sans font; Arial its metric twin.
-QFont sansFont(double points, bool bold) {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 QFont arialFont(double points, bool bold) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
-}
-
-QPalette boxPalette(const QColor& open) {
-    QPalette p;
-    p.setColor(QPalette::Active, QPalette::Base, open);
-    p.setColor(QPalette::Inactive, QPalette::Base, open);
-    p.setColor(QPalette::Disabled, QPalette::Base, layout::grey());
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Text, Qt::black);
-    return p;
 }
 
 struct EntryRow {
@@ -269,8 +247,8 @@ void frmMain::buildControls() {
     central->setFont(arialFont(12, true));
     setCentralWidget(central);
 
-    auto* banner =
-        makeLabel(central, "Label1", QStringLiteral("$$$ Nestwise $$$"), sansFont(13.5, true));
+    auto* banner = makeLabel(central, "Label1", QStringLiteral("$$$ Nestwise $$$"),
+                             layout::sansFont(13.5, true));
     banner->setGeometry(layout::twipsRect(2880, 0, 3735, 375));
     banner->setAlignment(Qt::AlignCenter);
     QPalette bannerPalette = banner->palette();
@@ -283,7 +261,7 @@ void frmMain::buildControls() {
                        "the mouse to click in any entry box.  Position arrow over any box or "
                        "highlight any menu item and press F1 to obtain specific help.  Select "
                        "Help on the menu bar to view all help topics."),
-        sansFont(8.25, false));
+        layout::sansFont(8.25, false));
     // The hint fills the room between the banner and the estimates frame.
     fitLabels({{hint, layout::twipsRect(240, 360, 9255, 840 - 360), true}});
 
@@ -292,18 +270,18 @@ void frmMain::buildControls() {
             "Enter estimates.  Press F2 to compute results or F3 to compute deposit amount."),
         central);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setFont(sansFont(9.75, true));
+    frame1->setFont(layout::sansFont(9.75, true));
     frame1->setGeometry(layout::twipsRect(120, 840, 9375, 2415));
 
     auto* frame2 = new QGroupBox(QStringLiteral("Calculation Results"), central);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    frame2->setFont(sansFont(9.75, true));
+    frame2->setFont(layout::sansFont(9.75, true));
     frame2->setGeometry(layout::twipsRect(120, 3480, 9375, 2295));
 
-    const QFont labelFont = sansFont(8.25, true);
-    const QFont entryFont = sansFont(8.25, false);
-    const QPalette entryPalette = boxPalette(layout::turquoise());
-    const QPalette resultPalette = boxPalette(layout::yellow());
+    const QFont labelFont = layout::sansFont(8.25, true);
+    const QFont entryFont = layout::sansFont(8.25, false);
+    const QPalette entryPalette = layout::boxPalette(layout::turquoise());
+    const QPalette resultPalette = layout::boxPalette(layout::yellow());
 
     auto makeBox = [&](QWidget* parent, Box which, const QRect& place, const QFont& font,
                        const QPalette& palette) {
@@ -354,7 +332,7 @@ void frmMain::buildControls() {
             const bool wide = row.left + row.width > 7000;
             auto* pct = makeLabel(
                 frame1, "", row.box == Box::txtRInt ? QStringLiteral("% ") : QStringLiteral("%"),
-                sansFont(9.75, true));
+                layout::sansFont(9.75, true));
             pct->setObjectName(qs(boxName(row.box)) + QStringLiteral("Percent"));
             pct->move(layout::twips(wide ? 9000 : 6480), layout::twips(row.top));
             pct->adjustSize();
@@ -375,7 +353,8 @@ void frmMain::buildControls() {
         if (buyingPower) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* edit =
             makeBox(frame2, row.box, layout::twipsRect(row.left, row.top, row.width, row.height),
-                    buyingPower ? sansFont(9.75, true) : sansFont(8.25, true), resultPalette);
+                    buyingPower ? layout::sansFont(9.75, true) : layout::sansFont(8.25, true),
+                    resultPalette);
         edit->setAccessibleName(label->text().trimmed());
         if (!buyingPower) {
             edit->setReadOnly(true);

@@ -1,10 +1,17 @@
 // Layout helpers shared by every window: positions and sizes given in twips become logical
 // pixels (1440 twips per inch at 96 logical dpi, so 15 twips per pixel; Qt's high-dpi scaling
-// does the rest), and the program's few colours come from one palette.
+// does the rest); the program's few colours, its box palette and its sans font come from
+// here too.
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QPalette>
 #include <QRect>
+#include <QString>
+
+#include <string_view>
 
 namespace nestwise::layout {
 
@@ -28,4 +35,32 @@ inline QColor blue() {
     return QColor(0, 0, 255);
 }
 
+// "MS Sans Serif" of the layout becomes the desktop's sans font.
+inline QFont sansFont(double points, bool bold = false) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// A text box: the given colour while it is open, grey when it is switched off, black text.
+inline QPalette boxPalette(const QColor& open) {
+    QPalette p;
+    p.setColor(QPalette::Active, QPalette::Base, open);
+    p.setColor(QPalette::Inactive, QPalette::Base, open);
+    p.setColor(QPalette::Disabled, QPalette::Base, grey());
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Text, Qt::black);
+    return p;
+}
+
 } // namespace nestwise::layout
+
+namespace nestwise {
+
+// A UTF-8 text of the engine as a Qt string.
+inline QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace nestwise

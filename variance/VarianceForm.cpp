@@ -24,18 +24,8 @@ namespace nestwise {
 
 namespace {
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QRect place(const TwipsRect& r) {
     return layout::twipsRect(r.left, r.top, r.width, r.height);
-}
-
-QFont sansFont(double points) {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSizeF(points);
-    return f;
 }
 
 // The fixed-pitch list font, in which the right-aligned value fields line up.
@@ -45,15 +35,6 @@ QFont listFont() {
     f.setFixedPitch(true);
     f.setPointSizeF(9.75);
     return f;
-}
-
-QPalette entryPalette() {
-    QPalette p;
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::Base, layout::turquoise());
-        p.setColor(group, QPalette::Text, Qt::black);
-    }
-    return p;
 }
 
 } // namespace
@@ -89,7 +70,7 @@ void VarianceForm::buildControls() {
     windowPalette.setColor(QPalette::WindowText, Qt::black);
     setPalette(windowPalette);
     setAutoFillBackground(true);
-    setFont(sansFont(8.25));
+    setFont(layout::sansFont(8.25));
 
     // Every label of a form shares one size, the largest at which all of them fit, so that no
     // caption is cut off whatever sans font the desktop has; the unit beside the value box,
@@ -112,7 +93,7 @@ void VarianceForm::buildControls() {
         label->setFont(labelFont);
     // The "$" or "%" beside the value box reads as part of the entry, as on the main screen.
     QLabel* unit = labels.back();
-    QFont unitFont = sansFont(9.75);
+    QFont unitFont = layout::sansFont(9.75);
     unitFont.setBold(true);
     unit->setGeometry(unit->geometry().adjusted(0, 0, 0, layout::twips(285 - 255)));
     unit->setFont(fittingFont(unitFont, unit->text(), QSizeF(unit->size()), false));
@@ -122,7 +103,7 @@ void VarianceForm::buildControls() {
         auto* box = new QLineEdit(this);
         box->setObjectName(qs(name));
         box->setGeometry(place(where));
-        box->setPalette(entryPalette());
+        box->setPalette(layout::boxPalette(layout::turquoise()));
         box->setTextMargins(0, 0, 0, 0);
         if (head) box->setAccessibleName(head->text().simplified());
         box->installEventFilter(this);
