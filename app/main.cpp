@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Nestwise executable: builds the plan state and the desktop services, shows the main
 // window and runs the event loop.
 #include "DesktopServices.h"

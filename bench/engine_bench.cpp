@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine speed: a full F2 (savings then withdrawals) from the box texts, with fixed values and
 // with year-by-year schedules, a full F3, and the floor: the bare arithmetic of the same months
 // with no parsing and no tables, against which the others are judged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report speed: building the savings report and the withdrawal report (both variants) for the
 // longest plan, 99 years of saving and 99 years of withdrawing; the savings report also with
 // its longest text, three listed schedules of 99 one-year steps. The projections run once before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: the least a Qt Widgets program does to show a window of the main
 // screen's size, quitting at the first turn of the event loop.
 #include <QApplication>

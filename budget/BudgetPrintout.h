@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout of a budget worksheet: a title, the income rows and their total, the expense
 // rows and their total, and the result, 50 lines in the printer's own font. Each row is a
 // caption and, from column 20, the text of its box exactly as the box shows it.

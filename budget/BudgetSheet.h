@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The budget worksheets without their windows: what each of the two sheets says, how its 38
 // values add up, and the steps that typing into a box, leaving it and clearing the sheet take
 // on the plan state. The current budget and the retirement budget are one design; only their

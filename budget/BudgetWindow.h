@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The budget worksheet windows: frmPreRetireBudget ("Current Budget") and frmRetireBudget
 // ("Retirement Budget"), one window class built in two configurations.
 //

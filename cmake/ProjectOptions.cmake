@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One place for the compiler settings every target of the tree shares.
 add_library(nestwise_options INTERFACE)
 target_compile_features(nestwise_options INTERFACE cxx_std_20)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deposit solver: the buying power is linear in the current balance and in the deposit,
 // so one run with the balance alone and one with deposits of 100 alone give the deposit.
 #include "Format.h"

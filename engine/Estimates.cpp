@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clearing the estimates for a new plan.
 #include "Projections.h"
 

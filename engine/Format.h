@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number formatting by display pattern ("$###,###,##0.00", "###,##0.00", "##", ...), the same
 // on every machine: a period is the decimal point and commas group the digits, whatever the
 // user's locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The narrow interface through which the engine reaches the main screen: it reads the entry
 // texts and selections, writes the result boxes, moves the focus to the entry at fault and
 // shows the message of a failed check. The main window implements it over its widgets; tests

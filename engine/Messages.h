@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own words for the engine's checks, exactly as a person reads them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readings of numbers from entry texts, and the three entry parsers that decide whether a
 // typed text is acceptable. A parser never shows anything: a refusal is a message that the
 // caller shows, with the focus moved where the caller's check says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan state: the one record of everything the projections read and write, shared by
 // every window for the whole run. The main screen's entry boxes stay the source of truth for
 // the estimates; this record holds what the last projection made of them, the per-year

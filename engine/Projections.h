@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planning engine's procedures: the savings projection up to retirement, the withdrawal
 // projection through retirement, the deposit solver that works them backwards, and the
 // clearing of the estimates. Each reads the entries through the main-screen interface, fills

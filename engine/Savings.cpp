@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The savings projection and the expansion of schedules into per-year tables.
 #include "Format.h"
 #include "Messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The withdrawal projection and the variable-withdrawal solver.
 #include "Format.h"
 #include "Parsers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The estimates file (".rpe"): 584 text lines holding everything a person entered: the plan
 // type, the deposit frequency, the eleven entry texts, the five schedules and both budget
 // worksheets. No results: they are computed again after reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu's commands on estimates files (New, Open, Save, Save as, Exit) and the close
 // request of the main window, with their questions and messages. They talk to the person
 // through the main window's dialog object and message boxes; the file itself is read and

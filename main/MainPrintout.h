@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout of the main screen: one page listing the estimates and the results as labelled
 // lines, the label at column 1 and the value at column 26.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMain: the program's main window, created first and alive for the whole run.
 //
 // How input flows through it:

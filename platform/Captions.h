@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions that always fit the room the layout gives them. The program's windows are laid out
 // in fixed places; the desktop's sans font may be wider than the one the layout was drawn for,
 // so a caption's font is made smaller, a quarter point at a time, until it fits. A group of

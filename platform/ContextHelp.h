@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F1 help on every window: each control or menu item may carry a help context number; F1
 // opens the help file at the number of the control that has the focus, or of the highlighted
 // menu item, and at the index where there is none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services of the program on the desktop: Qt's message boxes, the desktop's printer and a
 // Qt common-dialog object for each window whose help requests open the help viewer, bundled once
 // for frmMain to hand on.

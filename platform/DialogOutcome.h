@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a save or open dialog ends, in one place for the Qt dialog and the scripted test dialog
 // alike: the chosen path becomes the dialog's FileName, and a cancel clears it, so a name chosen
 // earlier never looks like the answer to a dialog the user cancelled.

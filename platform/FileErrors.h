@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File errors as the program reports them, and the thin layer that touches the disk for every
 // command that writes or reads a file of its own. A write replaces its target only once the
 // whole file is written, so a failed save never destroys the previous file; an append never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: a window that shows the help file "Nestwise.Hlp" (HTML with one anchor per
 // context number) at its index or at a topic. The file is looked for by its bare name in the
 // current folder first, then where the program's data is installed.

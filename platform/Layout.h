@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout helpers shared by every window: positions and sizes given in twips become logical
 // pixels (1440 twips per inch at 96 logical dpi, so 15 twips per pixel; Qt's high-dpi scaling
 // does the rest); the program's few colours, its box palette and its sans font come from

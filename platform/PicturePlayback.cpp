@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A paint device at a picture's resolution whose engine forwards every operation to another
 // painter, so a picture's text and lines keep their proportions on any device.
 #include "PicturePlayback.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a recorded picture (a graph) into a rectangle of any painter, text included.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's file and print dialogs behind a window's common-dialog object.
 #include "QtCommonDialog.h"
 

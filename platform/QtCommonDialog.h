@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common-dialog object of a window on the desktop: Qt's file dialog for save and open, Qt's
 // print dialog for the printer, and a hook for help requests.
 #pragma once

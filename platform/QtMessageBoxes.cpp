@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QMessageBox behind the program's messages and questions.
 #include "QtMessageBoxes.h"
 

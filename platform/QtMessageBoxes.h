@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes on the desktop: Qt's QMessageBox with the program's texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt print surface: QPrinter and QPainter behind the print commands' line-and-column
 // printing.
 #include "QtPrintSurface.h"

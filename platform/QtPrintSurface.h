@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's printer for the print commands: text lines in a fixed-pitch font, placed by
 // character columns, flowing onto new pages, plus pictures (graphs) and rich text (the
 // explanation document).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services every window gets from the platform: its own common-dialog object (save, open,
 // print and help requests), plain message boxes and questions, and the shared print surface.
 // Windows receive them as one Services bundle through their constructors; the program passes

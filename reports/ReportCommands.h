@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report commands of the main screen: "Savings Report" (F5) and "Withdrawal Report" (F6).
 // Each runs both projections, stops when a check fails (its message has been shown and the
 // report window is left as it was), and otherwise fills the report window and shows it. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help context numbers of the report window, its list and its buttons: the topics of the same
 // numbers in the help file's report section.
 #pragma once

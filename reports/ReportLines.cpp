@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line builders of the savings and withdrawal reports.
 #include "ReportLines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The savings and withdrawal reports as plain lines of fixed-pitch text, built from the plan
 // state and the few main-screen texts they quote. Every column lines up by counting characters,
 // so the lines only read well in a fixed-pitch font. A blank line is a single blank, never the

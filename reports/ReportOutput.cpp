@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing and filing the report lines.
 #include "ReportOutput.h"
 

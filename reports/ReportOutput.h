@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report as the report window prints and files it: the lines from the first one up to the
 // first empty line (a blank line of a report is a single blank, so only the end is empty).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmReport: the window that shows the savings or the withdrawal report as a list of
 // fixed-pitch lines, and prints it, saves it to a new text file or appends it to one. It never
 // computes anything: the report commands fill its list and show it, and its two report buttons

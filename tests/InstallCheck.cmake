@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks that the program, its help file, its icon
 # and its desktop entry land in their standard places.
 file(REMOVE_RECURSE ${PREFIX})

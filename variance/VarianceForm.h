@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A variance form: frmDep, frmYDI, frmInt or frmTax, one design in four configurations.
 //
 // How a schedule flows through it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "&Variable Entries" menu of the main screen: each item opens its variance form, one
 // instance each; choosing the item of an open form brings that form to the front.
 #pragma once

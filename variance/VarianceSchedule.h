@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedules behind the four variance forms, as texts and numbers: what each form is (its
 // names, words and places), the one format of a schedule step, the checks of the value and
 // years boxes, and the passage of steps between a form's list and the plan state. The forms

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The budget worksheets without a window: the sums and their order, the sign of the result on
 // each sheet, the change step and the leave check on the plan state, Clear All Entries, and the
 // 50 printout lines as the print surface receives them.

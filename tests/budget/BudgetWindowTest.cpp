@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two budget worksheets as a person uses them: opened from the Budgets menu, typed into
 // key by key, left with Tab, cleared, applied to the main screen, printed and asked for help.
 #include "BudgetWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deposit solver: worked figures, its checks, and what it leaves in the entries.
 #include "EngineFixture.h"
 #include "Messages.h"

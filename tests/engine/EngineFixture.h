@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plan state with the main screen in memory, and the worked plan that many tests start from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formatting by display pattern, independent of the locale.
 #include "Format.h"
 

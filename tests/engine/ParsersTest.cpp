@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number readings and the three entry parsers: each text with its value or its message.
 #include "Parsers.h"
 #include "Messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan state's start values, the flag lifecycle, and the clearing of the estimates.
 #include "EngineFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The savings projection: worked figures, every check with its message and focus, and the
 // expansion of schedules into per-year tables.
 #include "EngineFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The withdrawal projection: worked figures, its checks, and the variable-withdrawal solver.
 #include "EngineFixture.h"
 #include "Messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The estimates file: its layout, round trips through memory, tolerant reading, the checks
 // that refuse a damaged file, and the File menu's commands over real files.
 #include "EstimatesFile.h"

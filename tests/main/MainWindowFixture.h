@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window over scripted services, for the tests of the commands that live on it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen printout read back from a real PDF, and help: F1, Help Topics, About and a
 // missing help file.
 #include "ContextHelp.h"

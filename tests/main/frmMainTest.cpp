@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a person uses it: start-up, the tab order, the checks on leaving a box,
 // the plan-type switch, and F2 and F3 on the worked plan typed key by key.
 #include "frmMain.h"

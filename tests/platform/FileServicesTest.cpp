@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chosen-file-name rule, the error report, and the thin layer that writes files: a save
 // replaces its target whole or not at all, an append adds and never damages.
 #include "FileErrors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing a recorded graph into a rectangle: on a device at the picture's own resolution the
 // result must be what Qt draws itself, at any scale, so nothing is lost on the way.
 #include "PicturePlayback.h"

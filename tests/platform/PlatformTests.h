@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test classes of platform_tests, run one after another by main.cpp.
 #pragma once
 

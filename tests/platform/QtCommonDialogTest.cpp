@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop common-dialog object, up to the point where a dialog would appear: how its
 // settings become Qt's file and print dialogs, and how a dialog's end becomes the result.
 #include "QtCommonDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop message boxes, up to the point where a box would appear: the stored line
 // breaks shown as line breaks, and the plain look of the box.
 #include "QtMessageBoxes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt print surface as paper shows it: everything is printed to a PDF and read back with
 // pdftotext, so the tests see columns, lines and pages the way a person holding the printout
 // would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test doubles the window tests rely on, where a fault in them would let a faulty window
 // pass: an unexpected dialog or question must be reported, answers must come in the order
 // queued, and one box opening another must show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every test class of the platform adapters in one QApplication.
 #include "PlatformTests.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The estimates of a golden case, kept beside its expected reports as a real estimates file
 // (estimates.rpe) in the program's own format, read by the program's own reader.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report line builders: whole reports against golden files made from a case's estimates,
 // the withdrawal table against the engine's own retirement tables, and the parts of the lines
 // that the golden cases do not all reach (deposit blocks, frequency words, schedules, rows

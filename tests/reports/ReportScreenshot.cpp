@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the report window as a person sees it after F6 on the worked plan, into the PNG named
 // on the command line (docs/report.png for the README). Run it on the offscreen platform or
 // under Xvfb.

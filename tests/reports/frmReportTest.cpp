@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report window as a person uses it: F5 and F6 on the main screen, the window's own report
 // buttons, a failed projection, printing (recorded, and read back from a real PDF), saving and
 // appending text files with the file-name rule and the file errors, and F1 on every control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF-backed print surface and the pdftotext reader of its pages.
 #include "PdfPrintSurface.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real Qt print surface printing to a PDF file in a temporary folder, for tests that read
 // the printed pages back with pdftotext.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording print surface, and its page layout of what was printed.
 #include "RecordingPrintSurface.h"
 

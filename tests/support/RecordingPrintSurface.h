@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A print surface for tests of the print commands: it records every operation as a readable
 // entry and can lay the recorded text out as pages of character columns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted common dialogs for window tests. A test queues the answers of the dialogs it
 // expects ("the next save dialog returns /tmp/x/plan", "the next print dialog is cancelled");
 // every dialog object the windows make pops the next answer and records how it was set up. A

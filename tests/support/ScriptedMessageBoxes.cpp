@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted message boxes of window tests.
 #include "ScriptedMessageBoxes.h"
 

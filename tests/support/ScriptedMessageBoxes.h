@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted message boxes for window tests: every text shown is recorded as stored (line feed +
 // carriage return pairs included), questions answer from a queue, and a question nothing
 // expected is a failure the test sees through verifyAllUsed() (NESTWISE_VERIFY_SCRIPT).

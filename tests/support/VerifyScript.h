@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a test runs in its cleanup: every queued answer of a scripted double was used, and no
 // dialog or question appeared that nothing expected.
 #pragma once

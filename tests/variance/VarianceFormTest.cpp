@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four variance forms as a person uses them from the main screen: opening them from the
 // menu, typing and leaving the boxes, the edit buttons, Use and Save, the close box, F1, and a
 // schedule that F2 then follows.

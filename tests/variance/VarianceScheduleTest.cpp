@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule logic of the variance forms without a window: the step format read back by the
 // projection's own reading, the three box checks, and loading and storing the plan-state lists.
 #include "VarianceSchedule.h"

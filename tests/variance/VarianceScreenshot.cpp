@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the four variance forms, each holding a short schedule, side by side into one PNG.
 #include "RecordingPrintSurface.h"
 #include "ScriptedDialogs.h"
