@@ -7,4 +7,5 @@ if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "f
     target_compile_options(nestwise_options INTERFACE -Werror)
 endif()
 target_compile_definitions(nestwise_options INTERFACE QT_DISABLE_DEPRECATED_BEFORE=0x060400
-                                                      QT_NO_KEYWORDS)
+                                                      QT_NO_KEYWORDS
+                                                      NESTWISE_VERSION="${PROJECT_VERSION}")

@@ -164,13 +164,18 @@ void fileOpen(frmMain& main) {
         return;
     }
     if (dialog.FileName.isEmpty()) return;
-    ps.FileName = dialog.FileName.toStdString();
+    openEstimatesFile(main, dialog.FileName);
+}
+
+void openEstimatesFile(frmMain& main, const QString& path) {
+    PlanState& ps = main.planState();
+    ps.Prompt.clear();
+    ps.FileName = path.toStdString();
 
     // The whole file is read and checked before anything on the screen changes, so a damaged
     // or short file never leaves half of one plan mixed into another.
     QByteArray bytes;
-    if (const auto error = readWholeFile(dialog.FileName, bytes))
-        return reportFileError(main, *error);
+    if (const auto error = readWholeFile(path, bytes)) return reportFileError(main, *error);
     auto read = readEstimates(bytes);
     if (const FileError* error = std::get_if<FileError>(&read))
         return reportFileError(main, *error);

@@ -5,6 +5,8 @@
 // written by EstimatesFile.
 #pragma once
 
+class QString;
+
 namespace nestwise {
 
 class frmMain;
@@ -15,6 +17,10 @@ void WriteEstimatesFile(frmMain& main);
 
 void fileNew(frmMain& main);
 void fileOpen(frmMain& main);
+// The second half of Open: reads the estimates file at path and puts it on the main screen,
+// or shows the error report (Prompt then holds it and FileName is ""). Opening a file named
+// on the command line takes the same steps.
+void openEstimatesFile(frmMain& main, const QString& path);
 void fileSave(frmMain& main);
 void fileSaveAs(frmMain& main);
 void fileExit(frmMain& main);

@@ -186,10 +186,13 @@ frmMain::~frmMain() = default;
 
 QString frmMain::aboutText() {
     const QString lf = QStringLiteral("\n\r");
-    QString text = QStringLiteral("Nestwise version 2.1") + lf;
-    for (const char* line : {"A retirement planner: savings to retirement, withdrawals through it.",
-                             "All figures are estimates; they depend on the rates you enter.",
-                             "Copyright (C) 2026 the Nestwise developers."})
+    QString text = QStringLiteral("Nestwise version " NESTWISE_VERSION) + lf;
+    for (const char* line :
+         {"A retirement planner: savings to retirement, withdrawals through it.",
+          "All figures are estimates; they depend on the rates you enter.",
+          "Copyright (C) 2026 the Nestwise developers.",
+          "Free software under the GNU General Public License, version 3 or later.",
+          "It comes with ABSOLUTELY NO WARRANTY, to the extent permitted by law."})
         text += QString::fromLatin1(line) + lf;
     return text;
 }

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Run.h"
+
+#include "DesktopServices.h"
+#include "FileCommands.h"
+#include "PlanState.h"
+#include "Windows.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace nestwise {
+
+namespace {
+
+void describeProgram(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QStringLiteral(
+        "Nestwise projects retirement savings month by month up to retirement and the "
+        "withdrawals through it."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("An estimates file (.rpe) to open at start."),
+                                 QStringLiteral("[file]"));
+}
+
+void nameProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("Nestwise"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NESTWISE_VERSION));
+}
+
+// --help and --version print and exit without a window, so they need no display.
+bool asksOnlyForText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int runNestwise(int argc, char* argv[], StartMode mode) {
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        nameProgram();
+        QCommandLineParser parser;
+        describeProgram(parser);
+        parser.process(core); // prints and exits
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    nameProgram();
+    QCommandLineParser parser;
+    describeProgram(parser);
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fputs(qPrintable(QStringLiteral("%1: give at most one estimates file.\n")
+                                  .arg(QCoreApplication::applicationName())),
+                   stderr);
+        return 1;
+    }
+
+    PlanState planState;
+    DesktopServices desktop;
+    frmMain window(planState, desktop.services());
+    installWindows(window);
+    window.show();
+    if (!files.isEmpty()) {
+        // Opened once the main screen is up, so that an error report stands over it. The file
+        // is checked whole before anything is taken in, so after a failed read the program
+        // goes on with its new plan.
+        const QString path = files.first();
+        QTimer::singleShot(0, &window, [&window, path] { openEstimatesFile(window, path); });
+    }
+    if (mode == StartMode::QuitAtOnce) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return QApplication::exec();
+}
+
+} // namespace nestwise

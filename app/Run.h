@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole program from its command line to the end of its event loop, shared by the
+// executable and the start-up benchmark so that both run the same start.
+#pragma once
+
+namespace nestwise {
+
+enum class StartMode { Run, QuitAtOnce };
+
+// Reads the command line (--help, --version, an optional estimates file), builds the plan
+// state, the desktop services and the main screen with every window installed, and runs the
+// event loop. With QuitAtOnce the loop ends at its first turn. Returns the exit status.
+int runNestwise(int argc, char* argv[], StartMode mode = StartMode::Run);
+
+} // namespace nestwise
