@@ -45,6 +45,13 @@ bool asksOnlyForText(int argc, char* argv[]) {
 
 } // namespace
 
+void openAtStart(frmMain& window, const QString& path) {
+    // Opened once the main screen is up, so that an error report stands over it. The file is
+    // checked whole before anything is taken in, so after a failed read the program goes on
+    // with its new plan.
+    QTimer::singleShot(0, &window, [&window, path] { openEstimatesFile(window, path); });
+}
+
 int runNestwise(int argc, char* argv[], StartMode mode) {
     if (asksOnlyForText(argc, argv)) {
         QCoreApplication core(argc, argv);
@@ -73,13 +80,7 @@ int runNestwise(int argc, char* argv[], StartMode mode) {
     frmMain window(planState, desktop.services());
     installWindows(window);
     window.show();
-    if (!files.isEmpty()) {
-        // Opened once the main screen is up, so that an error report stands over it. The file
-        // is checked whole before anything is taken in, so after a failed read the program
-        // goes on with its new plan.
-        const QString path = files.first();
-        QTimer::singleShot(0, &window, [&window, path] { openEstimatesFile(window, path); });
-    }
+    if (!files.isEmpty()) openAtStart(window, files.first());
     if (mode == StartMode::QuitAtOnce) QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return QApplication::exec();
 }

@@ -3,7 +3,11 @@
 // executable and the start-up benchmark so that both run the same start.
 #pragma once
 
+class QString;
+
 namespace nestwise {
+
+class frmMain;
 
 enum class StartMode { Run, QuitAtOnce };
 
@@ -11,5 +15,9 @@ enum class StartMode { Run, QuitAtOnce };
 // state, the desktop services and the main screen with every window installed, and runs the
 // event loop. With QuitAtOnce the loop ends at its first turn. Returns the exit status.
 int runNestwise(int argc, char* argv[], StartMode mode = StartMode::Run);
+
+// Opens the estimates file named on the command line, through the same steps and with the
+// same messages as File > Open, as soon as the event loop runs.
+void openAtStart(frmMain& window, const QString& path);
 
 } // namespace nestwise

@@ -1,22 +1,72 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the build into a fresh prefix and checks that the program, its help file, its icon
-# and its desktop entry land in their standard places.
+# Installs the build into a fresh prefix and checks what a Linux desktop finds there: the
+# program, its help file, its icons, its menu entry (which opens estimates files), its software
+# centre description and the ".rpe" file type, each passed by the desktop's own validator.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
+set(id org.nestwise.Nestwise)
 foreach(f bin/nestwise share/nestwise/Nestwise.Hlp share/icons/hicolor/scalable/apps/nestwise.svg
-          share/icons/hicolor/48x48/apps/nestwise.png share/applications/nestwise.desktop)
+          share/icons/hicolor/48x48/apps/nestwise.png share/applications/${id}.desktop
+          share/metainfo/${id}.metainfo.xml share/mime/packages/${id}.xml)
     if(NOT EXISTS ${PREFIX}/${f})
         message(FATAL_ERROR "missing after install: ${f}")
     endif()
 endforeach()
-file(READ ${PREFIX}/share/applications/nestwise.desktop entry)
-foreach(key "Type=Application" "Name=Nestwise" "Exec=nestwise" "Icon=nestwise" "Categories=Office;Finance;")
+
+file(READ ${PREFIX}/share/applications/${id}.desktop entry)
+foreach(key "Type=Application" "Name=Nestwise" "Exec=nestwise %f" "Icon=nestwise"
+            "Categories=Office;Finance;" "MimeType=application/x-nestwise-estimates;")
     string(FIND "${entry}" "${key}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "desktop entry lacks ${key}")
     endif()
 endforeach()
+
+function(must_pass what)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${what} failed (${rc}):\n${out}")
+    endif()
+endfunction()
+foreach(tool desktop-file-validate appstreamcli update-mime-database)
+    find_program(${tool}_exe ${tool} REQUIRED)
+endforeach()
+must_pass("desktop-file-validate" ${desktop-file-validate_exe} ${PREFIX}/share/applications/${id}.desktop)
+must_pass("appstreamcli validate" ${appstreamcli_exe} validate --no-net
+          ${PREFIX}/share/metainfo/${id}.metainfo.xml)
+# The metainfo must name the installed menu entry, and the licence must be the program's.
+file(READ ${PREFIX}/share/metainfo/${id}.metainfo.xml metainfo)
+foreach(key "<launchable type=\"desktop-id\">${id}.desktop</launchable>"
+            "<project_license>GPL-3.0-or-later</project_license>" "<screenshot type=\"default\">")
+    string(FIND "${metainfo}" "${key}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "metainfo lacks ${key}")
+    endif()
+endforeach()
+# Building the MIME database from the installed package is what the desktop does; it must
+# register "*.rpe" with its comment.
+must_pass("update-mime-database" ${update-mime-database_exe} ${PREFIX}/share/mime)
+file(READ ${PREFIX}/share/mime/globs2 globs)
+string(FIND "${globs}" "application/x-nestwise-estimates:*.rpe" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the MIME database does not map *.rpe:\n${globs}")
+endif()
+file(READ ${PREFIX}/share/mime/application/x-nestwise-estimates.xml type)
+string(FIND "${type}" "<comment>Nestwise estimates</comment>" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the estimates type lacks its comment:\n${type}")
+endif()
+
+# The installed program answers --version and --help without a display.
+execute_process(COMMAND ${PREFIX}/bin/nestwise --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^Nestwise [0-9]+\\.[0-9]+")
+    message(FATAL_ERROR "nestwise --version gave ${rc}: ${out}")
+endif()
+execute_process(COMMAND ${PREFIX}/bin/nestwise --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Usage: .*nestwise \\[options\\] \\[file\\]")
+    message(FATAL_ERROR "nestwise --help gave ${rc}: ${out}")
+endif()
 file(REMOVE_RECURSE ${PREFIX})

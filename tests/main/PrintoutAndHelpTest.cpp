@@ -154,6 +154,8 @@ private Q_SLOTS:
         const QString about = f.messages.texts().first();
         QVERIFY(about.startsWith(QStringLiteral("Nestwise version 2.1\n\r")));
         QVERIFY(about.endsWith(QStringLiteral("\n\r")));
+        QVERIFY(about.contains(QStringLiteral("GNU General Public License, version 3 or later")));
+        QVERIFY(about.contains(QStringLiteral("NO WARRANTY")));
         QCOMPARE(about.count(QStringLiteral("\n\r")), about.count(QLatin1Char('\n')));
     }
 
