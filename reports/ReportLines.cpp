@@ -51,11 +51,12 @@ void appendYear(std::string& row, int year) {
     row += formatNumber(year, kYear);
 }
 
-// A figure right-aligned in its field, written straight onto the row.
+// A figure right-aligned in its field, written straight onto the row. A figure as wide as its
+// field or wider still gets one blank in front, so that it never runs into the figure before.
 void appendColumn(std::string& row, double value, std::string_view pattern, int width) {
     const std::string figure = formatNumber(value, pattern);
     const auto length = static_cast<int>(figure.size()); // the formats write ASCII only
-    if (length < width) row.append(static_cast<std::size_t>(width - length), ' ');
+    row.append(static_cast<std::size_t>(std::max(width - length, 1)), ' ');
     row += figure;
 }
 
@@ -70,7 +71,10 @@ void appendSchedule(ReportLines& lines, const VarianceList& list) {
 }
 
 void appendDepositBlock(ReportLines& lines, const PlanState& ps, const SavingsReportTexts& t) {
-    const std::string firstDeposit = formatNumber(ps.DepAmtYr[1], kSmallMoney);
+    // With no year of saving the projection fills no deposit table, so DepAmtYr(1) may still
+    // hold an earlier plan's deposit: the sentence then quotes the deposit box itself.
+    const double first = ps.SavYrs >= 1 ? ps.DepAmtYr[1] : parseAmount(t.txtDep).value;
+    const std::string firstDeposit = formatNumber(first, kSmallMoney);
     if (t.txtYDI.empty()) {
         if (t.txtDep == kVaried)
             lines.emplace_back("They are variable amounts and each amount is shown in the report.");

@@ -6,8 +6,9 @@
 //
 // Amounts go through the program's format patterns. A negative amount shows its minus sign in
 // front of the dollar sign (-$12.34, a last balance a hair below zero), and one that rounds to
-// zero shows none. An amount wider than its column is written whole and pushes the rest of its
-// row to the right: a shifted row is easier to forgive than a figure with digits missing.
+// zero shows none. An amount wider than its column is written whole, one blank after the figure
+// before it, and pushes the rest of its row to the right: a shifted row is easier to forgive
+// than a figure with digits missing, and two figures never run together.
 //
 // The builders run no projection and touch no window: the report command runs both projections
 // first and then hands the lines to the report window.
@@ -27,7 +28,7 @@ using ReportLines = std::vector<std::string>;
 // The main-screen texts the savings report reads.
 struct SavingsReportTexts {
     std::string txtBal; // parsed for the beginning balance
-    std::string txtDep; // only tested for "Varied"
+    std::string txtDep; // tested for "Varied"; its amount is quoted when no year is saved
     std::string txtYDI; // empty, a percentage, or "Varied"
     std::string txtInt; // the rates are quoted as typed; "Varied" lists the schedule
     std::string txtTax;

@@ -309,6 +309,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"They are variable amounts and each amount is shown in the report."}}),
     [](const ::testing::TestParamInfo<DepositCase>& info) { return info.param.name; });
 
+// With no year of saving the deposit tables are not filled, so what an earlier run left in
+// DepAmtYr(1) must not be quoted: the sentence quotes the deposit box.
+TEST(DepositSentence, WithNoYearOfSavingQuotesTheDepositBox) {
+    PlanState ps;
+    InitPlanState(ps);
+    ps.DepInterval = 1;
+    ps.DepAmtYr[1] = 100; // left by an earlier run with a deposit of 100
+    ps.SavYrs = 0;
+    SavingsReportTexts texts = fixedTexts();
+    texts.txtDep = "250";
+    EXPECT_EQ(depositBlock(BuildSavingsReport(ps, texts)),
+              ReportLines{"They are each a fixed amount of $250.00."});
+    texts.txtYDI = "4";
+    EXPECT_EQ(depositBlock(BuildSavingsReport(ps, texts)).front(),
+              "The deposit amount during just the first year is $250.00.");
+    ps.SavYrs = 1; // a year of saving: the table is the plan's own
+    EXPECT_EQ(depositBlock(BuildSavingsReport(ps, texts)).front(),
+              "The deposit amount during just the first year is $100.00.");
+}
+
 struct FrequencyCase {
     const char* frequency;
     const char* sentence;
@@ -429,8 +449,9 @@ TEST(SavingsReport, YearRowsLineUpByColumns) {
     EXPECT_EQ(lines[33], "Total Taxes on Interest  $0.00");
 }
 
-// A figure wider than its field is written whole; only that row shifts to the right.
-TEST(SavingsReport, AnOversizedFigureIsNeverCut) {
+// A figure wider than its field is written whole, one blank after its neighbour; only that row
+// shifts to the right.
+TEST(SavingsReport, AnOversizedFigureIsNeverCutNorRunsIntoItsNeighbour) {
     PlanState ps;
     InitPlanState(ps);
     ps.DepInterval = 1;
@@ -439,8 +460,12 @@ TEST(SavingsReport, AnOversizedFigureIsNeverCut) {
     ps.BalYr[1] = 1.0e13;         // "$10,000,000,000,000.00": 22 in a field of 16
     ps.DepAmtYr[2] = 1;
     const ReportLines lines = BuildSavingsReport(ps, fixedTexts());
-    EXPECT_EQ(lines[20], " 1$123,456,789.00$10,000,000,000,000.00           $0.00           "
+    EXPECT_EQ(lines[20], " 1 $123,456,789.00 $10,000,000,000,000.00           $0.00           "
                          "$0.00           $0.00");
+    // A figure exactly as wide as its field ("$1,234,567,890.12" is 16) keeps its blank too.
+    ps.BalYr[2] = 1234567890.12;
+    EXPECT_EQ(BuildSavingsReport(ps, fixedTexts())[21],
+              " 2        $1.00 $1,234,567,890.12           $0.00           $0.00           $0.00");
     EXPECT_EQ(lines[21], " 2        $1.00           $0.00           $0.00           $0.00"
                          "           $0.00");
 }
