@@ -134,8 +134,16 @@ std::variant<Estimates, FileError> readEstimates(const QByteArray& bytes) {
     if (!freq) return notANumber(2);
     e.frequencyCode = frequencyCode(frequencyForCode(*freq));
     int n = 3;
-    for (QString& entry : e.entries)
-        entry = textField(lineAt(n++));
+    for (QString& entry : e.entries) {
+        entry = textField(lineAt(n));
+        // A longer text would be cut by its box, and the cut text saved over the file's.
+        if (entry.size() > kMaxEntryText)
+            return fileError(6, QStringLiteral("Overflow: line %1 holds a text longer than %2 "
+                                               "characters")
+                                    .arg(n)
+                                    .arg(kMaxEntryText));
+        ++n;
+    }
     for (VarianceList& list : e.lists)
         for (int cell = 1; cell <= kMaxYears; ++cell)
             list[static_cast<std::size_t>(cell)] = textField(lineAt(n++)).toStdString();

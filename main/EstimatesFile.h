@@ -22,6 +22,9 @@ namespace nestwise {
 class frmMain;
 
 inline constexpr int kEstimatesLines = 584;
+// The most characters an entry box of the main screen holds (Qt's line-edit maximum); a file
+// whose entry text is longer is refused rather than cut.
+inline constexpr int kMaxEntryText = 32767;
 
 // The contents of one estimates file.
 struct Estimates {

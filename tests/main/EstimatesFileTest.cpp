@@ -139,26 +139,43 @@ private Q_SLOTS:
 
     void damagedFilesAreRefused_data() {
         QTest::addColumn<int>("keepLines");
-        QTest::addColumn<int>("badNumberLine");
+        QTest::addColumn<int>("badLine");
+        QTest::addColumn<QByteArray>("badText");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("description");
+        const QByteArray noNumber = "12abc\r";
         QTest::newRow("cut after line 300")
-            << 300 << 0 << 62 << QStringLiteral("Input past end of file");
-        QTest::newRow("empty") << 0 << 0 << 62 << QStringLiteral("Input past end of file");
+            << 300 << 0 << noNumber << 62 << QStringLiteral("Input past end of file");
+        QTest::newRow("empty") << 0 << 0 << noNumber << 62
+                               << QStringLiteral("Input past end of file");
         QTest::newRow("budget not a number")
-            << 584 << 512 << 13 << QStringLiteral("Type mismatch: line 512 holds no number");
+            << 584 << 512 << noNumber << 13
+            << QStringLiteral("Type mismatch: line 512 holds no number");
         QTest::newRow("plan type not a number")
-            << 584 << 1 << 13 << QStringLiteral("Type mismatch: line 1 holds no number");
+            << 584 << 1 << noNumber << 13
+            << QStringLiteral("Type mismatch: line 1 holds no number");
+        QTest::newRow("entry text longer than its box")
+            << 584 << 7 << QByteArray('"' + QByteArray(32768, '7') + "\"\r") << 6
+            << QStringLiteral("Overflow: line 7 holds a text longer than 32767 characters");
+        QTest::newRow("entry text as long as its box")
+            << 584 << 7 << QByteArray('"' + QByteArray(32767, '7') + "\"\r") << 0 << QString();
     }
     void damagedFilesAreRefused() {
         QFETCH(int, keepLines);
-        QFETCH(int, badNumberLine);
+        QFETCH(int, badLine);
+        QFETCH(QByteArray, badText);
+        QFETCH(int, number);
         QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
         l = l.mid(0, keepLines);
-        if (badNumberLine) l[badNumberLine - 1] = "12abc\r";
+        if (badLine) l[badLine - 1] = badText;
         auto read = readEstimates(keepLines ? lines(l) : QByteArray());
+        if (number == 0) {
+            QVERIFY(std::holds_alternative<Estimates>(read));
+            QCOMPARE(std::get<Estimates>(read).entries[4].size(), 32767);
+            return;
+        }
         QVERIFY(std::holds_alternative<FileError>(read));
-        QTEST(std::get<FileError>(read).number, "number");
+        QCOMPARE(std::get<FileError>(read).number, number);
         QTEST(std::get<FileError>(read).description, "description");
     }
 
