@@ -87,8 +87,9 @@ DialogResult QtCommonDialog::ShowPrinter(PrintSurface& surface) {
     if (!qtSurface) return DialogResult::Cancelled;
     QPrinter& printer = qtSurface->printer();
     printer.setCopyCount(std::max(Copies, 1));
+    // The print dialog keeps Qt's own title: DialogTitle belongs to the file dialogs, and a
+    // save's "Select folder and name…" over a print dialog would mislead.
     QPrintDialog dialog(&printer, m_owner);
-    if (!DialogTitle.isEmpty()) dialog.setWindowTitle(DialogTitle);
     applyPrintFlags(dialog, Flags);
     if (dialog.exec() != QDialog::Accepted) return DialogResult::Cancelled;
     Copies = printer.copyCount();

@@ -4,12 +4,14 @@
 #include "QtCommonDialog.h"
 #include "DialogOutcome.h"
 #include "PlatformTests.h"
+#include "QtPrintSurface.h"
 #include "RecordingPrintSurface.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -119,6 +121,32 @@ private Q_SLOTS:
         QCOMPARE(dialog.testOption(QAbstractPrintDialog::PrintSelection), selection);
         QCOMPARE(dialog.testOption(QAbstractPrintDialog::PrintPageRange), pageRange);
         QCOMPARE(int(dialog.printRange()), printRange);
+    }
+
+    // After a save the dialog object still holds the save dialog's title; the print dialog
+    // must not take it over.
+    void printDialogKeepsItsOwnTitle() {
+        QTemporaryDir dir;
+        nestwise::QtPrintSurface surface(dir.filePath(QStringLiteral("out.pdf")));
+        QString shownTitle;
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, this, [&shownTitle] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shownTitle = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        closer.start();
+
+        QtCommonDialog dialog(nullptr);
+        dialog.DialogTitle =
+            QStringLiteral("Select folder and name for your retirement planning estimates");
+        QCOMPARE(dialog.ShowPrinter(surface), DialogResult::Cancelled);
+        QPrinter printer;
+        const QPrintDialog fresh(&printer);
+        QVERIFY(!shownTitle.isEmpty());
+        QCOMPARE(shownTitle, fresh.windowTitle());
     }
 
     void aSurfaceWithoutPrinterCancelsThePrintDialog() {
