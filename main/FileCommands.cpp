@@ -43,16 +43,29 @@ Picked askSaveName(frmMain& main) {
     return Picked::Name;
 }
 
-// Asks for a name and writes the file: true when it was written.
-bool saveUnderNewName(frmMain& main) {
-    switch (askSaveName(main)) {
-    case Picked::Cancelled:
-        return false;
-    case Picked::NoName:
-        main.message(kNoFileName);
-        return false;
-    case Picked::Name:
-        break;
+// Whether a name chosen in the save dialog may replace an existing file without a word.
+enum class Replacing { Silently, AfterAsking };
+
+// Asks for a name and writes the file: true when it was written. AfterAsking puts the
+// overwrite question before an existing file is replaced: No shows the dialog again, Cancel
+// writes nothing.
+bool saveUnderNewName(frmMain& main, Replacing replacing) {
+    for (;;) {
+        switch (askSaveName(main)) {
+        case Picked::Cancelled:
+            return false;
+        case Picked::NoName:
+            main.message(kNoFileName);
+            return false;
+        case Picked::Name:
+            break;
+        }
+        if (replacing == Replacing::Silently ||
+            !QFileInfo::exists(QString::fromStdString(main.planState().FileName)))
+            break;
+        const Answer answer = main.question(kOverwriteQuestion);
+        if (answer == Answer::Cancel) return false;
+        if (answer == Answer::Yes) break;
     }
     WriteEstimatesFile(main);
     return main.planState().Prompt.empty();
@@ -74,7 +87,9 @@ bool offerToSave(frmMain& main) {
     case Answer::No:
         return true;
     case Answer::Yes:
-        return saveUnderNewName(main);
+        // Giving up the estimates must never cost another file: an existing one is replaced
+        // only after the same question as Save as.
+        return saveUnderNewName(main, Replacing::AfterAsking);
     }
     return false;
 }
@@ -102,30 +117,12 @@ void fileSave(frmMain& main) {
             return;
         }
     }
-    if (saveUnderNewName(main)) ps.EstChanged = false;
+    if (saveUnderNewName(main, Replacing::Silently)) ps.EstChanged = false;
 }
 
 void fileSaveAs(frmMain& main) {
-    PlanState& ps = main.planState();
-    CommonDialog& dialog = main.fileDialog();
-    dialog.CancelError = true;
-    for (;;) {
-        switch (askSaveName(main)) {
-        case Picked::Cancelled:
-            return;
-        case Picked::NoName:
-            main.message(kNoFileName);
-            return;
-        case Picked::Name:
-            break;
-        }
-        if (!QFileInfo::exists(QString::fromStdString(ps.FileName))) break;
-        const Answer answer = main.question(kOverwriteQuestion);
-        if (answer == Answer::Cancel) return;
-        if (answer == Answer::Yes) break;
-    }
-    WriteEstimatesFile(main);
-    if (ps.Prompt.empty()) ps.EstChanged = false;
+    main.fileDialog().CancelError = true;
+    if (saveUnderNewName(main, Replacing::AfterAsking)) main.planState().EstChanged = false;
 }
 
 void fileNew(frmMain& main) {
@@ -148,7 +145,7 @@ void fileOpen(frmMain& main) {
         case Answer::Cancel:
             return;
         case Answer::Yes:
-            if (!saveUnderNewName(main)) return;
+            if (!saveUnderNewName(main, Replacing::AfterAsking)) return;
             break;
         case Answer::No:
             ps.CurFile.clear();
@@ -191,7 +188,7 @@ void fileExit(frmMain& main) {
     case Answer::No:
         return main.endProgram();
     case Answer::Yes:
-        if (saveUnderNewName(main)) main.endProgram();
+        if (saveUnderNewName(main, Replacing::AfterAsking)) main.endProgram();
         return;
     }
 }

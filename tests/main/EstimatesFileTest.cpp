@@ -297,6 +297,57 @@ private Q_SLOTS:
         QCOMPARE(f.messages.shown().size(), 2);
     }
 
+    // Saving on the way out of the estimates asks before it replaces a file, as Save as does:
+    // No shows the dialog again, Cancel writes nothing and keeps the estimates on the screen.
+    void givingUpTheEstimatesNeverReplacesAFileUnasked_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("New") << QStringLiteral("New");
+        QTest::newRow("Open") << QStringLiteral("Open");
+        QTest::newRow("Exit") << QStringLiteral("Exit");
+        QTest::newRow("close box") << QString();
+    }
+    void givingUpTheEstimatesNeverReplacesAFileUnasked() {
+        QFETCH(QString, command);
+        auto run = [&] {
+            if (command.isEmpty())
+                f.window->close();
+            else
+                f.window->action(command)->trigger();
+        };
+        QFile existing(path("existing.rpe"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("keep me");
+        existing.close();
+        auto existingBytes = [this] {
+            QFile check(path("existing.rpe"));
+            return check.open(QIODevice::ReadOnly) ? check.readAll() : QByteArray();
+        };
+        const QString overwrite =
+            QStringLiteral("File already exists.  Do you want to overwrite it?");
+
+        f.set(Box::txtBal, QStringLiteral("1234"));
+        f.messages.nextAnswer(Answer::Yes); // save first
+        f.dialogs.nextSaveReturns(path("existing"));
+        f.messages.nextAnswer(Answer::Cancel); // do not overwrite
+        run();
+        QCOMPARE(f.messages.texts().last(), overwrite);
+        QCOMPARE(existingBytes(), QByteArray("keep me"));
+        QCOMPARE(f.box(Box::txtBal)->text(), QStringLiteral("1234"));
+        QVERIFY(f.ps.EstChanged);
+        QCOMPARE(f.programEnds, 0);
+        QVERIFY(f.window->isVisible());
+
+        f.messages.nextAnswer(Answer::Yes);
+        f.dialogs.nextSaveReturns(path("existing.rpe"));
+        f.messages.nextAnswer(Answer::No); // another name, then
+        f.dialogs.nextSaveReturns(path("fresh"));
+        if (command == QLatin1String("Open")) f.dialogs.nextOpenCancelled();
+        run();
+        QCOMPARE(f.messages.texts().count(overwrite), 2);
+        QCOMPARE(existingBytes(), QByteArray("keep me"));
+        QVERIFY(QFileInfo::exists(path("fresh.rpe")));
+    }
+
     void failedSaveKeepsTheOldFileByteForByte() {
         f.dialogs.nextSaveReturns(path("keep"));
         f.trigger("save");
