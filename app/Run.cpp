@@ -78,6 +78,7 @@ int runNestwise(int argc, char* argv[], StartMode mode) {
     PlanState planState;
     DesktopServices desktop;
     frmMain window(planState, desktop.services());
+    desktop.help().setOwner(&window);
     installWindows(window);
     window.show();
     if (!files.isEmpty()) openAtStart(window, files.first());

@@ -24,6 +24,7 @@ public:
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     Services& services() { return m_services; }
+    HelpViewer& help() { return m_help; }
 
 private:
     QtMessageBoxes m_messages;

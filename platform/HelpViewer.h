@@ -2,12 +2,19 @@
 // The help viewer: a window that shows the help file "Nestwise.Hlp" (HTML with one anchor per
 // context number) at its index or at a topic. The file is looked for by its bare name in the
 // current folder first, then where the program's data is installed.
+//
+// Like a browser, it remembers the topics visited: Back and Forward walk that history,
+// Contents goes to the index, Find (Ctrl+F) searches the text, and Escape closes the window.
+// Once an owner is set, the window stands over it, as the program's other windows stand over
+// the main screen.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class QLabel;
+class QLineEdit;
 class QTextBrowser;
 class QWidget;
 
@@ -31,12 +38,22 @@ public:
     static QString locate(const QString& helpFile);
 
     QWidget* window() const;
+    // The window the viewer stands over from its next opening on (the main screen).
+    void setOwner(QWidget* owner) { m_owner = owner; }
+
+    // Finds the next occurrence of text after the cursor, starting again at the top when
+    // none is left below: false when the help holds it nowhere.
+    bool find(const QString& text);
 
 private:
+    void build();
+
     MessageBoxes& m_messages;
+    QPointer<QWidget> m_owner;
     QPointer<QWidget> m_window;
     QTextBrowser* m_browser = nullptr;
-    QString m_loaded;
+    QLineEdit* m_findText = nullptr;
+    QLabel* m_findResult = nullptr;
 };
 
 } // namespace nestwise

@@ -8,8 +8,11 @@
 #include "Messages.h"
 #include "PdfPrintSurface.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTextBrowser>
 
 using namespace nestwise;
@@ -185,6 +188,55 @@ private Q_SLOTS:
                      qPrintable(QString::number(context)));
         QVERIFY(html.contains(QStringLiteral("<a name=\"index\">")));
         QVERIFY(messages.texts().size() == 1);
+    }
+
+    // The viewer works like a small browser: the topics shown are its history, Contents goes
+    // to the index, Find searches the text (going round once), and Escape closes it.
+    void helpViewerHasHistoryContentsFindAndEscape() {
+        ScriptedMessageBoxes messages;
+        HelpViewer viewer(messages);
+        QWidget owner;
+        viewer.setOwner(&owner);
+        viewer.show(kHelpFile, kHelpContext, 260);
+        viewer.show(kHelpFile, kHelpContext, 270);
+        QWidget* window = viewer.window();
+        QVERIFY(window);
+        QCOMPARE(window->parentWidget(), &owner);
+        auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
+        QCOMPARE(browser->accessibleName(), QStringLiteral("Help text"));
+        auto* back = window->findChild<QPushButton*>(QStringLiteral("cmbBack"));
+        auto* forward = window->findChild<QPushButton*>(QStringLiteral("cmbForward"));
+        QVERIFY(back->isEnabled());
+        QVERIFY(!forward->isEnabled());
+        back->click();
+        QCOMPARE(browser->source().fragment(), QStringLiteral("260"));
+        QVERIFY(forward->isEnabled());
+        forward->click();
+        QCOMPARE(browser->source().fragment(), QStringLiteral("270"));
+        window->findChild<QPushButton*>(QStringLiteral("cmbContents"))->click();
+        QCOMPARE(browser->source().fragment(), QStringLiteral("index"));
+
+        auto* findText = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+        auto* result = window->findChild<QLabel*>(QStringLiteral("lblFindResult"));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), findText);
+        QTest::keyClicks(findText, QStringLiteral("Current Balance"));
+        QTest::keyClick(findText, Qt::Key_Return);
+        QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("Current Balance"));
+        QCOMPARE(result->text(), QString());
+        const int first = browser->textCursor().position();
+        QTest::keyClick(findText, Qt::Key_Return); // the next one, in any letter case
+        QCOMPARE(browser->textCursor().selectedText().toLower(), QStringLiteral("current balance"));
+        QVERIFY(browser->textCursor().position() != first);
+        findText->setText(QStringLiteral("no such words anywhere"));
+        QTest::keyClick(findText, Qt::Key_Return);
+        QCOMPARE(result->text(), QStringLiteral("Not found"));
+
+        QTest::keyClick(findText, Qt::Key_Escape);
+        QTRY_VERIFY(!viewer.window());
+        QVERIFY(messages.texts().isEmpty());
     }
 
     void helpIsLookedForBesideTheInstalledProgram() {
