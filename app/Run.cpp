@@ -3,6 +3,7 @@
 
 #include "DesktopServices.h"
 #include "FileCommands.h"
+#include "KeyGuards.h"
 #include "PlanState.h"
 #include "Windows.h"
 #include "frmMain.h"
@@ -63,6 +64,7 @@ int runNestwise(int argc, char* argv[], StartMode mode) {
     }
 
     QApplication app(argc, argv);
+    installKeyGuards(app);
     nameProgram();
     QCommandLineParser parser;
     describeProgram(parser);
