@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Keys typed with Alt never land in an entry box; plain typing, Shift and AltGr still do.
+// Keys typed with Alt never land in an entry box; plain typing, Shift and AltGr still do. A
+// figure box shows its whole figure, however long.
 #include "KeyGuards.h"
 #include "PlatformTests.h"
+#include "WholeFigures.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,6 +35,31 @@ private Q_SLOTS:
         QTest::sendKeyEvent(QTest::KeyAction::Click, &box, Qt::Key_C, text, mods);
         QTEST(box.text(), "typed");
         qApp->removeEventFilter(&guard);
+    }
+
+    void aFigureTooWideForItsBoxIsShownWhole() {
+        QLineEdit box;
+        box.setAlignment(Qt::AlignRight);
+        box.setFixedWidth(112);
+        QFont own = box.font();
+        own.setPointSizeF(9.75);
+        box.setFont(own);
+        keepFiguresWhole(&box);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+        box.setText(QStringLiteral("$1,234.56"));
+        QCOMPARE(box.font().pointSizeF(), 9.75);
+        const QString huge = QStringLiteral("$12,057,885,756,919.40");
+        QVERIFY(QFontMetrics(own).horizontalAdvance(huge) > box.width());
+        box.setText(huge);
+        QVERIFY(box.font().pointSizeF() < 9.75);
+        QVERIFY(QFontMetrics(box.font()).horizontalAdvance(huge) <= box.width() - 8);
+        QCOMPARE(box.toolTip(), huge);
+        QCOMPARE(box.text(), huge); // the figure itself is never changed
+
+        box.setText(QStringLiteral("$0.00")); // a short figure takes the box's own size again
+        QCOMPARE(box.font().pointSizeF(), 9.75);
     }
 };
 
