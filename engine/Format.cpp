@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace nestwise {
 
@@ -68,8 +69,11 @@ int significantDigits(double magnitude, char* digits, int& exponent) {
     char sci[40];
     auto res = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific);
     int have = split(sci, res.ptr);
-    if (have <= 15) return have;
-    const int tail = (digits[15] - '0') * 10 + (have > 16 ? digits[16] - '0' : 0);
+    // Below the smallest normal double the spacing grows coarser than 15 digits, so there the
+    // shortest form may be short and still not the 15-digit one: those take the exact way.
+    const bool normal = magnitude >= std::numeric_limits<double>::min();
+    if (normal && have <= 15) return have;
+    const int tail = !normal ? 50 : (digits[15] - '0') * 10 + (have > 16 ? digits[16] - '0' : 0);
     if (tail < 50 - 12 || tail > 50 + 12) {
         if (tail >= 50) {
             int j = 14;

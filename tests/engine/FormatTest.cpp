@@ -126,6 +126,15 @@ TEST(FormatNumber, ManyDecimalsAndTheLargestValues) {
     EXPECT_EQ(largest.size(), 1 + 309 + 102 + 3);
 }
 
+// Below the smallest normal double a value's shortest form can be shorter than its 15
+// significant digits; the 15 digits are still what is shown.
+TEST(FormatNumber, SubnormalValuesShowFifteenDigits) {
+    EXPECT_EQ(formatNumber(0x0.0000031p-1022, "." + std::string(330, '0')),
+              "." + std::string(314, '0') + "406163256864447" + std::string(1, '0'));
+    EXPECT_EQ(formatNumber(-0x0.0000000000001p-1022, "0." + std::string(340, '#')),
+              "-0." + std::string(323, '0') + "494065645841247" + std::string(2, '0'));
+}
+
 TEST(FormatNumber, NonFiniteValuesAreNamed) {
     EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity(), "$##,###,##0.00"), "$Infinity");
     EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity(), "$##,###,##0.00"),
