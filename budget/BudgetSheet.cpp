@@ -2,7 +2,10 @@
 #include "BudgetSheet.h"
 
 #include "Format.h"
+#include "Messages.h"
 #include "Parsers.h"
+
+#include <cmath>
 
 namespace nestwise {
 
@@ -73,6 +76,20 @@ void recomputeResult(BudgetValues& v, BudgetKind kind) {
     v[kResultBox] = budgetResult(kind, v[kIncomeTotalBox], v[kExpenseTotalBox]);
 }
 
+// A total too large for a double would show as NaN or Infinity: the amount just entered in
+// `box` is refused instead (its value becomes 0, as for any refusal), and the totals keep the
+// figures they had.
+bool totalsStayFinite(PlanState& ps, BudgetValues& v, BudgetKind kind, int box) {
+    const double income = incomeTotal(v);
+    const double expenses = expenseTotal(v);
+    if (std::isfinite(income) && std::isfinite(expenses) &&
+        std::isfinite(budgetResult(kind, income, expenses)))
+        return true;
+    ps.Prompt.assign(msg::kFiguresTooLarge);
+    v[box] = 0;
+    return false;
+}
+
 } // namespace
 
 const BudgetDesign& budgetDesign(BudgetKind kind) {
@@ -122,6 +139,7 @@ BudgetChange BudgetChangeStep(PlanState& ps, BudgetKind kind, int box, std::stri
         v[box] = 0;
         return {};
     }
+    if (!totalsStayFinite(ps, v, kind, box)) return {};
     int total = 0;
     if (budgetBoxKind(box) == BudgetBoxKind::Income) {
         v[kIncomeTotalBox] = incomeTotal(v);
@@ -142,6 +160,7 @@ BudgetLeave BudgetLeaveCheck(PlanState& ps, BudgetKind kind, int box, std::strin
         v[box] = 0;
         return {};
     }
+    if (!totalsStayFinite(ps, v, kind, box)) return {};
     return {true, formatNumber(v[box], kPattern), v[box] == 0};
 }
 

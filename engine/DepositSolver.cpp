@@ -6,6 +6,8 @@
 #include "Parsers.h"
 #include "Projections.h"
 
+#include <cmath>
+
 namespace nestwise {
 
 void ComputeDepositAmount(PlanState& ps, MainScreenFields& screen) {
@@ -37,6 +39,7 @@ void ComputeDepositAmount(PlanState& ps, MainScreenFields& screen) {
 
     std::string keptBal;
     double base = 0;
+    const std::string keptDep = screen.text(Box::txtDep);
 
     // The buying power that the current balance alone gives.
     const std::string balText = screen.text(Box::txtBal);
@@ -62,6 +65,13 @@ void ComputeDepositAmount(PlanState& ps, MainScreenFields& screen) {
     const double unit = ps.TrueWdr;
 
     const double deposit = (goal - base) / unit * 100;
+    // A deposit too large for a double would show as Infinity: the buying power asked for is
+    // refused, and the entries go back to what they held.
+    if (!std::isfinite(deposit)) {
+        setKept(Box::txtDep, keptDep);
+        setKept(Box::txtBal, keptBal.empty() ? balText : keptBal);
+        return stopWith(msg::kFiguresTooLarge, Box::txtTrueWdr);
+    }
     setKept(Box::txtDep, formatNumber(deposit, "$##,###,##0.00"));
     setKept(Box::txtBal, keptBal);
     ps.RecalcNeeded = true;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace nestwise {
 
@@ -46,9 +47,6 @@ Pattern readPattern(std::string_view p) {
     return out;
 }
 
-// The value scaled by 10^decimals and rounded half away from zero, as decimal digits, taken
-// from its 15-significant-digit form. Writes the digits into out (without leading zeros beyond
-// the first) and returns their count.
 // The value's 15 significant digits (fewer when it has fewer) and its decimal exponent. The
 // shortest representation that reads back to the value is found quickly; when it has 15
 // digits or fewer it is the 15-digit form itself, because doubles are spaced far more closely
@@ -71,12 +69,16 @@ int significantDigits(double magnitude, char* digits, int& exponent) {
     char sci[40];
     auto res = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific);
     int have = split(sci, res.ptr);
-    if (have <= 15) return have;
-    const int tail = (digits[15] - '0') * 10 + (have > 16 ? digits[16] - '0' : 0);
+    // Below the smallest normal double the spacing grows coarser than 15 digits, so there the
+    // shortest form may be short and still not the 15-digit one: those take the exact way.
+    const bool normal = magnitude >= std::numeric_limits<double>::min();
+    if (normal && have <= 15) return have;
+    const int tail = !normal ? 50 : (digits[15] - '0') * 10 + (have > 16 ? digits[16] - '0' : 0);
     if (tail < 50 - 12 || tail > 50 + 12) {
         if (tail >= 50) {
             int j = 14;
-            while (j >= 0 && digits[j] == '9') digits[j--] = '0';
+            while (j >= 0 && digits[j] == '9')
+                digits[j--] = '0';
             if (j < 0) {
                 digits[0] = '1';
                 ++exponent;
@@ -90,35 +92,32 @@ int significantDigits(double magnitude, char* digits, int& exponent) {
     return split(sci, res.ptr);
 }
 
-int roundedDigits(double magnitude, int decimals, char* out, int capacity) {
+// The value scaled by 10^decimals and rounded half away from zero, as decimal digits taken
+// from its 15-significant-digit form, without leading zeros beyond the first. As many digits as
+// the pattern asks for: a value near the largest double with many decimals is long, not lost.
+std::string roundedDigits(double magnitude, int decimals) {
     char digits[20];
     int exponent = 0;
-    const int have = magnitude == 0 ? (digits[0] = '0', exponent = 0, 1)
-                                     : significantDigits(magnitude, digits, exponent);
+    int have = 1;
+    if (magnitude == 0)
+        digits[0] = '0';
+    else
+        have = significantDigits(magnitude, digits, exponent);
 
-    const int keep = exponent + 1 + decimals; // leading digits that survive the rounding
-    if (keep <= 0) {
-        out[0] = (keep == 0 && digits[0] >= '5') ? '1' : '0';
-        return 1;
-    }
-    if (keep + 1 > capacity) return 0;
-    int len = 0;
+    const long keep = static_cast<long>(exponent) + 1 + decimals; // digits that survive
+    if (keep <= 0) return std::string(1, (keep == 0 && digits[0] >= '5') ? '1' : '0');
     // One spare place in front for a carry that adds a digit.
-    out[len++] = '0';
-    for (int k = 0; k < keep; ++k)
-        out[len++] = k < have ? digits[k] : '0';
+    std::string out(static_cast<std::size_t>(keep) + 1, '0');
+    for (long k = 0; k < keep && k < have; ++k)
+        out[static_cast<std::size_t>(k) + 1] = digits[k];
     if (keep < have && digits[keep] >= '5') {
-        int j = len - 1;
+        std::size_t j = out.size() - 1;
         while (out[j] == '9')
             out[j--] = '0';
         ++out[j];
     }
-    if (out[0] == '0') {
-        for (int k = 1; k < len; ++k)
-            out[k - 1] = out[k];
-        --len;
-    }
-    return len;
+    if (out[0] == '0') out.erase(0, 1);
+    return out;
 }
 
 } // namespace
@@ -135,20 +134,13 @@ std::string formatNumber(double value, std::string_view patternText) {
         return out;
     }
 
-    char scaled[400];
     const int decimals = pattern.decimals;
-    int len = roundedDigits(std::fabs(value), decimals, scaled, static_cast<int>(sizeof scaled));
-    if (len == 0) return "Overflow";
+    std::string scaled = roundedDigits(std::fabs(value), decimals);
     // Pad so that there is at least one digit before the decimal places.
-    if (len < decimals + 1) {
-        const int pad = decimals + 1 - len;
-        for (int k = len - 1; k >= 0; --k)
-            scaled[k + pad] = scaled[k];
-        for (int k = 0; k < pad; ++k)
-            scaled[k] = '0';
-        len = decimals + 1;
-    }
-    const std::string_view all(scaled, static_cast<std::size_t>(len));
+    const auto minimum = static_cast<std::size_t>(decimals) + 1;
+    if (scaled.size() < minimum) scaled.insert(0, minimum - scaled.size(), '0');
+    const int len = static_cast<int>(scaled.size());
+    const std::string_view all(scaled);
     std::string_view integer = all.substr(0, static_cast<std::size_t>(len - decimals));
     const std::string_view fraction = all.substr(static_cast<std::size_t>(len - decimals));
 

@@ -23,4 +23,9 @@ inline constexpr std::string_view kGoalNeeded =
 inline constexpr std::string_view kSavingYearsRequired = "Years of saving required";
 inline constexpr std::string_view kRetirementYearsRequired = "Years of retirement required";
 
+// A projection or a budget total that has grown past the largest figure a double holds: the
+// amount at fault is refused rather than shown as NaN or Infinity.
+inline constexpr std::string_view kFiguresTooLarge =
+    "This amount makes the figures too large to compute.  Enter a smaller amount.";
+
 } // namespace nestwise::msg

@@ -110,9 +110,12 @@ static double leadingNumberInFull(std::string_view text) {
             if (expNegative) number.push_back('-');
             number += digits;
             // Only the size of the exponent matters for deciding overflow against underflow.
+            // Reading stops once it exceeds every count of digits the text could hold, so the
+            // sign of the true magnitude (digits before the point plus exponent) still shows.
+            const long cap = static_cast<long>(n) + 1000;
             for (char d : digits) {
                 exponent = exponent * 10 + (d - '0');
-                if (exponent > 100000) break;
+                if (exponent > cap) break;
             }
             if (expNegative) exponent = -exponent;
         }
@@ -216,7 +219,9 @@ Parsed parseAmount(std::string_view text) {
     std::string kept;
     std::size_t position = 0;
     for (unsigned char c : rest) {
-        if (isContinuationByte(c)) continue;
+        // Every byte of a character beyond ASCII has already been refused at its first byte,
+        // so a continuation byte met here continues nothing: a broken character, not a digit.
+        if (isContinuationByte(c)) return {0, msg::kNotNumeric};
         ++position;
         if (c == ',') continue;
         if (isDigit(static_cast<char>(c))) {
@@ -270,6 +275,7 @@ std::string_view firstChars(std::string_view text, std::size_t count) {
 }
 
 std::string_view lastChars(std::string_view text, std::size_t count) {
+    if (count == 0) return {};
     std::size_t chars = 0;
     for (std::size_t i = text.size(); i > 0; --i) {
         if (isContinuationByte(static_cast<unsigned char>(text[i - 1]))) continue;

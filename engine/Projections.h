@@ -28,6 +28,10 @@ void SolveVarWdr(PlanState& ps, bool fullyTaxed);
 // estimate as entered; puts it into txtDep and computes all results again.
 void ComputeDepositAmount(PlanState& ps, MainScreenFields& screen);
 
+// The amount entry behind a projection that is no longer finite: percentages and years are
+// bounded, so only the current balance or the deposit can grow that far; the larger is at fault.
+Box AmountBehindOverflow(const PlanState& ps);
+
 // Empties the estimates for a new plan (the New command).
 void ClearEstimates(PlanState& ps, MainScreenFields& screen);
 

@@ -5,7 +5,9 @@
 #include "Parsers.h"
 #include "Projections.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace nestwise {
 
@@ -47,7 +49,22 @@ double convertStep(Schedule s, double value) {
 // The monthly growth exponent: the double nearest 1/12.
 constexpr double kTwelfth = 0.08333333333333333;
 
+bool allFinite(std::initializer_list<const YearTable*> tables, int years) {
+    for (const YearTable* table : tables)
+        for (int y = 1; y <= years; ++y)
+            if (!std::isfinite((*table)[static_cast<std::size_t>(y)])) return false;
+    return true;
+}
+
 } // namespace
+
+Box AmountBehindOverflow(const PlanState& ps) {
+    double largestDeposit = 0;
+    for (int y = 1; y <= static_cast<int>(ps.SavYrs); ++y)
+        largestDeposit =
+            std::max(largestDeposit, std::fabs(ps.DepAmtYr[static_cast<std::size_t>(y)]));
+    return std::fabs(ps.StartBal) >= largestDeposit ? Box::txtBal : Box::txtDep;
+}
 
 CoverResult ExpandVarianceList(const VarianceList& list, Schedule schedule, int years,
                                YearTable& table) {
@@ -212,6 +229,19 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen) {
         ps.WorthYr[c] = ps.SavBal * ps.InfYr[c];
         ps.IntEarnYr[c] = yearInt;
         ps.TaxPaidYr[c] = tax;
+    }
+
+    // A result too large for a double would show as NaN or Infinity: the amount is refused,
+    // and the results of the last run stay.
+    const bool finite = std::isfinite(ps.SavBal) && std::isfinite(ps.TotDep) &&
+                        std::isfinite(ps.TotInt) && std::isfinite(ps.TotTax) &&
+                        allFinite({&ps.DepYr, &ps.DepAmtYr, &ps.CumDepYr, &ps.BalYr, &ps.WorthYr,
+                                   &ps.IntEarnYr, &ps.TaxPaidYr},
+                                  years);
+    if (!finite) {
+        ps.SavBal = 0;
+        ps.Prompt.assign(msg::kFiguresTooLarge);
+        return stop(AmountBehindOverflow(ps));
     }
 
     ps.EndBal = ps.SavBal;

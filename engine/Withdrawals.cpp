@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The withdrawal projection and the variable-withdrawal solver.
 #include "Format.h"
+#include "Messages.h"
 #include "Parsers.h"
 #include "Projections.h"
 
@@ -81,7 +82,6 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
         ps.FxdWdr = ps.EndBal / n;
     else
         ps.FxdWdr = ps.EndBal * c / (1 - std::pow(1 / (1 + c), n));
-    screen.setText(Box::txtFxdWdr, formatNumber(ps.FxdWdr, "$#,###,##0.00"));
 
     SolveVarWdr(ps, fullyTaxed);
 
@@ -122,20 +122,32 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
         w = w * (1 + ps.InfRate);
     }
 
-    screen.setText(Box::txtVarWdr, formatNumber(ps.VarWdr, "$#,###,##0.00"));
-
     if (ps.EndBal == 0)
         ps.TrueWdr = 0;
     else if (fullyTaxed)
         ps.TrueWdr = ps.VarWdr * (ps.TrueWorth / ps.EndBal);
     else
         ps.TrueWdr = ps.VarWdr * (ps.TrueWorth / ps.EndBal) * (1 - ps.RTaxRate);
+    ps.TotFxdWdr = ps.FxdWdr * n;
 
+    // A result too large for a double would show as NaN or Infinity: the amount that made the
+    // balance so large is refused, and no result is shown.
+    bool finite = std::isfinite(ps.FxdWdr) && std::isfinite(ps.VarWdr) &&
+                  std::isfinite(ps.TrueWdr) && std::isfinite(ps.TotFxdWdr);
+    for (const YearTable* table :
+         {&ps.RIntEarnYr, &ps.RTaxYr, &ps.WdrYr, &ps.CumWdrYr, &ps.RBalYr, &ps.RWorthYr})
+        for (int g = 1; g <= years; ++g)
+            finite = finite && std::isfinite((*table)[static_cast<std::size_t>(g)]);
+    if (!finite) {
+        ps.Prompt.assign(msg::kFiguresTooLarge);
+        return stop(AmountBehindOverflow(ps));
+    }
+
+    screen.setText(Box::txtFxdWdr, formatNumber(ps.FxdWdr, "$#,###,##0.00"));
+    screen.setText(Box::txtVarWdr, formatNumber(ps.VarWdr, "$#,###,##0.00"));
     // The buying power box is also an entry; rewriting it is not a change of the estimates.
     SetTextKeepingEstChanged(ps, screen, Box::txtTrueWdr,
                              formatNumber(ps.TrueWdr, "$#,###,##0.00"));
-
-    ps.TotFxdWdr = ps.FxdWdr * n;
     ps.RecalcNeeded = false;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EstimatesFile.h"
 
+#include "EntryText.h"
 #include "Parsers.h"
 #include "frmMain.h"
 
@@ -38,12 +39,13 @@ QString decodeLine(const QByteArray& line) {
 }
 
 // A text field is the text between the first and the last double quote of its line; a line
-// without quotes is taken as it stands.
+// without quotes is taken as it stands. A control character (a tab or a lone carriage return
+// in a file edited by hand) is left out, as an entry box never holds one.
 QString textField(const QString& line) {
     const qsizetype first = line.indexOf(QLatin1Char('"'));
     const qsizetype last = line.lastIndexOf(QLatin1Char('"'));
-    if (first < 0 || last <= first) return line;
-    return line.mid(first + 1, last - first - 1);
+    if (first < 0 || last <= first) return entryText(line);
+    return entryText(line.mid(first + 1, last - first - 1));
 }
 
 std::optional<double> numberValue(const QString& line) {
@@ -95,7 +97,12 @@ QByteArray writeEstimates(const Estimates& e) {
         out += text.toUtf8();
         out += "\r\n";
     };
-    auto text = [&line](const QString& t) { line(QLatin1Char('"') + t + QLatin1Char('"')); };
+    // A line break inside a field would move every later field down a line and make the file
+    // unreadable; entry boxes hold none, and whatever else reaches the writer is kept to one
+    // line the same way.
+    auto text = [&line](const QString& t) {
+        line(QLatin1Char('"') + entryText(t) + QLatin1Char('"'));
+    };
     line(QString::number(e.planTypeCode));
     line(QString::number(e.frequencyCode));
     for (const QString& entry : e.entries)
@@ -107,6 +114,7 @@ QByteArray writeEstimates(const Estimates& e) {
         line(numberField(e.curBudget[static_cast<std::size_t>(n)]));
     for (int n = 1; n <= kBudgetBoxes; ++n)
         line(numberField(e.retBudget[static_cast<std::size_t>(n)]));
+    Q_ASSERT(out.count('\n') == kEstimatesLines);
     return out;
 }
 

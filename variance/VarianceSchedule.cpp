@@ -240,7 +240,12 @@ BoxCheck checkVarianceAmount(std::string_view text) {
     std::size_t left = charCount(rest);
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const char c = rest[i];
-        if (isContinuationByte(c)) continue;
+        // A character beyond ASCII is refused at its first byte, so a continuation byte met
+        // here belongs to no character: refused like any other that is not part of an amount.
+        if (isContinuationByte(c)) {
+            check.message = varmsg::kAmountNotNumeric;
+            break;
+        }
         --left;
         if (c == ',') continue;
         if (isDigit(c)) {

@@ -76,6 +76,45 @@ private Q_SLOTS:
         QCOMPARE(other, BudgetValues{});
     }
 
+    // Two amounts that a double holds but whose sum it does not: the second is refused as it is
+    // typed and when it is left, and no total ever shows NaN or Infinity.
+    void totalsTooLargeRefuseTheAmount_data() {
+        QTest::addColumn<BudgetKind>("kind");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("current income") << BudgetKind::Current << 1 << 7;
+        QTest::newRow("current expenses") << BudgetKind::Current << 9 << 36;
+        QTest::newRow("retirement income") << BudgetKind::Retirement << 2 << 3;
+        QTest::newRow("retirement expenses") << BudgetKind::Retirement << 20 << 21;
+    }
+    void totalsTooLargeRefuseTheAmount() {
+        QFETCH(BudgetKind, kind);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        const std::string huge = "1" + std::string(308, '0'); // 10^308, below the largest double
+        PlanState ps;
+        QVERIFY(BudgetChangeStep(ps, kind, first, huge).accepted);
+        const BudgetValues before = budgetValues(ps, kind);
+
+        const BudgetChange typed = BudgetChangeStep(ps, kind, second, huge);
+        QVERIFY(!typed.accepted);
+        QCOMPARE(q(ps.Prompt), q(msg::kFiguresTooLarge));
+        QCOMPARE(budgetValues(ps, kind), before); // the amount counts as 0, totals as they were
+
+        ps.Prompt.clear();
+        const BudgetLeave left = BudgetLeaveCheck(ps, kind, second, huge);
+        QVERIFY(!left.accepted);
+        QCOMPARE(q(ps.Prompt), q(msg::kFiguresTooLarge));
+        QCOMPARE(budgetValues(ps, kind), before);
+        for (int n : {kIncomeTotalBox, kExpenseTotalBox, kResultBox}) {
+            const QString shown = q(budgetTotalText(budgetValues(ps, kind)[n]));
+            QVERIFY2(!shown.contains(QLatin1String("NaN")) && !shown.contains(QLatin1String("Inf")),
+                     qPrintable(shown));
+        }
+        // A smaller amount in its place is taken as usual.
+        QVERIFY(BudgetChangeStep(ps, kind, second, "5").accepted);
+    }
+
     void changeStepReadsTheText_data() {
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");

@@ -93,6 +93,19 @@ TEST_F(DepositSolver, TrialStoppedByACheckKeepsTheTrialTexts) {
     EXPECT_EQ(box(Box::txtBal), "0");
 }
 
+// A buying power so large that the deposit for it is no longer a finite figure: the goal is
+// refused and the deposit and balance keep what they held.
+TEST_F(DepositSolver, DepositTooLargeRefusesTheGoal) {
+    enterWorkedPlan();
+    enter({{Box::txtInf, "50"}, {Box::txtTrueWdr, "1" + std::string(305, '0')}});
+    ComputeDepositAmount(ps, screen);
+    EXPECT_EQ(ps.Prompt, msg::kFiguresTooLarge);
+    EXPECT_EQ(screen.promptCount(), 1);
+    EXPECT_EQ(screen.focus(), Box::txtTrueWdr);
+    EXPECT_EQ(box(Box::txtDep), "200");
+    EXPECT_EQ(box(Box::txtBal), "10000");
+}
+
 struct CheckCase {
     const char* name;
     std::vector<std::pair<Box, std::string>> entries;

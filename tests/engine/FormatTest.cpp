@@ -6,8 +6,8 @@
 
 #include <charconv>
 #include <clocale>
-#include <random>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace nestwise {
@@ -54,7 +54,8 @@ TEST(FormatNumber, IgnoresTheLocale) {
 // then half away from zero at the cents, as a decimal string.
 std::string referenceCents(double value) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
     std::string sci(buf, res.ptr);
     std::string digits;
     std::size_t i = 0;
@@ -69,7 +70,8 @@ std::string referenceCents(double value) {
         all = std::string(static_cast<std::size_t>(-point), '0') + all;
         point = 0;
     }
-    while (static_cast<int>(all.size()) < point + 3) all += '0';
+    while (static_cast<int>(all.size()) < point + 3)
+        all += '0';
     std::string cents = all.substr(0, static_cast<std::size_t>(point + 2));
     const bool up = all[static_cast<std::size_t>(point + 2)] >= '5';
     long long n = std::stoll(cents.empty() ? "0" : cents) + (up ? 1 : 0);
@@ -97,6 +99,40 @@ TEST(FormatNumber, QuickPathAgreesWithTheExactFifteenDigitRounding) {
         if (k % 3 == 0) v = -v;
         ASSERT_EQ(formatNumber(v, "$###,###,##0.00"), referenceCents(v)) << std::hexfloat << v;
     }
+}
+
+// Any pattern is safe, however many decimals it asks for; every finite value shows in full.
+TEST(FormatNumber, ManyDecimalsAndTheLargestValues) {
+    const std::string zeros400(400, '0');
+    EXPECT_EQ(formatNumber(1.5, "0." + zeros400), "1.5" + std::string(399, '0'));
+    EXPECT_EQ(formatNumber(-2.5e-300, "$#." + std::string(500, '#') + "%"),
+              "-$." + std::string(299, '0') + "25" + std::string(199, '0') + "%");
+    EXPECT_EQ(formatNumber(1e-300, "##." + std::string(300, '0')),
+              "." + std::string(299, '0') + "1");
+
+    const std::string big = formatNumber(1e308, "$#,##0." + std::string(91, '0'));
+    EXPECT_EQ(
+        big, "$100" +
+                 [] {
+                     std::string groups;
+                     for (int k = 0; k < 102; ++k)
+                         groups += ",000";
+                     return groups;
+                 }() +
+                 "." + std::string(91, '0'));
+
+    const std::string largest = formatNumber(std::numeric_limits<double>::max(), "$###,###,##0.00");
+    EXPECT_EQ(largest.substr(0, 20), "$179,769,313,486,232");
+    EXPECT_EQ(largest.size(), 1 + 309 + 102 + 3);
+}
+
+// Below the smallest normal double a value's shortest form can be shorter than its 15
+// significant digits; the 15 digits are still what is shown.
+TEST(FormatNumber, SubnormalValuesShowFifteenDigits) {
+    EXPECT_EQ(formatNumber(0x0.0000031p-1022, "." + std::string(330, '0')),
+              "." + std::string(314, '0') + "406163256864447" + std::string(1, '0'));
+    EXPECT_EQ(formatNumber(-0x0.0000000000001p-1022, "0." + std::string(340, '#')),
+              "-0." + std::string(323, '0') + "494065645841247" + std::string(2, '0'));
 }
 
 TEST(FormatNumber, NonFiniteValuesAreNamed) {

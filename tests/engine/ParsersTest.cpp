@@ -36,6 +36,20 @@ TEST(LeadingNumber, OverflowReadsAsInfinity) {
     EXPECT_TRUE(std::isinf(LeadingNumber(std::string(400, '9'))));
 }
 
+// Whether a number too large or too small for a double reads as infinity or as 0 depends on
+// its true size: the digits of the mantissa and the exponent together, however long either is.
+TEST(LeadingNumber, LongMantissaAndExponentDecideTogether) {
+    const std::string big = "1" + std::string(200000, '0');         // 10^200000
+    const std::string tiny = "0." + std::string(200000, '0') + "1"; // 10^-200001
+    EXPECT_EQ(LeadingNumber(big + "e-1000010"), 0.0);
+    EXPECT_EQ(LeadingNumber("-" + big + "e-1000010"), 0.0);
+    EXPECT_TRUE(std::isinf(LeadingNumber(tiny + "e1000010")));
+    EXPECT_EQ(LeadingNumber(big + "e-199990"), 1e10);
+    EXPECT_EQ(LeadingNumber(tiny + "e200003"), 100.0);
+    EXPECT_TRUE(std::isinf(LeadingNumber(big + "e-199000")));
+    EXPECT_EQ(LeadingNumber(tiny + "e199000"), 0.0);
+}
+
 struct NumberTextCase {
     std::string text;
     bool isNumber;
@@ -139,8 +153,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"1.234x", 0, kPeriod}, ParseCase{"x1.234", 0, kNumeric},
                       // A period's place counts characters as a person sees them.
                       ParseCase{"5.\xC3\xA9", 0, kNumeric}, ParseCase{"1.5\xC3\xA9", 0, kNumeric},
+                      // A stray byte of a broken character is a character, not nothing.
+                      ParseCase{"12\x80", 0, kNumeric},
+                      ParseCase{"\xA9"
+                                "5",
+                                0, kNumeric},
                       ParseCase{std::string(400, '9'), 0, kNumeric}),
     caseName);
+
+// The first or last characters of a text, counted as a person sees them.
+struct CharsCase {
+    std::string text;
+    std::size_t count;
+    std::string first, last;
+};
+
+class CharactersTest : public ::testing::TestWithParam<CharsCase> {};
+
+TEST_P(CharactersTest, CountCharactersFromEitherEnd) {
+    EXPECT_EQ(firstChars(GetParam().text, GetParam().count), GetParam().first);
+    EXPECT_EQ(lastChars(GetParam().text, GetParam().count), GetParam().last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CharactersTest,
+    ::testing::Values(CharsCase{"abc", 0, "", ""}, CharsCase{"", 0, "", ""},
+                      CharsCase{"abc", 2, "ab", "bc"}, CharsCase{"abc", 5, "abc", "abc"},
+                      CharsCase{"\xC3\xA9t\xC3\xA9", 0, "", ""},
+                      CharsCase{"\xC3\xA9t\xC3\xA9", 1, "\xC3\xA9", "\xC3\xA9"},
+                      CharsCase{"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t", "t\xC3\xA9"}));
 
 TEST(ParseYears, LeavesAnEarlierMessageInPlace) {
     std::string prompt = "earlier";

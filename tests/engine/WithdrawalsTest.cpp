@@ -182,6 +182,54 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"Tax", {{Box::txtRTax, "30%"}}, kPercent, Box::txtRTax}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Amounts a double holds whose projection it does not: F2 stops with one message at the amount
+// at fault, shows no result, and no box ever reads NaN or Infinity.
+struct TooLargeCase {
+    const char* name;
+    std::vector<std::pair<Box, std::string>> entries;
+    Box focus;
+    bool savingsShown; // the savings results were finite and are shown
+};
+
+class FiguresTooLarge : public EngineTest, public ::testing::WithParamInterface<TooLargeCase> {};
+
+TEST_P(FiguresTooLarge, StopAtTheAmountAndShowNoResult) {
+    enterWorkedPlan();
+    enter(GetParam().entries);
+    computeAll();
+    EXPECT_EQ(ps.Prompt, msg::kFiguresTooLarge);
+    EXPECT_EQ(screen.lastPrompt(), msg::kFiguresTooLarge);
+    EXPECT_EQ(screen.promptCount(), 1);
+    EXPECT_EQ(boxName(screen.focus()), boxName(GetParam().focus));
+    EXPECT_TRUE(ps.RecalcNeeded);
+    EXPECT_EQ(box(Box::txtEndBal).empty(), !GetParam().savingsShown);
+    for (Box b : {Box::txtFxdWdr, Box::txtVarWdr, Box::txtTrueWdr})
+        EXPECT_EQ(box(b), "") << boxName(b);
+    for (int b = 0; b < kBoxCount; ++b) {
+        const std::string shown = box(static_cast<Box>(b));
+        EXPECT_EQ(shown.find("NaN"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Inf"), std::string::npos) << shown;
+    }
+}
+
+const std::string k10e308 = "1" + std::string(308, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, FiguresTooLarge,
+    ::testing::Values(
+        // A balance of 309 digits grows past the largest double while saving.
+        TooLargeCase{"Balance", {{Box::txtBal, k10e308}}, Box::txtBal, false},
+        TooLargeCase{"BalanceWithGrouping",
+                     {{Box::txtBal, "$17" + std::string(307, '0')}},
+                     Box::txtBal,
+                     false},
+        // Deposits larger than the balance: the deposit is at fault.
+        TooLargeCase{"Deposit", {{Box::txtDep, "1" + std::string(306, '0')}}, Box::txtDep, false},
+        // No years of saving: the balance is finite, retirement takes it past the largest double.
+        TooLargeCase{
+            "Retirement", {{Box::txtYrs, "0"}, {Box::txtBal, k10e308}}, Box::txtBal, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Withdrawals, VariedInflationPassesSavingsButNotWithdrawals) {
     enterWorkedPlan();
     for (int c = 1; c <= 20; ++c)

@@ -92,6 +92,45 @@ private Q_SLOTS:
         QCOMPARE(writeEstimates(std::get<Estimates>(read)), first);
     }
 
+    // A line break or another control character in a text never reaches the file: each field
+    // stays on its line, and what is read back is the text without them.
+    void textsStayOnTheirLine_data() {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("pasted line feed") << QStringLiteral("100\n200") << QStringLiteral("100200");
+        QTest::newRow("line end of another system")
+            << QStringLiteral("1\r\n2\r3") << QStringLiteral("123");
+        QTest::newRow("tab and other controls")
+            << QStringLiteral("\t5\x01\x7f") + QChar(0x85) << QStringLiteral("5");
+        QTest::newRow("unicode line separators")
+            << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") + QChar(0x2029)
+            << QStringLiteral("ab");
+        QTest::newRow("quotes and letters beyond ASCII stay")
+            << QStringLiteral("\"Z\u00fcrich\" \u20ac5")
+            << QStringLiteral("\"Z\u00fcrich\" \u20ac5");
+    }
+    void textsStayOnTheirLine() {
+        QFETCH(QString, held);
+        QFETCH(QString, stored);
+        Estimates plan = fullPlan();
+        for (QString& entry : plan.entries)
+            entry = held;
+        plan.lists[1][7] = held.toStdString();
+        plan.lists[4][99] = held.toStdString();
+        const QByteArray bytes = writeEstimates(plan);
+        QCOMPARE(bytes.count('\n'), 584);
+        QCOMPARE(bytes.count('\r'), 584);
+        auto read = readEstimates(bytes);
+        QVERIFY(std::holds_alternative<Estimates>(read));
+        const Estimates& back = std::get<Estimates>(read);
+        for (const QString& entry : back.entries)
+            QCOMPARE(entry, stored);
+        QCOMPARE(QString::fromStdString(back.lists[1][7]), stored);
+        QCOMPARE(QString::fromStdString(back.lists[4][99]), stored);
+        QCOMPARE(back.curBudget, plan.curBudget);
+        QCOMPARE(back.retBudget, plan.retBudget);
+    }
+
     void codesAndNumbersAreReadTolerantly_data() {
         QTest::addColumn<QByteArray>("typeLine");
         QTest::addColumn<QByteArray>("freqLine");

@@ -358,7 +358,7 @@ private Q_SLOTS:
         edit(Box::txtBal)->setText(QStringLiteral("y"));
         edit(Box::txtBal)->setFocus(Qt::OtherFocusReason);
         // While the box is open, the activation moves and comes back, as on a real desktop.
-        messages.setWhileOpen([this](const QString&) {
+        messages.setWhileOpen([](const QString&) {
             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
             QCoreApplication::sendEvent(QApplication::focusWidget(), &out);
             QCoreApplication::processEvents();

@@ -51,6 +51,15 @@ private Q_SLOTS:
         QTest::newRow("hidden name") << "/home/a/.plan"
                                      << ".rpe"
                                      << "/home/a/.rpe";
+        // Only the platform's separator ends a folder: elsewhere a backslash is an ordinary
+        // character of a file name.
+        const bool backslashSeparates = QDir::separator() == QLatin1Char('\\');
+        QTest::newRow("backslash in a name")
+            << "/home/a/plan.v2\\draft"
+            << ".rpe" << (backslashSeparates ? "/home/a/plan.v2\\draft.rpe" : "/home/a/plan.rpe");
+        QTest::newRow("backslash in a bare name")
+            << "plan.v2\\draft"
+            << ".txt" << (backslashSeparates ? "plan.v2\\draft.txt" : "plan.txt");
     }
     void chosenFileName() {
         QFETCH(QString, picked);

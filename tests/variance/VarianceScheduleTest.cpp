@@ -111,6 +111,15 @@ private Q_SLOTS:
         QTest::newRow("dollar sign after digits") << "5$" << numeric << "";
         QTest::newRow("first failure ends the check") << "1.5xy" << period << "";
     }
+    // A byte that continues a character with nothing to continue (a broken character) is
+    // refused like any other character that is not part of an amount.
+    void amountCheckRefusesAStrayByte() {
+        for (const std::string typed : {"12\x80", "\x80", "1\xBF.00", "$5\x80"}) {
+            const BoxCheck check = checkVarianceAmount(typed);
+            QCOMPARE(q(check.message), q(varmsg::kAmountNotNumeric));
+            QCOMPARE(q(check.valueText), QString());
+        }
+    }
     void amountCheck() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
