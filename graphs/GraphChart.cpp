@@ -13,6 +13,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPicture>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -83,7 +84,9 @@ ValueTicks valueTicks(const GraphDrawing& drawing) {
     double high = 0;
     for (const GraphSeries& s : drawing.series)
         for (double v : s.values) {
-            low = std::min(low, v);
+            // A last balance a hair below zero shows as $0.00 and must not open a whole step of
+            // axis below zero.
+            if (v < -0.005) low = std::min(low, v);
             high = std::max(high, v);
         }
     if (high - low < 0.01) high = low + 1;
@@ -184,6 +187,18 @@ GraphScene::~GraphScene() = default;
 void renderChart(QChart& chart, QPainter& painter, const QRectF& target) {
     if (QGraphicsScene* scene = chart.scene())
         scene->render(&painter, target, chart.sceneBoundingRect(), Qt::IgnoreAspectRatio);
+}
+
+QPicture chartPicture(QChart& chart) {
+    const QRect area(QPoint(0, 0), chart.size().toSize());
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        renderChart(chart, painter, area);
+    }
+    // The whole chart area, not only what is inked, is the picture that fills a print rectangle.
+    picture.setBoundingRect(area);
+    return picture;
 }
 
 QByteArray chartMetafile(QChart& chart) {

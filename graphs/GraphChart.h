@@ -26,6 +26,7 @@
 class QChart;
 class QGraphicsScene;
 class QPainter;
+class QPicture;
 
 namespace nestwise {
 
@@ -69,6 +70,9 @@ private:
 
 // Paints the chart as it stands into a rectangle of the painter (a printer page, an image).
 void renderChart(QChart& chart, QPainter& painter, const QRectF& target);
+
+// The chart as it stands, as the picture the print surface draws scaled into a rectangle.
+QPicture chartPicture(QChart& chart);
 
 // The chart as it stands, as a Windows Metafile of the chart's size.
 QByteArray chartMetafile(QChart& chart);

@@ -77,6 +77,11 @@ std::int16_t coordinate(double twips) {
         std::lround(std::clamp(twips, -kCoordinateLimit, kCoordinateLimit)));
 }
 
+// Two bytes of a record, in file order, as one word.
+std::uint16_t bytePair(unsigned first, unsigned second) {
+    return static_cast<std::uint16_t>((first & 0xFF) | (second & 0xFF) << 8);
+}
+
 // The scale a transform gives to lengths, as the mean of its two axes.
 double lengthScale(const QTransform& t) {
     return std::sqrt(std::abs(t.determinant()));
@@ -149,7 +154,6 @@ public:
         const DirtyFlags flags = state.state();
         if (flags & DirtyPen) m_pen = state.pen();
         if (flags & DirtyBrush) m_brush = state.brush();
-        if (flags & DirtyFont) m_font = state.font();
         if (flags & DirtyTransform) m_transform = state.transform();
         if (flags & DirtyClipEnabled) m_clipEnabled = state.isClipEnabled();
         if (flags & (DirtyClipRegion | DirtyClipPath)) {
@@ -257,9 +261,8 @@ public:
         // the font it has, which keeps each text whole for it.
         words.push_back(0);
         for (qsizetype i = 0; i < bytes.size(); i += 2) {
-            const auto lo = static_cast<std::uint8_t>(bytes[i]);
-            const auto hi = i + 1 < bytes.size() ? static_cast<std::uint8_t>(bytes[i + 1]) : 0;
-            words.push_back(static_cast<std::uint16_t>(lo | hi << 8));
+            const auto second = i + 1 < bytes.size() ? static_cast<std::uint8_t>(bytes[i + 1]) : 0;
+            words.push_back(bytePair(static_cast<std::uint8_t>(bytes[i]), second));
         }
         record(META_EXTTEXTOUT, words);
     }
@@ -551,17 +554,17 @@ private:
             static_cast<std::uint16_t>(escapement),
             static_cast<std::uint16_t>(escapement),
             static_cast<std::uint16_t>(info.weight()),
-            static_cast<std::uint16_t>((info.italic() ? 1 : 0) | (font.underline() ? 1 : 0) << 8),
-            static_cast<std::uint16_t>((font.strikeOut() ? 1 : 0) | 0 << 8), // ANSI_CHARSET
-            0,                                                               // precisions
-            static_cast<std::uint16_t>(0 | pitchAndFamily << 8),             // default quality
+            bytePair(info.italic() ? 1 : 0, font.underline() ? 1 : 0),
+            bytePair(font.strikeOut() ? 1 : 0, 0), // ANSI_CHARSET
+            bytePair(0, 0),                        // default output and clip precision
+            bytePair(0, pitchAndFamily),           // default quality
         };
         QByteArray face = toWindows1252(info.family()).left(31);
         face.append('\0');
         if (face.size() % 2) face.append('\0');
         for (qsizetype i = 0; i < face.size(); i += 2)
-            words.push_back(static_cast<std::uint16_t>(
-                static_cast<std::uint8_t>(face[i]) | static_cast<std::uint8_t>(face[i + 1]) << 8));
+            words.push_back(bytePair(static_cast<std::uint8_t>(face[i]),
+                                     static_cast<std::uint8_t>(face[i + 1])));
         return {ObjectSpec::Kind::Font, words};
     }
 
@@ -609,7 +612,6 @@ private:
     QByteArray m_file;
     QPen m_pen;
     QBrush m_brush;
-    QFont m_font;
     QTransform m_transform;
     bool m_clipEnabled = false;
     std::optional<QRectF> m_clip;       // in device pixels

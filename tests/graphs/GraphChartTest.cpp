@@ -3,6 +3,7 @@
 // line, and what it paints on screen.
 #include "GraphChart.h"
 #include "GraphFixture.h"
+#include "PicturePlayback.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -10,6 +11,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPicture>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
@@ -119,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"BelowZero",
                  {-150, 450},
                  {"-$200", "-$100", "$0", "$100", "$200", "$300", "$400", "$500"}},
+        TickCase{"HairBelowZero",
+                 {1200, -0.004},
+                 {"$0", "$200", "$400", "$600", "$800", "$1,000", "$1,200"}},
         TickCase{"AllZero", {0, 0}, {"$0.00", "$0.20", "$0.40", "$0.60", "$0.80", "$1.00"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -187,9 +192,14 @@ std::vector<int> runsAlong(const QImage& image, int row, QColor colour) {
     return runs;
 }
 
-// The five patterns look different on screen: a level line of each, rendered, has its own
-// rhythm of dashes and gaps.
-TEST(GraphChart, PatternsLookDifferentOnScreen) {
+enum class Medium { Screen, Paper };
+
+class PatternRhythms : public ::testing::TestWithParam<Medium> {};
+
+// The five patterns look different on screen and on paper (the chart's picture played into a
+// page three times the size): a level line of each has its own rhythm of dashes and gaps.
+TEST_P(PatternRhythms, DifferForEveryPattern) {
+    const int scale = GetParam() == Medium::Paper ? 3 : 1;
     std::set<std::vector<int>> rhythms;
     for (int pattern = 1; pattern <= 5; ++pattern) {
         GraphDrawing d;
@@ -197,11 +207,14 @@ TEST(GraphChart, PatternsLookDifferentOnScreen) {
         d.patterned = true;
         d.series = {{"Level", 1, pattern, std::vector<double>(11, 500)}};
         GraphScene graph(d, QSizeF(633, 353));
-        QImage image(633, 353, QImage::Format_RGB32);
+        QImage image(633 * scale, 353 * scale, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter p(&image);
-            renderChart(graph.chart(), p, QRectF(0, 0, 633, 353));
+            if (GetParam() == Medium::Paper)
+                playPicture(p, chartPicture(graph.chart()), QRectF(0, 0, 633 * scale, 353 * scale));
+            else
+                renderChart(graph.chart(), p, QRectF(0, 0, 633, 353));
         }
         // The row of the line: the one with most of the series colour.
         int best = 0;
@@ -215,14 +228,25 @@ TEST(GraphChart, PatternsLookDifferentOnScreen) {
                 best = y;
             }
         }
-        ASSERT_GT(bestCount, 300) << pattern;
+        ASSERT_GT(bestCount, 300 * scale) << pattern;
+        // The rhythm: the first few runs after the line's start.
         std::vector<int> runs = runsAlong(image, best, graphColour(1));
-        // The rhythm: the first few runs of the middle of the line.
         ASSERT_GT(runs.size(), 0u);
-        runs.erase(runs.begin()); // the legend's marker or the line's start
+        runs.erase(runs.begin());
         runs.resize(std::min<std::size_t>(runs.size(), 6));
         EXPECT_TRUE(rhythms.insert(runs).second) << "pattern " << pattern << " repeats another";
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, PatternRhythms, ::testing::Values(Medium::Screen, Medium::Paper),
+                         [](const auto& info) {
+                             return info.param == Medium::Paper ? "Paper" : "Screen";
+                         });
+
+// The printed picture covers the whole chart area, so a print rectangle is filled by the chart.
+TEST(GraphChart, PictureIsTheWholeChart) {
+    GraphScene graph(workedDrawing(GraphWindow::WdrYr), QSizeF(625, 361));
+    EXPECT_EQ(chartPicture(graph.chart()).boundingRect(), QRect(0, 0, 625, 361));
 }
 
 TEST(GraphChart, RendersEverySeriesColour) {

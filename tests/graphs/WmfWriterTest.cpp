@@ -313,6 +313,31 @@ TEST(WmfWriter, LibwmfReadsTheSavedGraph) {
         EXPECT_TRUE(has(year)) << year;
 }
 
+class EveryWindowSaves : public ::testing::TestWithParam<GraphWindow> {};
+
+// Every window's saved graph is a sound file that holds its legends, in both line styles.
+TEST_P(EveryWindowSaves, ASoundMetafileWithItsLegends) {
+    const GraphWindowTable& table = graphWindowTable(GetParam());
+    const QSize size(table.graph.width / 15, table.graph.height / 15);
+    for (const GraphOptions& options : {GraphOptions{}, patternedOptions()}) {
+        const GraphDrawing drawing = workedDrawing(GetParam(), options, GraphCommand::Save);
+        GraphScene graph(drawing, QSizeF(size));
+        const ReadMetafile m = readMetafile(chartMetafile(graph.chart()));
+        expectSound(m, size);
+        for (const GraphSeriesRow& row : table.series) {
+            const auto found = std::find_if(m.texts.begin(), m.texts.end(), [&row](const auto& t) {
+                return t.bytes == row.legend;
+            });
+            EXPECT_NE(found, m.texts.end()) << row.legend;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWindows, EveryWindowSaves, ::testing::ValuesIn(kGraphWindows),
+                         [](const auto& info) {
+                             return std::string(graphWindowTable(info.param).name);
+                         });
+
 // Patterned series keep their patterns apart in the file; solid ones are all solid.
 TEST(WmfWriter, SeriesPensFollowTheLineStyle) {
     auto seriesPens = [](const GraphDrawing& drawing) {
