@@ -28,6 +28,10 @@ inline constexpr std::string_view kNoWithdrawalYears =
     "No withdrawal years entered\n\rNo data to graph";
 inline constexpr std::string_view kNoSeriesTicked =
     "Use the check-boxes to select the data to graph.";
+// The save dialog of a graph: its title, and its filter for the ordinary (vector) drawing.
+inline constexpr std::string_view kSaveTitle = "Select folder and name for your graph file";
+inline constexpr std::string_view kMetafileFilter = "Metafile Image Files|*.wmf";
+inline constexpr std::string_view kMetafileExtension = ".wmf";
 } // namespace graphmsg
 
 // The data check boxes, ticked or not, in the order of the window's series table.

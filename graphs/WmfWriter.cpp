@@ -386,7 +386,7 @@ private:
         m_emittedClip.reset();
     }
 
-    // Makes `current` an object of the spec and selects it.
+    // Makes `current` an object as described and selects it; an equal object is kept.
     void select(int& current, const ObjectSpec& spec) {
         if (current < 0 || *m_objects[static_cast<std::size_t>(current)] != spec) {
             const int created = createObject(spec);

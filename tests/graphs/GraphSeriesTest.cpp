@@ -4,7 +4,6 @@
 // main screen.
 #include "GraphSeries.h"
 #include "EngineFixture.h"
-#include "Messages.h"
 
 #include <gtest/gtest.h>
 
