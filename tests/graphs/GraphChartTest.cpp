@@ -3,6 +3,7 @@
 // line, and what it paints on screen.
 #include "GraphChart.h"
 #include "GraphFixture.h"
+#include "PdfPrintSurface.h"
 #include "PicturePlayback.h"
 
 #include <QCategoryAxis>
@@ -12,6 +13,8 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPicture>
+#include <QTest>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
@@ -247,6 +250,32 @@ INSTANTIATE_TEST_SUITE_P(Media, PatternRhythms, ::testing::Values(Medium::Screen
 TEST(GraphChart, PictureIsTheWholeChart) {
     GraphScene graph(workedDrawing(GraphWindow::WdrYr), QSizeF(625, 361));
     EXPECT_EQ(chartPicture(graph.chart()).boundingRect(), QRect(0, 0, 625, 361));
+}
+
+// The chart's picture printed into the top third of a page keeps its texts: the legends and
+// the axis labels read back from the PDF.
+TEST(GraphChart, PrintedPictureKeepsItsTexts) {
+    const GraphDrawing drawing = workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions());
+    GraphScene graph(drawing, QSizeF(633, 353));
+    PdfPrintSurface surface;
+    surface.drawPicture(chartPicture(graph.chart()),
+                        QRectF(0, 0, surface.pageWidth(), surface.pageHeight() / 3));
+    surface.endDocument();
+    const QStringList pages = surface.pages();
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* text : {"Balance", "True Worth", "Deposits", "Withdrawals", "$800,000", "45"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
+}
+
+// Hovering a series shows the year under the pointer with that year's value as money.
+TEST(GraphChart, HoverShowsYearAndValue) {
+    const GraphDrawing drawing = workedDrawing(GraphWindow::SavCum);
+    GraphScene graph(drawing, QSizeF(633, 353));
+    QLineSeries* balance = lineSeries(graph.chart()).front();
+    Q_EMIT balance->hovered(QPointF(2.8, 0), true);
+    EXPECT_EQ(QToolTip::text().toStdString(), pointToolTip(3, drawing.series[0].values[3]));
+    Q_EMIT balance->hovered(QPointF(2.8, 0), false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
 }
 
 TEST(GraphChart, RendersEverySeriesColour) {
