@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart of a graph window.
+#include "GraphChart.h"
+
+#include "Format.h"
+#include "Layout.h"
+#include "WmfWriter.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPicture>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nestwise {
+
+namespace {
+
+// A step of 1, 2, 2.5 or 5 times a power of ten that divides the span into at most `parts`.
+double niceStep(double span, int parts) {
+    const double raw = span / parts;
+    const double power = std::pow(10, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * power >= raw) return m * power;
+    return 10 * power;
+}
+
+// Whole years on the year axis, about ten labels at most.
+double yearStep(int lastYear) {
+    for (double s : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0})
+        if (lastYear / s <= 10) return s;
+    return 50;
+}
+
+} // namespace
+
+QColor graphColour(int colourIndex) {
+    switch (colourIndex) {
+    case 1:
+        return QColor(0, 114, 178); // blue
+    case 2:
+        return QColor(213, 94, 0); // vermilion
+    case 4:
+        return QColor(0, 158, 115); // bluish green
+    case 5:
+        return QColor(204, 121, 167); // reddish purple
+    default:
+        return QColor(0, 0, 0);
+    }
+}
+
+Qt::PenStyle graphPenStyle(int patternIndex) {
+    switch (patternIndex) {
+    case 2:
+        return Qt::DashLine;
+    case 3:
+        return Qt::DotLine;
+    case 4:
+        return Qt::DashDotLine;
+    case 5:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+QPen seriesPen(const GraphSeries& series, bool patterned) {
+    QPen pen(graphColour(series.colourIndex));
+    pen.setWidthF(kSeriesLineWidth);
+    pen.setStyle(patterned ? graphPenStyle(series.patternIndex) : Qt::SolidLine);
+    return pen;
+}
+
+ValueTicks valueTicks(const GraphDrawing& drawing) {
+    double low = 0;
+    double high = 0;
+    for (const GraphSeries& s : drawing.series)
+        for (double v : s.values) {
+            // A last balance a hair below zero shows as $0.00 and must not open a whole step of
+            // axis below zero.
+            if (v < -0.005) low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    if (high - low < 0.01) high = low + 1;
+    ValueTicks ticks;
+    ticks.step = niceStep(high - low, 6);
+    ticks.low = std::floor(low / ticks.step) * ticks.step;
+    ticks.high = std::ceil(high / ticks.step) * ticks.step;
+    const std::string_view pattern = ticks.step < 1 ? "$###,###,##0.00" : "$###,###,##0";
+    const int count = static_cast<int>(std::lround((ticks.high - ticks.low) / ticks.step));
+    for (int i = 0; i <= count; ++i)
+        ticks.labels.push_back(formatNumber(ticks.low + i * ticks.step, pattern));
+    return ticks;
+}
+
+std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
+    auto chart = std::make_unique<QChart>();
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    const int lastYear = std::max(1, drawing.pointCount - 1);
+    auto* years = new QValueAxis;
+    years->setRange(0, lastYear);
+    years->setTickType(QValueAxis::TicksDynamic);
+    years->setTickAnchor(0);
+    years->setTickInterval(yearStep(lastYear));
+    years->setLabelFormat("%d");
+    years->setGridLineVisible((drawing.grid & 2) != 0);
+    years->setMinorGridLineVisible(false);
+
+    // The value labels are the program's money format, so the axis places them itself.
+    const ValueTicks ticks = valueTicks(drawing);
+    auto* values = new QCategoryAxis;
+    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    values->setRange(ticks.low, ticks.high);
+    // The axis labels the ends of its categories, so the lowest label needs a sliver of a
+    // category below the axis for it to end on.
+    values->setStartValue(ticks.low - ticks.step / 1024);
+    for (std::size_t i = 0; i < ticks.labels.size(); ++i)
+        values->append(qs(ticks.labels[i]), ticks.low + static_cast<double>(i) * ticks.step);
+    values->setGridLineVisible((drawing.grid & 1) != 0);
+    values->setMinorGridLineVisible(false);
+
+    chart->addAxis(years, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+
+    for (const GraphSeries& s : drawing.series) {
+        auto* line = new QLineSeries;
+        line->setName(qs(s.legend));
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(s.values.size()));
+        for (std::size_t p = 0; p < s.values.size(); ++p)
+            points.append(QPointF(static_cast<double>(p), s.values[p]));
+        line->replace(points);
+        line->setPen(seriesPen(s, drawing.patterned));
+        chart->addSeries(line);
+        line->attachAxis(years);
+        line->attachAxis(values);
+        const std::vector<double> data = s.values;
+        QObject::connect(line, &QLineSeries::hovered, line, [data](QPointF at, bool entered) {
+            const long year = std::lround(at.x());
+            if (!entered || year < 0 || year >= static_cast<long>(data.size())) {
+                QToolTip::hideText();
+                return;
+            }
+            QToolTip::showText(
+                QCursor::pos(),
+                qs(pointToolTip(static_cast<int>(year), data[static_cast<std::size_t>(year)])));
+        });
+    }
+
+    if (drawing.retirementStart > 0) {
+        auto* marker = new QLineSeries;
+        marker->setName(QStringLiteral("Retirement begins"));
+        marker->append(drawing.retirementStart, ticks.low);
+        marker->append(drawing.retirementStart, ticks.high);
+        QPen pen(QColor(96, 96, 96));
+        pen.setWidthF(1);
+        marker->setPen(pen);
+        chart->addSeries(marker);
+        marker->attachAxis(years);
+        marker->attachAxis(values);
+        for (QLegendMarker* m : chart->legend()->markers(marker))
+            m->setVisible(false);
+    }
+    return chart;
+}
+
+GraphScene::GraphScene(const GraphDrawing& drawing, QSizeF sizeInPixels)
+    : m_scene(std::make_unique<QGraphicsScene>()) {
+    m_chart = buildChart(drawing).release();
+    m_scene->addItem(m_chart);
+    m_chart->setGeometry(QRectF(QPointF(0, 0), sizeInPixels));
+    m_scene->setSceneRect(m_chart->geometry());
+}
+
+GraphScene::~GraphScene() = default;
+
+void renderChart(QChart& chart, QPainter& painter, const QRectF& target) {
+    if (QGraphicsScene* scene = chart.scene())
+        scene->render(&painter, target, chart.sceneBoundingRect(), Qt::IgnoreAspectRatio);
+}
+
+QPicture chartPicture(QChart& chart) {
+    const QRect area(QPoint(0, 0), chart.size().toSize());
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        renderChart(chart, painter, area);
+    }
+    // The whole chart area, not only what is inked, is the picture that fills a print rectangle.
+    picture.setBoundingRect(area);
+    return picture;
+}
+
+QByteArray chartMetafile(QChart& chart) {
+    const QSize size = chart.size().toSize();
+    WmfDevice device(size);
+    {
+        QPainter painter(&device);
+        renderChart(chart, painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return device.bytes();
+}
+
+} // namespace nestwise

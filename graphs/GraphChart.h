@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart of a graph window, built from a drawing: one line series per graph series over a
+// year axis from 0 to the last year, a value axis in dollars labelled by the program's format
+// patterns, the grid lines the window asks for and, in a both-period window, a thin vertical
+// line where retirement begins.
+//
+// The looks behind the indices stay apart for colour-blind readers and in grey print: colour
+// indices 1, 2, 4 and 5 are the Okabe-Ito blue, vermilion, bluish green and reddish purple;
+// pattern indices 1 to 5 are solid, dashed, dotted, dash-dot and dash-dot-dot lines.
+// "Solid Lines" draws every series solid.
+//
+// The same chart paints the screen (in the window's QChartView), the printer (through
+// renderChart) and the metafile (chartMetafile).
+#pragma once
+
+#include "GraphSeries.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QPen>
+#include <QRectF>
+#include <QSize>
+
+#include <memory>
+
+class QChart;
+class QGraphicsScene;
+class QPainter;
+class QPicture;
+
+namespace nestwise {
+
+QColor graphColour(int colourIndex);
+Qt::PenStyle graphPenStyle(int patternIndex);
+// The pen of a series: its colour, and its pattern when the lines are patterned.
+QPen seriesPen(const GraphSeries& series, bool patterned);
+
+// Width of a series line in logical pixels; the retirement line is one pixel.
+inline constexpr double kSeriesLineWidth = 2;
+
+// The chart, not yet in a scene or view. Hovering a point of a series shows its year and value
+// as a tooltip once the chart is shown in a view.
+std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing);
+
+// The value axis of a drawing: its range, and a label at each tick, in whole dollars unless the
+// step is below a dollar.
+struct ValueTicks {
+    double low = 0;
+    double high = 1;
+    double step = 1;
+    std::vector<std::string> labels; // from low to high, one per step
+};
+ValueTicks valueTicks(const GraphDrawing& drawing);
+
+// A chart in a scene of its own, for drawing without a window (a saved graph, a benchmark).
+class GraphScene {
+public:
+    GraphScene(const GraphDrawing& drawing, QSizeF sizeInPixels);
+    ~GraphScene();
+    GraphScene(const GraphScene&) = delete;
+    GraphScene& operator=(const GraphScene&) = delete;
+
+    QGraphicsScene& scene() { return *m_scene; }
+    QChart& chart() { return *m_chart; }
+
+private:
+    std::unique_ptr<QGraphicsScene> m_scene;
+    QChart* m_chart; // owned by the scene
+};
+
+// Paints the chart as it stands into a rectangle of the painter (a printer page, an image).
+void renderChart(QChart& chart, QPainter& painter, const QRectF& target);
+
+// The chart as it stands, as the picture the print surface draws scaled into a rectangle.
+QPicture chartPicture(QChart& chart);
+
+// The chart as it stands, as a Windows Metafile of the chart's size.
+QByteArray chartMetafile(QChart& chart);
+
+} // namespace nestwise

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The six graph windows as data. They form one family that differs only in what these tables
+// hold: the caption, the kind of period, the label text, the places of the controls, the series
+// table (check box, caption, legend and where each point's value comes from) and the five
+// navigation buttons. The one graph window class builds every window from its table, so a rule
+// of Show, Save or Print is written once for all six.
+//
+// Places are in twips (left, top, width, height), as the layout helpers take them. Nothing here
+// needs Qt.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace nestwise {
+
+struct PlanState;
+
+enum class GraphWindow { SavCum, SavYr, WdrCum, WdrYr, SavAndWdrCum, SavAndWdrYr };
+inline constexpr std::array<GraphWindow, 6> kGraphWindows = {
+    GraphWindow::SavCum, GraphWindow::SavYr,        GraphWindow::WdrCum,
+    GraphWindow::WdrYr,  GraphWindow::SavAndWdrCum, GraphWindow::SavAndWdrYr};
+
+// Which years a window draws, and so which year checks its Show runs.
+enum class GraphKind { Savings, Retirement, BothPeriods };
+
+// A window has at most four data check boxes, so a chart at most four series.
+inline constexpr int kMaxGraphSeries = 4;
+
+struct TwipsPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where the value of a point comes from: the start point (year 0), and the end of a saving year
+// y (1..SavYrs) or of a retirement year r (1..WdrYrs).
+using StartValueFn = double (*)(const PlanState&);
+using YearValueFn = double (*)(const PlanState&, int year);
+
+// One data check box and the series it stands for.
+struct GraphSeriesRow {
+    std::string_view box;     // the check box's control name, e.g. "chbBalance"
+    std::string_view caption; // the check box's caption
+    TwipsPlace place;
+    std::string_view legend; // the series' legend text
+    StartValueFn start;
+    YearValueFn saving;     // null in a retirement window
+    YearValueFn retirement; // null in a savings window
+};
+
+// A button that closes its window and shows another.
+struct GraphNavButton {
+    std::string_view name; // "Command3" .. "Command7"
+    std::string_view caption;
+    TwipsPlace place;
+    GraphWindow opens;
+};
+
+struct GraphWindowTable {
+    GraphWindow window;
+    std::string_view name; // the form's name, e.g. "frmGraphSavCum"
+    std::string_view caption;
+    GraphKind kind;
+    std::string_view label; // the text of Label1
+    TwipsPlace windowPlace;
+    TwipsPlace show;       // cmbShowGraph
+    TwipsPlace save;       // Command1
+    TwipsPlace print;      // Command2
+    TwipsPlace patterned;  // opbPatterned
+    TwipsPlace solid;      // opbSolid
+    TwipsPlace horizontal; // chbHorizontal
+    TwipsPlace vertical;   // chbVertical
+    TwipsPlace label1;     // Label1
+    TwipsPlace graph;      // Graph1, the chart
+    std::span<const GraphSeriesRow> series;
+    std::array<GraphNavButton, 5> navigation;
+};
+
+const GraphWindowTable& graphWindowTable(GraphWindow window);
+
+// The controls every graph window has, by control name and caption.
+namespace graphctl {
+inline constexpr std::string_view kShowName = "cmbShowGraph";
+inline constexpr std::string_view kShowCaption = "Show";
+inline constexpr double kShowFontPoints = 9.75; // bold
+inline constexpr std::string_view kSaveName = "Command1";
+inline constexpr std::string_view kSaveCaption = "Save";
+inline constexpr std::string_view kPrintName = "Command2";
+inline constexpr std::string_view kPrintCaption = "Print";
+inline constexpr std::string_view kPatternedName = "opbPatterned";
+inline constexpr std::string_view kPatternedCaption = "Patterned lines";
+inline constexpr std::string_view kSolidName = "opbSolid";
+inline constexpr std::string_view kSolidCaption = "Solid Lines";
+inline constexpr std::string_view kHorizontalName = "chbHorizontal";
+inline constexpr std::string_view kHorizontalCaption = "Horiz. Lines";
+inline constexpr std::string_view kVerticalName = "chbVertical";
+inline constexpr std::string_view kVerticalCaption = "Vert. Lines";
+inline constexpr std::string_view kLabelName = "Label1";
+inline constexpr std::string_view kChartName = "Graph1";
+inline constexpr std::string_view kDialogName = "dlgGraphSavCum";
+} // namespace graphctl
+
+// The Graphs menu of the main screen: item name, caption and the window it opens.
+struct GraphMenuItem {
+    std::string_view name;
+    std::string_view caption;
+    GraphWindow opens;
+};
+inline constexpr std::array<GraphMenuItem, 6> kGraphMenu = {{
+    {"mnuSavCumData", "Savings Cumulative Data", GraphWindow::SavCum},
+    {"mnuSavYearlyData", "Savings Yearly Data", GraphWindow::SavYr},
+    {"mnuWdrCumData", "Withdrawal Cumulative Data", GraphWindow::WdrCum},
+    {"mnuWdrYrData", "Withdrawal Yearly Data", GraphWindow::WdrYr},
+    {"mnuSavAndWdr", "Savings and Withdrawals Cumulative Data", GraphWindow::SavAndWdrCum},
+    {"mnuSavAndWdrYearlyData", "Savings and Withdrawals Yearly Data", GraphWindow::SavAndWdrYr},
+}};
+
+// One deposit's amount times this gives a year's deposits: DepInterval (months between
+// deposits) 0.25 → 52, 0.5 → 26, 1 → 12, 3 → 4, 6 → 2, 12 → 1.
+int depositsPerYear(double depInterval);
+
+} // namespace nestwise

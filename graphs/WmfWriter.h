@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A Windows Metafile of our own: a paint device whose paint engine turns what a QPainter draws
+// into metafile records, so that a graph saves as the same drawing the screen shows (the chart's
+// scene renders onto it with QGraphicsScene::render).
+//
+// The file is a placeable metafile in twips (1440 per inch, 15 per logical pixel at 96 dpi):
+// the placeable header with its checksum, then META_HEADER with the file's true size, the
+// number of objects the player must hold at once and the largest record. Lines become thin
+// styled pens where they are dashed or dotted (only one-unit pens draw styled), paths are
+// flattened into POLYLINE and POLYGON records, text goes out as EXTTEXTOUT in Windows-1252 with
+// the font's face name, and every clip is a SAVEDC, INTERSECTCLIPRECT ... RESTOREDC bracket.
+// Every object created is deleted again before META_EOF.
+//
+// The writer only builds bytes in memory; the command that saves a graph writes them through
+// the program's atomic save.
+#pragma once
+
+#include <QByteArray>
+#include <QPaintDevice>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QGraphicsScene;
+
+namespace nestwise {
+
+class WmfPaintEngine;
+
+class WmfDevice : public QPaintDevice {
+public:
+    // A picture of the given size in logical pixels (96 per inch).
+    explicit WmfDevice(QSize sizeInPixels);
+    ~WmfDevice() override;
+    WmfDevice(const WmfDevice&) = delete;
+    WmfDevice& operator=(const WmfDevice&) = delete;
+
+    QPaintEngine* paintEngine() const override;
+
+    // The finished metafile, once the painter on this device has ended; empty before.
+    QByteArray bytes() const;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    QSize m_size;
+    std::unique_ptr<WmfPaintEngine> m_engine;
+};
+
+// Renders the whole scene into a metafile of the given size in logical pixels.
+QByteArray sceneToMetafile(QGraphicsScene& scene, QSize sizeInPixels);
+
+// A text in Windows-1252, the code page of metafile text; a character it lacks becomes '?'.
+QByteArray toWindows1252(const QString& text);
+
+// Logical pixels to twips.
+inline constexpr int kTwipsPerPixel = 15;
+
+} // namespace nestwise

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads a Windows Metafile back as its records and plays its object and DC bookkeeping as a
+// player would, so that tests check what a reader of the file sees: the placeable header and
+// its checksum, META_HEADER against the real file, record sizes that add up, META_EOF last,
+// objects that are selected only while they exist and all deleted at the end.
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nestwise::test {
+
+struct WmfRecord {
+    std::uint16_t function = 0;
+    std::vector<std::uint16_t> params;
+    std::int16_t signedParam(std::size_t i) const {
+        return static_cast<std::int16_t>(params.at(i));
+    }
+};
+
+struct PlayedPen {
+    std::uint16_t style;
+    std::uint16_t width;
+    std::uint32_t color;
+};
+struct PlayedText {
+    std::string bytes; // as stored, Windows-1252
+    int x;
+    int y;
+    std::string face; // of the font selected when it was drawn
+    int height;       // that font's height (negative: character height)
+};
+
+struct ReadMetafile {
+    std::string error; // empty when the file is well formed
+    std::uint16_t bbox[4] = {};
+    std::uint16_t inch = 0;
+    std::uint16_t storedChecksum = 0;
+    std::uint16_t computedChecksum = 0;
+    std::uint16_t headerType = 0;
+    std::uint16_t headerWords = 0;
+    std::uint16_t version = 0;
+    std::uint32_t sizeWords = 0;
+    std::uint16_t objects = 0;
+    std::uint32_t maxRecord = 0;
+    std::vector<WmfRecord> records;
+    std::size_t bytesAfterPlaceable = 0;
+
+    // From playing the records.
+    std::string playError; // empty when every object and DC step is sound
+    int liveAtMost = 0;
+    int liveAtEnd = 0;
+    std::vector<PlayedPen> pens;   // every pen created
+    std::vector<PlayedText> texts; // every text drawn
+    std::vector<QRect> clips;      // every INTERSECTCLIPRECT, in twips
+    int count(std::uint16_t function) const;
+};
+
+ReadMetafile readMetafile(const QByteArray& file);
+
+inline constexpr std::uint16_t kEof = 0x0000, kSaveDc = 0x001E, kRestoreDc = 0x0127,
+                               kSelectObject = 0x012D, kDeleteObject = 0x01F0, kCreatePen = 0x02FA,
+                               kCreateFont = 0x02FB, kCreateBrush = 0x02FC, kPolygon = 0x0324,
+                               kPolyline = 0x0325, kIntersectClip = 0x0416, kRectangle = 0x041B,
+                               kExtTextOut = 0x0A32, kSetTextColor = 0x0209, kSetMapMode = 0x0103,
+                               kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C, kSetBkMode = 0x0102,
+                               kSetTextAlign = 0x012E;
+
+} // namespace nestwise::test

@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The metafile writer, read back: by our own reader (header, checksum, record sizes, objects,
+// clipping, coordinates in twips) and by libwmf's wmf2svg, which must find the graph's lines,
+// legend texts and axis labels in a saved graph.
+#include "WmfWriter.h"
+#include "GraphChart.h"
+#include "GraphFixture.h"
+#include "MetafileReader.h"
+
+#include <QChart>
+#include <QFile>
+#include <QFontInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace nestwise::test {
+namespace {
+
+ReadMetafile paint(QSize size, const std::function<void(QPainter&)>& draw) {
+    WmfDevice device(size);
+    {
+        QPainter painter(&device);
+        draw(painter);
+    }
+    return readMetafile(device.bytes());
+}
+
+// The checks every metafile we write must pass, whatever it draws.
+void expectSound(const ReadMetafile& m, QSize size) {
+    ASSERT_EQ(m.error, "");
+    EXPECT_EQ(m.storedChecksum, m.computedChecksum);
+    EXPECT_EQ(m.bbox[0], 0);
+    EXPECT_EQ(m.bbox[1], 0);
+    EXPECT_EQ(m.bbox[2], size.width() * 15);
+    EXPECT_EQ(m.bbox[3], size.height() * 15);
+    EXPECT_EQ(m.inch, 1440);
+    EXPECT_EQ(m.headerType, 1);
+    EXPECT_EQ(m.headerWords, 9);
+    EXPECT_EQ(m.version, 0x0300);
+    EXPECT_EQ(m.sizeWords * 2, m.bytesAfterPlaceable);
+    EXPECT_EQ(m.records.back().function, kEof);
+    EXPECT_EQ(m.playError, "");
+    EXPECT_EQ(m.liveAtEnd, 0) << "objects left undeleted";
+    EXPECT_EQ(m.liveAtMost, m.objects) << "the object count is the table the player needs";
+    EXPECT_EQ(m.count(kSaveDc), m.count(kRestoreDc));
+    // Logical units are twips over the whole picture.
+    ASSERT_GE(m.records.size(), 3u);
+    EXPECT_EQ(m.records[0].function, kSetMapMode);
+    EXPECT_EQ(m.records[0].params, (std::vector<std::uint16_t>{8}));
+    EXPECT_EQ(m.records[1].function, kSetWindowOrg);
+    EXPECT_EQ(m.records[1].params, (std::vector<std::uint16_t>{0, 0}));
+    EXPECT_EQ(m.records[2].function, kSetWindowExt);
+    EXPECT_EQ(m.records[2].params,
+              (std::vector<std::uint16_t>{static_cast<std::uint16_t>(size.height() * 15),
+                                          static_cast<std::uint16_t>(size.width() * 15)}));
+}
+
+const WmfRecord* first(const ReadMetafile& m, std::uint16_t function) {
+    for (const WmfRecord& r : m.records)
+        if (r.function == function) return &r;
+    return nullptr;
+}
+
+TEST(WmfWriter, ShapesComeOutInTwips) {
+    const QSize size(200, 100);
+    const ReadMetafile m = paint(size, [](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(255, 0, 0));
+        p.drawRect(QRectF(10, 10, 50, 20));
+        const QPointF line[] = {{0, 0}, {10, 5}, {20, 0}};
+        p.drawPolyline(line, 3);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(100, 20, 40, 40));
+    });
+    expectSound(m, size);
+
+    const WmfRecord* rect = first(m, kRectangle);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->params, (std::vector<std::uint16_t>{450, 900, 150, 150})); // b, r, t, l
+    const WmfRecord* brush = first(m, kCreateBrush);
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(brush->params, (std::vector<std::uint16_t>{0, 0x00FF, 0, 0})); // solid red
+
+    ASSERT_EQ(m.count(kPolyline), 2); // the polyline and the outline of the ellipse
+    const WmfRecord* poly = first(m, kPolyline);
+    EXPECT_EQ(poly->params, (std::vector<std::uint16_t>{3, 0, 0, 150, 75, 300, 0}));
+    // The ellipse is flattened: many points, all on the circle.
+    const WmfRecord& ellipse = *std::find_if(m.records.rbegin(), m.records.rend(),
+                                             [](const auto& r) { return r.function == kPolyline; });
+    ASSERT_GT(ellipse.params[0], 8);
+    for (std::size_t i = 0; i < ellipse.params[0]; ++i) {
+        const double x = ellipse.signedParam(1 + 2 * i) - 1800.0;
+        const double y = ellipse.signedParam(2 + 2 * i) - 600.0;
+        EXPECT_NEAR(std::hypot(x, y), 300, 4) << i;
+    }
+}
+
+struct PenCase {
+    const char* name;
+    Qt::PenStyle qt;
+    double width;
+    std::uint16_t style;
+    std::uint16_t units;
+};
+
+class WmfPens : public ::testing::TestWithParam<PenCase> {};
+
+// Only a thin pen draws its dashes, so every styled pen is written one device pixel wide.
+TEST_P(WmfPens, StyledPensAreThinSolidOnesInTwips) {
+    const PenCase& c = GetParam();
+    const ReadMetafile m = paint(QSize(100, 100), [&c](QPainter& p) {
+        QPen pen(QColor(0, 114, 178), c.width, c.qt);
+        p.setPen(pen);
+        p.drawLine(QPointF(0, 50), QPointF(100, 50));
+    });
+    expectSound(m, QSize(100, 100));
+    ASSERT_EQ(m.pens.size(), 1u);
+    EXPECT_EQ(m.pens[0].style, c.style);
+    EXPECT_EQ(m.pens[0].width, c.units);
+    EXPECT_EQ(m.pens[0].color, 0xB27200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, WmfPens,
+                         ::testing::Values(PenCase{"Solid", Qt::SolidLine, 2, 0, 30},
+                                           PenCase{"SolidHairline", Qt::SolidLine, 0, 0, 15},
+                                           PenCase{"Dash", Qt::DashLine, 2, 1, 0},
+                                           PenCase{"Dot", Qt::DotLine, 2, 2, 0},
+                                           PenCase{"DashDot", Qt::DashDotLine, 2, 3, 0},
+                                           PenCase{"DashDotDot", Qt::DashDotDotLine, 2, 4, 0},
+                                           PenCase{"None", Qt::NoPen, 2, 5, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WmfWriter, TextIsWindows1252WithItsFont) {
+    const ReadMetafile m = paint(QSize(300, 100), [](QPainter& p) {
+        QFont font = p.font();
+        font.setPointSizeF(12);
+        p.setFont(font);
+        p.setPen(QColor(10, 20, 30));
+        p.drawText(QPointF(20, 50), QString::fromUtf8("Caf\u00e9 \u20ac5"));
+    });
+    expectSound(m, QSize(300, 100));
+    ASSERT_EQ(m.texts.size(), 1u);
+    EXPECT_EQ(m.texts[0].bytes, "Caf\xE9 \x80"
+                                "5");
+    EXPECT_EQ(m.texts[0].x, 300);
+    EXPECT_EQ(m.texts[0].y, 750);       // the baseline: text is aligned on it
+    EXPECT_EQ(m.texts[0].height, -240); // 12 points are 16 pixels, 240 twips
+    QFont font;
+    font.setPointSizeF(12);
+    EXPECT_EQ(m.texts[0].face, QFontInfo(font).family().toStdString());
+    EXPECT_FALSE(m.texts[0].face.empty());
+
+    const WmfRecord* color = first(m, kSetTextColor);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->params, (std::vector<std::uint16_t>{0x140A, 0x001E}));
+    const WmfRecord* mode = first(m, kSetBkMode);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->params[0], 1); // transparent
+    const WmfRecord* align = first(m, kSetTextAlign);
+    ASSERT_NE(align, nullptr);
+    EXPECT_EQ(align->params[0], 24); // baseline, left
+}
+
+TEST(WmfWriter, Windows1252) {
+    EXPECT_EQ(toWindows1252(QStringLiteral("Abc 1,2")), QByteArray("Abc 1,2"));
+    EXPECT_EQ(toWindows1252(QString::fromUtf8("\u00e9\u00ff\u20ac\u2014\u0178")),
+              QByteArray("\xE9\xFF\x80\x97\x9F"));
+    // A character the code page lacks is one question mark, also beyond the BMP.
+    EXPECT_EQ(toWindows1252(QString::fromUtf8("a\u0101b\U0001F600c\u0081")), QByteArray("a?b?c?"));
+}
+
+// A clip is a SAVEDC ... RESTOREDC bracket; objects changed inside it stay sound after it.
+TEST(WmfWriter, ClippingBracketsTheDrawing) {
+    const ReadMetafile m = paint(QSize(200, 100), [](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(0, 0), QPointF(10, 10));
+        p.save();
+        p.setClipRect(QRectF(20, 10, 100, 50));
+        p.setPen(QPen(Qt::red, 1));
+        p.drawLine(QPointF(0, 20), QPointF(200, 20));
+        p.setPen(QPen(Qt::blue, 1));
+        p.drawLine(QPointF(0, 30), QPointF(200, 30));
+        p.restore();
+        p.drawLine(QPointF(0, 90), QPointF(200, 90));
+        // An intersected clip under a transform lands where the device sees it.
+        p.translate(10, 0);
+        p.setClipRect(QRectF(0, 0, 50, 50));
+        p.setClipRect(QRectF(20, 20, 100, 100), Qt::IntersectClip);
+        p.drawLine(QPointF(0, 40), QPointF(100, 40));
+        p.setClipping(false);
+        p.drawLine(QPointF(0, 60), QPointF(100, 60));
+    });
+    expectSound(m, QSize(200, 100));
+    ASSERT_EQ(m.clips.size(), 2u);
+    EXPECT_EQ(m.clips[0], QRect(QPoint(300, 150), QPoint(1799, 899)));
+    EXPECT_EQ(m.clips[1], QRect(QPoint(450, 300), QPoint(899, 749)));
+    // Every drawing outside a clip comes after the RESTOREDC that ends it.
+    std::vector<std::uint16_t> order;
+    for (const WmfRecord& r : m.records)
+        if (r.function == kSaveDc || r.function == kRestoreDc || r.function == kPolyline)
+            order.push_back(r.function);
+    EXPECT_EQ(order,
+              (std::vector<std::uint16_t>{kPolyline, kSaveDc, kPolyline, kPolyline, kRestoreDc,
+                                          kPolyline, kSaveDc, kPolyline, kRestoreDc, kPolyline}));
+}
+
+TEST(WmfWriter, ManyColoursKeepAFewObjects) {
+    const ReadMetafile m = paint(QSize(100, 100), [](QPainter& p) {
+        for (int i = 0; i < 50; ++i) {
+            p.setPen(QColor(i * 5, 0, 0));
+            p.setBrush(QColor(0, i * 5, 0));
+            p.drawRect(QRectF(i, i, 10, 10));
+            p.setFont(QFont(p.font().family(), 6 + i % 5));
+            p.drawText(QPointF(i, 50), QStringLiteral("x"));
+        }
+    });
+    expectSound(m, QSize(100, 100));
+    EXPECT_EQ(m.count(kCreatePen), 50);
+    EXPECT_EQ(m.count(kCreatePen) + m.count(kCreateBrush) + m.count(kCreateFont),
+              m.count(kDeleteObject));
+    EXPECT_LE(m.objects, 6);
+}
+
+// A long path goes out as one polyline per subpath, a filled one as a polygon.
+TEST(WmfWriter, PathsAreFlattened) {
+    const ReadMetafile m = paint(QSize(100, 100), [](QPainter& p) {
+        QPainterPath open;
+        open.moveTo(0, 0);
+        open.cubicTo(30, 80, 60, 80, 90, 0);
+        open.moveTo(0, 90);
+        open.lineTo(90, 90);
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawPath(open);
+        QPainterPath closed;
+        closed.addRect(10, 10, 20, 20);
+        p.setBrush(Qt::yellow);
+        p.drawPath(closed);
+    });
+    expectSound(m, QSize(100, 100));
+    EXPECT_EQ(m.count(kPolyline), 2);
+    EXPECT_GT(first(m, kPolyline)->params[0], 10); // the curve, flattened
+    EXPECT_EQ(m.count(kPolygon), 1);
+}
+
+struct SvgContent {
+    std::vector<int> polylinePoints; // the point count of each polyline
+    std::vector<std::string> texts;
+};
+
+SvgContent readSvg(const QString& path) {
+    SvgContent svg;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return svg;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("polyline")) {
+            const QString points = xml.attributes().value("points").toString();
+            svg.polylinePoints.push_back(static_cast<int>(
+                points.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size()));
+        } else if (xml.name() == QLatin1String("text")) {
+            svg.texts.push_back(xml.readElementText().trimmed().toStdString());
+        }
+    }
+    return svg;
+}
+
+// A saved graph, as libwmf reads it: each series one line through all its points, the legend
+// texts and the labels of both axes.
+TEST(WmfWriter, LibwmfReadsTheSavedGraph) {
+    const GraphDrawing drawing =
+        workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions(), GraphCommand::Save);
+    GraphScene graph(drawing, QSizeF(633, 353));
+    const QByteArray bytes = chartMetafile(graph.chart());
+    const ReadMetafile m = readMetafile(bytes);
+    expectSound(m, QSize(633, 353));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wmf = dir.filePath("graph.wmf");
+    const QString svgPath = dir.filePath("graph.svg");
+    {
+        QFile f(wmf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QProcess tool;
+    tool.start("wmf2svg", {"-o", svgPath, wmf});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const SvgContent svg = readSvg(svgPath);
+
+    EXPECT_EQ(std::count(svg.polylinePoints.begin(), svg.polylinePoints.end(), 46), 4)
+        << "one line of 46 points per series";
+    auto has = [&svg](const std::string& text) {
+        return std::find(svg.texts.begin(), svg.texts.end(), text) != svg.texts.end();
+    };
+    for (const char* legend : {"Balance", "True Worth", "Deposits", "Withdrawals"})
+        EXPECT_TRUE(has(legend)) << legend;
+    for (const std::string& label : valueTicks(drawing).labels)
+        EXPECT_TRUE(has(label)) << label;
+    for (const char* year : {"0", "10", "20", "45"})
+        EXPECT_TRUE(has(year)) << year;
+}
+
+class EveryWindowSaves : public ::testing::TestWithParam<GraphWindow> {};
+
+// Every window's saved graph is a sound file that holds its legends, in both line styles.
+TEST_P(EveryWindowSaves, ASoundMetafileWithItsLegends) {
+    const GraphWindowTable& table = graphWindowTable(GetParam());
+    const QSize size(table.graph.width / 15, table.graph.height / 15);
+    for (const GraphOptions& options : {GraphOptions{}, patternedOptions()}) {
+        const GraphDrawing drawing = workedDrawing(GetParam(), options, GraphCommand::Save);
+        GraphScene graph(drawing, QSizeF(size));
+        const ReadMetafile m = readMetafile(chartMetafile(graph.chart()));
+        expectSound(m, size);
+        for (const GraphSeriesRow& row : table.series) {
+            const auto found = std::find_if(m.texts.begin(), m.texts.end(), [&row](const auto& t) {
+                return t.bytes == row.legend;
+            });
+            EXPECT_NE(found, m.texts.end()) << row.legend;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWindows, EveryWindowSaves, ::testing::ValuesIn(kGraphWindows),
+                         [](const auto& info) {
+                             return std::string(graphWindowTable(info.param).name);
+                         });
+
+// Patterned series keep their patterns apart in the file; solid ones are all solid.
+TEST(WmfWriter, SeriesPensFollowTheLineStyle) {
+    auto seriesPens = [](const GraphDrawing& drawing) {
+        GraphScene graph(drawing, QSizeF(633, 353));
+        const ReadMetafile m = readMetafile(chartMetafile(graph.chart()));
+        std::map<std::uint32_t, std::uint16_t> styles; // by colour
+        for (const PlayedPen& pen : m.pens)
+            for (std::uint32_t c : {0xB27200u, 0x005ED5u, 0x739E00u, 0xA779CCu})
+                if (pen.color == c) styles[c] = pen.style;
+        return styles;
+    };
+    const auto shown = seriesPens(workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions()));
+    EXPECT_EQ(shown, (std::map<std::uint32_t, std::uint16_t>{
+                         {0xB27200u, 2}, {0x005ED5u, 1}, {0x739E00u, 0}, {0xA779CCu, 3}}));
+    const auto saved = seriesPens(
+        workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions(), GraphCommand::Save));
+    EXPECT_EQ(saved.at(0xA779CCu), 4); // pattern 5, dash-dot-dot
+    const auto solid = seriesPens(workedDrawing(GraphWindow::SavAndWdrCum));
+    ASSERT_EQ(solid.size(), 4u);
+    for (const auto& [colour, style] : solid)
+        EXPECT_EQ(style, 0) << std::hex << colour;
+}
+
+} // namespace
+} // namespace nestwise::test
