@@ -29,7 +29,7 @@ std::vector<VarianceConfig> makeConfigs() {
         Box::txtDep,
         true,
         "txtVarDep",
-        "Deposit amount is too large",
+        varmsg::kAmountTooLarge,
         "You must input the number of years for the specified deposit amount.",
         "lstDepsYrs",
         "cmbUseDep",
@@ -249,11 +249,11 @@ BoxCheck checkVarianceAmount(std::string_view text) {
             if (left == 2)
                 check.valueText.push_back(c);
             else if (left != 0) {
-                check.message = varmsg::kPeriodPlacement;
+                check.message = msg::kPeriodPlacement;
                 break;
             }
         } else {
-            check.message = varmsg::kAmountNotNumeric;
+            check.message = msg::kNotNumeric;
             break;
         }
     }
@@ -293,7 +293,7 @@ BoxCheck checkVarianceYears(std::string_view text) {
     // A step reads its years from its last two characters; a text such as "10." or "5.0"
     // would show one number of years in the list and count as another in the projection.
     if (!text.empty() && LeadingNumber(lastChars(text, 2)) != years.value) {
-        check.message = varmsg::kInvalidYears;
+        check.message = msg::kInvalidYears;
         return check;
     }
     check.valueText.assign(text);

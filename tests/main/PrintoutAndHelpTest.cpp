@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "PdfPrintSurface.h"
 
+#include "EngineText.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBrowser>
