@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BudgetPrintout.h"
+#include "EngineText.h"
 
 #include "Services.h"
 
@@ -37,8 +38,7 @@ std::array<BudgetPrintLine, 50> budgetPrintLines(BudgetKind kind) {
 void printBudget(PrintSurface& surface, BudgetKind kind,
                  const std::array<QString, kBudgetBoxes + 1>& boxTexts) {
     for (const BudgetPrintLine& line : budgetPrintLines(kind)) {
-        const QString caption =
-            QString::fromUtf8(line.caption.data(), static_cast<qsizetype>(line.caption.size()));
+        const QString caption = qs(line.caption);
         switch (line.kind) {
         case BudgetPrintLine::Heading:
             surface.printLine(caption);

@@ -4,22 +4,17 @@
 #include "BudgetPrintout.h"
 #include "Captions.h"
 #include "ContextHelp.h"
+#include "EngineText.h"
 #include "Layout.h"
+#include "LeaveChecks.h"
+#include "ShownOnce.h"
 #include "frmMain.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -27,9 +22,6 @@
 namespace nestwise {
 
 namespace {
-
-// A command button whose caption wraps onto a second line, as the worksheet's narrow buttons
-// need; text() stays the whole caption.
 
 // Places, in twips. Boxes are placed inside their frames.
 constexpr int kBoxLeft = 1560;
@@ -55,6 +47,10 @@ BudgetWindow::BudgetWindow(BudgetKind kind, frmMain& main)
     setWindowTitle(qs(design().caption));
     setWindowIcon(main.windowIcon());
     m_dialog = m_services.makeDialog(this);
+    m_leaveChecks =
+        new LeaveChecks(this, m_services.messages, [this](QWidget* left) -> std::optional<Refusal> {
+            return checkBoxLeft(boxNumber(left));
+        });
 
     buildControls();
     assignHelpContexts();
@@ -63,7 +59,7 @@ BudgetWindow::BudgetWindow(BudgetKind kind, frmMain& main)
     for (int n = 1; n <= kBudgetBoxes; ++n) {
         if (!isEntryBudgetBox(n)) continue;
         connect(box(n), &QLineEdit::textChanged, this, [this, n] { changeStep(n); });
-        box(n)->installEventFilter(this);
+        m_leaveChecks->watch(box(n));
     }
     load();
 
@@ -81,10 +77,7 @@ void BudgetWindow::buildControls() {
     const bool current = m_kind == BudgetKind::Current;
     setFixedSize(layout::twips(current ? 9570 : 9525),
                  layout::twips(std::max(current ? 6360 : 6390, kContentBottom)));
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, layout::grey());
-    windowPalette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(windowPalette);
+    setPalette(layout::windowPalette());
     setAutoFillBackground(true);
     setFont(layout::sansFont(8.25, false));
 
@@ -229,60 +222,16 @@ void BudgetWindow::changeStep(int n) {
     box(kResultBox)->setText(qs(budgetTotalText(values[kResultBox])));
 }
 
-bool BudgetWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Only a move to another control of this window checks the box: never a message box,
-        // a menu or another window taking the activation.
-        const bool movedWithinWindow = reason == Qt::TabFocusReason ||
-                                       reason == Qt::BacktabFocusReason ||
-                                       reason == Qt::MouseFocusReason;
-        const int n = boxNumber(watched);
-        if (n != 0 && movedWithinWindow && !m_messageOpen &&
-            std::find(m_pendingChecks.begin(), m_pendingChecks.end(), n) == m_pendingChecks.end()) {
-            m_pendingChecks.push_back(n);
-            // Checked once the focus has settled, so that the message box does not open in
-            // the middle of the focus change.
-            if (m_pendingChecks.size() == 1)
-                QTimer::singleShot(0, this, &BudgetWindow::runPendingChecks);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void BudgetWindow::runPendingChecks() {
-    // Boxes left one after the other before the checks could run are checked in that order;
-    // the first refusal takes the focus back, and the boxes after it are checked when the
-    // person leaves them again.
-    const std::vector<int> boxes = std::move(m_pendingChecks);
-    m_pendingChecks.clear();
-    for (int n : boxes)
-        if (!checkBoxLeft(n)) break;
-}
-
-bool BudgetWindow::checkBoxLeft(int n) {
-    // A message still open (the change step's, for this very text) has said it already.
-    if (m_messageOpen) return false;
+std::optional<Refusal> BudgetWindow::checkBoxLeft(int n) {
     const BudgetLeave left = BudgetLeaveCheck(m_ps, m_kind, n, box(n)->text().toStdString());
-    if (!left.accepted) {
-        showMessage(qs(m_ps.Prompt));
-        box(n)->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
+    if (!left.accepted) return Refusal{qs(m_ps.Prompt), nullptr};
     box(n)->setText(qs(left.formatted));
     if (left.emptyAfter) box(n)->clear();
-    return true;
+    return std::nullopt;
 }
 
 void BudgetWindow::showMessage(const QString& text) {
-    // One message at a time: one asked for while another is open is not shown on top of it.
-    if (m_messageOpen) return;
-    m_messageOpen = true;
     m_services.messages.message(this, text);
-    m_messageOpen = false;
-    // Typing goes on after OK: where the desktop hands the activation to no window once the
-    // message box is gone, this window takes it back, and with it the box being typed into.
-    if (isVisible() && !QApplication::activeWindow()) activateWindow();
 }
 
 void BudgetWindow::clearAllEntries() {
@@ -296,8 +245,8 @@ void BudgetWindow::applyResult() {
     if (m_kind == BudgetKind::Current) {
         m_main.box(Box::txtDep)->setText(result);
         QComboBox* frequency = m_main.combo(Combo::comFreq);
-        frequency->setCurrentIndex(frequency->findText(QStringLiteral("12")));
-        m_main.computeWithdrawals();
+        frequency->setCurrentIndex(frequency->findText(qs(kMonthlyFrequency)));
+        m_main.computeBothProjections();
     } else {
         m_main.box(Box::txtTrueWdr)->setText(result);
         m_main.computeDepositAmount();
@@ -308,9 +257,7 @@ void BudgetWindow::printWorksheet() {
     // Nothing the printer does may escape the command; a failure ends it without a word.
     try {
         CommonDialog& cdl = *m_dialog;
-        cdl.Flags = 12;
-        cdl.PrinterDefault = true;
-        cdl.Copies = 1;
+        preparePrintDialog(cdl);
         cdl.CancelError = true;
         if (cdl.ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
         std::array<QString, kBudgetBoxes + 1> texts;
@@ -332,20 +279,13 @@ public:
     }
 
     void open(BudgetKind kind) {
-        QPointer<BudgetWindow>& window = m_windows[kind == BudgetKind::Current ? 0 : 1];
-        if (!window) {
-            window = new BudgetWindow(kind, m_main);
-            window->show();
-        } else if (window->isMinimized()) {
-            window->showNormal();
-        }
-        window->raise();
-        window->activateWindow();
+        m_windows[kind == BudgetKind::Current ? 0 : 1].show(
+            [&] { return new BudgetWindow(kind, m_main); });
     }
 
 private:
     frmMain& m_main;
-    std::array<QPointer<BudgetWindow>, 2> m_windows;
+    std::array<ShownOnce<BudgetWindow>, 2> m_windows;
 };
 
 } // namespace

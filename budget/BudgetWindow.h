@@ -17,13 +17,14 @@
 #pragma once
 
 #include "BudgetSheet.h"
+#include "LeaveChecks.h"
 #include "Services.h"
 
 #include <QWidget>
 
 #include <array>
 #include <memory>
-#include <vector>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -58,16 +59,13 @@ public Q_SLOTS:
     void applyResult();     // Command2
     void printWorksheet();  // Command1
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     void assignHelpContexts();
     void load();
     void changeStep(int n);
-    void runPendingChecks();
-    bool checkBoxLeft(int n); // false when the text was refused
+    // The check of box n as it is left: an amount is shown again in its format.
+    std::optional<Refusal> checkBoxLeft(int n);
     void showMessage(const QString& text);
     int boxNumber(const QObject* object) const;
 
@@ -81,8 +79,7 @@ private:
     QPushButton* m_clear = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_print = nullptr;
-    std::vector<int> m_pendingChecks; // boxes left whose check has not run yet
-    bool m_messageOpen = false;
+    LeaveChecks* m_leaveChecks = nullptr;
 };
 
 // Gives the "&Budgets" menu items of the main screen their commands: each opens its worksheet

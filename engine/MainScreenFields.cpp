@@ -34,7 +34,7 @@ void SetTextKeepingEstChanged(PlanState& ps, MainScreenFields& screen, Box box,
 InMemoryScreen::InMemoryScreen(PlanState& ps) : m_ps(ps) {
     // The start-up selections of the main window; like there, they set no flag.
     m_selections[static_cast<int>(Combo::comType)] = std::string(kTaxDeferred);
-    m_selections[static_cast<int>(Combo::comFreq)] = "12";
+    m_selections[static_cast<int>(Combo::comFreq)] = std::string(kMonthlyFrequency);
 }
 
 std::string InMemoryScreen::text(Box box) const {

@@ -48,6 +48,36 @@ constexpr bool isEntryBox(Box box) {
            box != Box::txtVarWdr;
 }
 
+// The eleven estimate entries and the buying-power box, in the order of the estimates file.
+inline constexpr std::array<Box, 11> kEntryBoxes = {
+    Box::txtBal, Box::txtDep,  Box::txtYDI,  Box::txtYrs,  Box::txtInt,    Box::txtTax,
+    Box::txtInf, Box::txtRInt, Box::txtRTax, Box::txtRYrs, Box::txtTrueWdr};
+
+// The boxes that show results, emptied whenever the estimates are replaced. The buying-power
+// box is one of them although the deposit solver also reads it as an entry.
+inline constexpr std::array<Box, 5> kResultBoxes = {
+    Box::txtEndBal, Box::txtTrueWorth, Box::txtFxdWdr, Box::txtVarWdr, Box::txtTrueWdr};
+
+// The entries a new plan starts with.
+struct DefaultEntry {
+    Box box;
+    std::string_view text;
+};
+inline constexpr std::array<DefaultEntry, 5> kDefaultEntryTexts = {{{Box::txtInt, "11"},
+                                                                    {Box::txtRInt, "7"},
+                                                                    {Box::txtInf, "3"},
+                                                                    {Box::txtYDI, "4"},
+                                                                    {Box::txtRTax, "30"}}};
+// The default entry of a box, or "" when it starts empty.
+constexpr std::string_view defaultEntryText(Box box) {
+    for (const DefaultEntry& entry : kDefaultEntryTexts)
+        if (entry.box == box) return entry.text;
+    return {};
+}
+
+// The deposit frequency a plan starts with, and the one a monthly budget sets.
+inline constexpr std::string_view kMonthlyFrequency = "12";
+
 class MainScreenFields {
 public:
     virtual ~MainScreenFields() = default;

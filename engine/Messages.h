@@ -15,6 +15,13 @@ inline constexpr std::string_view kInvalidPercent = "Invalid Percentage Value";
 inline constexpr std::string_view kPeriodPlacement = "Invalid placement of period";
 inline constexpr std::string_view kNotNumeric = "Amount is not numeric.";
 
+inline constexpr std::string_view kDepositConflict =
+    "You cannot alter deposit amounts using both deposit increases and deposit variances.";
+inline constexpr std::string_view kNoPreRetirementTax =
+    "No pre-retirement taxes are assessed on this type of savings";
+inline constexpr std::string_view kSelectPlanType =
+    "press the down arrow at the right to select a value.";
+
 inline constexpr std::string_view kVariedDepositsAndIncrease =
     "You cannot vary deposits by both the yearly increase field and by deposit variances.";
 

@@ -14,6 +14,10 @@ double DepIntervalFor(std::string_view frequencyText) {
 
 void InitPlanState(PlanState& ps) {
     ps = PlanState{};
+    MarkEstimatesFresh(ps);
+}
+
+void MarkEstimatesFresh(PlanState& ps) {
     ps.EstChanged = false;
     ps.RecalcNeeded = true;
 }

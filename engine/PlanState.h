@@ -110,6 +110,10 @@ void InitPlanState(PlanState& ps);
 // changed, so the estimates need saving and the projections must run again.
 void OnEstimateChanged(PlanState& ps);
 
+// Estimates just started, cleared or read: they need no saving yet, and the projections must
+// run on them (EstChanged "no", RecalcNeeded "yes").
+void MarkEstimatesFresh(PlanState& ps);
+
 // A budget worksheet value changed: the estimates need saving, the projections do not care.
 void OnBudgetChanged(PlanState& ps);
 

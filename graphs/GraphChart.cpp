@@ -3,6 +3,7 @@
 #include "GraphChart.h"
 
 #include "Format.h"
+#include "EngineText.h"
 #include "Layout.h"
 #include "WmfWriter.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EstimatesFile.h"
+#include "EngineText.h"
 
 #include "EntryText.h"
 #include "Parsers.h"
@@ -60,8 +61,8 @@ std::optional<double> numberValue(const QString& line) {
 } // namespace
 
 int planTypeCode(const QString& planType) {
-    if (planType == QString::fromUtf8(kTaxDeferred.data(), kTaxDeferred.size())) return 1;
-    if (planType == QString::fromUtf8(kNotTaxed.data(), kNotTaxed.size())) return 2;
+    if (planType == qs(kTaxDeferred)) return 1;
+    if (planType == qs(kNotTaxed)) return 2;
     return 3;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileCommands.h"
 
+#include "EngineText.h"
 #include "EstimatesFile.h"
 #include "FileErrors.h"
 #include "FileNames.h"
@@ -18,7 +19,6 @@ const QString kSaveTitle =
     QStringLiteral("Select folder and name for your retirement planning estimates");
 const QString kOpenTitle = QStringLiteral("Select folder and file name to be retrieved");
 const QString kFilter = QStringLiteral("Retirement Planning Estimates|*.rpe");
-const QString kNoFileName = QStringLiteral("No file name entered");
 const QString kGiveUpQuestion =
     QStringLiteral("All current entries will be destroyed.\n\rDo you want to save them to a file?");
 const QString kExitQuestion = QStringLiteral("Do you want to save your estimates to a file?");
@@ -55,7 +55,7 @@ bool saveUnderNewName(frmMain& main, Replacing replacing) {
         case Picked::Cancelled:
             return false;
         case Picked::NoName:
-            main.message(kNoFileName);
+            main.message(QString::fromLatin1(kNoFileName));
             return false;
         case Picked::Name:
             break;
@@ -72,19 +72,18 @@ bool saveUnderNewName(frmMain& main, Replacing replacing) {
 }
 
 void reportFileError(frmMain& main, const FileError& error) {
-    PlanState& ps = main.planState();
-    ps.Prompt = errorReport(error).toStdString();
-    main.message(QString::fromStdString(ps.Prompt));
-    ps.FileName.clear();
+    reportFileError(main.planState(), main.services().messages, &main, error);
 }
 
-// Before estimates are given up: false when the person cancels or a wanted save fails.
-bool offerToSave(frmMain& main) {
+// Before estimates are given up: false when the person cancels or a wanted save fails. An
+// answer No runs onNo first.
+template <class OnNo> bool offerToSave(frmMain& main, OnNo onNo) {
     if (!main.planState().EstChanged) return true;
     switch (main.question(kGiveUpQuestion)) {
     case Answer::Cancel:
         return false;
     case Answer::No:
+        onNo();
         return true;
     case Answer::Yes:
         // Giving up the estimates must never cost another file: an existing one is replaced
@@ -94,7 +93,18 @@ bool offerToSave(frmMain& main) {
     return false;
 }
 
+bool offerToSave(frmMain& main) {
+    return offerToSave(main, [] {});
+}
+
 } // namespace
+
+void reportFileError(PlanState& ps, MessageBoxes& messages, QWidget* parent,
+                     const FileError& error) {
+    ps.Prompt = errorReport(error).toStdString();
+    messages.message(parent, QString::fromStdString(ps.Prompt));
+    ps.FileName.clear();
+}
 
 void WriteEstimatesFile(frmMain& main) {
     PlanState& ps = main.planState();
@@ -129,29 +139,18 @@ void fileNew(frmMain& main) {
     PlanState& ps = main.planState();
     if (!offerToSave(main)) return;
     ClearEstimates(ps, main);
-    main.box(Box::txtInt)->setText(QStringLiteral("11"));
-    main.box(Box::txtRInt)->setText(QStringLiteral("7"));
-    main.box(Box::txtInf)->setText(QStringLiteral("3"));
-    main.box(Box::txtYDI)->setText(QStringLiteral("4"));
-    if (main.box(Box::txtRTax)->isEnabled()) main.box(Box::txtRTax)->setText(QStringLiteral("30"));
+    // A switched-off tax box stays empty.
+    for (const DefaultEntry& entry : kDefaultEntryTexts)
+        if (main.box(entry.box)->isEnabled()) main.box(entry.box)->setText(qs(entry.text));
     ps.EstChanged = false;
     ps.CurFile.clear();
 }
 
 void fileOpen(frmMain& main) {
     PlanState& ps = main.planState();
-    if (ps.EstChanged) {
-        switch (main.question(kGiveUpQuestion)) {
-        case Answer::Cancel:
-            return;
-        case Answer::Yes:
-            if (!saveUnderNewName(main, Replacing::AfterAsking)) return;
-            break;
-        case Answer::No:
-            ps.CurFile.clear();
-            break;
-        }
-    }
+    // Answered No, the estimates on the screen are given up: a later Save must not write them
+    // over the file they came from.
+    if (!offerToSave(main, [&ps] { ps.CurFile.clear(); })) return;
     ps.Prompt.clear();
     CommonDialog& dialog = main.fileDialog();
     dialog.DialogTitle = kOpenTitle;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainPrintout.h"
+#include "EngineText.h"
 
 #include "Format.h"
 #include "Parsers.h"
@@ -23,8 +24,8 @@ std::vector<PrintoutLine> mainPrintoutLines(const frmMain& main) {
     auto text = [&main](Box b) { return main.box(b)->text(); };
     auto percent = [&](Box b) { return text(b) + QLatin1Char('%'); };
     const QString type = main.combo(Combo::comType)->currentText();
-    const QString fullyTaxed = QString::fromUtf8(kFullyTaxed.data(), kFullyTaxed.size());
-    const QString notTaxed = QString::fromUtf8(kNotTaxed.data(), kNotTaxed.size());
+    const QString fullyTaxed = qs(kFullyTaxed);
+    const QString notTaxed = qs(kNotTaxed);
     const QString na = QStringLiteral("N/A");
     const QString blank = QStringLiteral(" ");
     auto title = [](const QString& t) { return PrintoutLine{t, {}, false}; };
@@ -78,9 +79,7 @@ void printLines(PrintSurface& surface, const std::vector<PrintoutLine>& lines) {
 
 void printMainScreen(frmMain& main) {
     CommonDialog& dialog = main.fileDialog();
-    dialog.Flags = 12;
-    dialog.PrinterDefault = true;
-    dialog.Copies = 1;
+    preparePrintDialog(dialog);
     PrintSurface& printer = main.services().printer;
     if (dialog.ShowPrinter(printer) == DialogResult::Cancelled) return;
     if (!main.computeResults()) return;

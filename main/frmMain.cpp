@@ -3,19 +3,19 @@
 
 #include "Captions.h"
 #include "ContextHelp.h"
+#include "EngineText.h"
 #include "FileCommands.h"
 #include "Layout.h"
+#include "LeaveCheck.h"
+#include "LeaveChecks.h"
 #include "MainPrintout.h"
 #include "Messages.h"
-#include "Parsers.h"
 #include "Projections.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,20 +30,6 @@ namespace nestwise {
 
 namespace {
 
-constexpr std::string_view kDepositConflict =
-    "You cannot alter deposit amounts using both deposit increases and deposit variances.";
-constexpr std::string_view kNoPreRetirementTax =
-    "No pre-retirement taxes are assessed on this type of savings";
-constexpr std::string_view kSelectPlanType = "press the down arrow at the right to select a value.";
-
-QFont arialFont(double points, bool bold) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 struct EntryRow {
     const char* label;
     const char* caption;
@@ -51,30 +37,25 @@ struct EntryRow {
     bool twoLines;
     Box box;
     int left, top, width, height;
-    const char* initial;
     bool percent;
 };
 
 // The entries of the estimates frame, positions relative to the frame, in twips.
 constexpr EntryRow kEntries[] = {
-    {"Label6", "Current Balance   $", 3480, 480, false, Box::txtBal, 4920, 480, 1575, 285, "",
-     false},
-    {"Label17", "Inflation Rate", 6960, 480, false, Box::txtInf, 8040, 480, 975, 285, "3", true},
-    {"Label7", "Deposit Amount    $", 3480, 960, false, Box::txtDep, 4920, 960, 1575, 285, "",
-     false},
-    {"Label8", "Yearly Deposit Increase", 6960, 840, true, Box::txtYDI, 8040, 960, 975, 285, "4",
-     true},
-    {"Label10", "Years of saving:", 840, 1440, false, Box::txtYrs, 2520, 1440, 855, 285, "", false},
+    {"Label6", "Current Balance   $", 3480, 480, false, Box::txtBal, 4920, 480, 1575, 285, false},
+    {"Label17", "Inflation Rate", 6960, 480, false, Box::txtInf, 8040, 480, 975, 285, true},
+    {"Label7", "Deposit Amount    $", 3480, 960, false, Box::txtDep, 4920, 960, 1575, 285, false},
+    {"Label8", "Yearly Deposit Increase", 6960, 840, true, Box::txtYDI, 8040, 960, 975, 285, true},
+    {"Label10", "Years of saving:", 840, 1440, false, Box::txtYrs, 2520, 1440, 855, 285, false},
     {"Label13", "Pre-retirement Interest Rate", 3480, 1440, false, Box::txtInt, 5520, 1440, 975,
-     285, "11", true},
-    {"lblTax", "Pre-retirement Tax Rate", 6960, 1320, true, Box::txtTax, 8040, 1440, 975, 285, "",
+     285, true},
+    {"lblTax", "Pre-retirement Tax Rate", 6960, 1320, true, Box::txtTax, 8040, 1440, 975, 285,
      true},
-    {"Label31", "Years of Withdrawing", 840, 1920, false, Box::txtRYrs, 2520, 1920, 855, 285, "",
+    {"Label31", "Years of Withdrawing", 840, 1920, false, Box::txtRYrs, 2520, 1920, 855, 285,
      false},
     {"Label25", "Retirement Interest Rate", 3480, 1920, false, Box::txtRInt, 5520, 1920, 975, 285,
-     "7", true},
-    {"lblRTax", "Retirement Tax Rate", 6960, 1800, true, Box::txtRTax, 8040, 1920, 975, 285, "30",
      true},
+    {"lblRTax", "Retirement Tax Rate", 6960, 1800, true, Box::txtRTax, 8040, 1920, 975, 285, true},
 };
 
 struct ResultRow {
@@ -138,21 +119,6 @@ LabelRoom labelRoom(QLabel* label, int left, int top, int right, int boxHeight, 
     return {label, QRect(layout::twips(left), layout::twips(top), width, height), twoLines};
 }
 
-// Shrinks a list's font until its longest item fits beside the drop-down arrow.
-void fitCombo(QComboBox* combo) {
-    QFont font = combo->font();
-    const int room = combo->width() - 28;
-    auto widest = [&] {
-        int w = 0;
-        for (int i = 0; i < combo->count(); ++i)
-            w = std::max(w, QFontMetrics(font).horizontalAdvance(combo->itemText(i)));
-        return w;
-    };
-    while (font.pointSizeF() > 6 && widest() > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    combo->setFont(font);
-}
-
 } // namespace
 
 frmMain::frmMain(PlanState& ps, Services& services, QWidget* parent)
@@ -170,10 +136,9 @@ frmMain::frmMain(PlanState& ps, Services& services, QWidget* parent)
     // Start-up: the first plan type and a monthly frequency; these set no flag.
     m_comType->setCurrentIndex(0);
     planTypeSwitch();
-    m_comFreq->setCurrentIndex(3);
+    m_comFreq->setCurrentIndex(m_comFreq->findText(qs(kMonthlyFrequency)));
     connectChangeReaction();
-    m_ps.EstChanged = false;
-    m_ps.RecalcNeeded = true;
+    MarkEstimatesFresh(m_ps);
 
     assignHelpContexts();
     enableContextHelp(this, *m_fileDialog);
@@ -243,12 +208,9 @@ void frmMain::buildControls() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("frmMainClient"));
     central->setFixedSize(layout::twips(9540), layout::twips(5850));
-    QPalette windowPalette = central->palette();
-    windowPalette.setColor(QPalette::Window, layout::grey());
-    windowPalette.setColor(QPalette::WindowText, Qt::black);
-    central->setPalette(windowPalette);
+    central->setPalette(layout::windowPalette());
     central->setAutoFillBackground(true);
-    central->setFont(arialFont(12, true));
+    central->setFont(layout::arialFont(12, true));
     setCentralWidget(central);
 
     auto* banner = makeLabel(central, "Label1", QStringLiteral("$$$ Nestwise $$$"),
@@ -329,7 +291,7 @@ void frmMain::buildControls() {
         auto* edit =
             makeBox(frame1, row.box, layout::twipsRect(row.left, row.top, row.width, row.height),
                     entryFont, entryPalette);
-        edit->setText(QString::fromLatin1(row.initial));
+        edit->setText(qs(defaultEntryText(row.box)));
         edit->setAccessibleName(label->text().trimmed());
         label->setBuddy(edit);
         if (row.percent) {
@@ -344,8 +306,8 @@ void frmMain::buildControls() {
     }
 
     fitLabels(entryLabels);
-    fitCombo(m_comType);
-    fitCombo(m_comFreq);
+    fitListItems(m_comType);
+    fitListItems(m_comFreq);
 
     std::vector<LabelRoom> resultLabels;
     for (const ResultRow& row : kResults) {
@@ -368,10 +330,18 @@ void frmMain::buildControls() {
 
     fitLabels(resultLabels);
 
-    // Boxes checked when they are left.
-    for (Box b : {Box::txtBal, Box::txtTrueWdr, Box::txtYrs, Box::txtRYrs, Box::txtRInt,
-                  Box::txtRTax, Box::txtInf, Box::txtInt, Box::txtTax, Box::txtDep, Box::txtYDI})
-        box(b)->installEventFilter(this);
+    // Boxes checked when they are left, by the engine's rule.
+    m_leaveChecks =
+        new LeaveChecks(this, m_services.messages, [this](QWidget* left) -> std::optional<Refusal> {
+            const auto at = std::find(m_boxes.begin(), m_boxes.end(), left);
+            if (at == m_boxes.end()) return std::nullopt;
+            const auto b = static_cast<Box>(at - m_boxes.begin());
+            const std::optional<Box> fault = CheckBoxLeft(m_ps, *this, b);
+            if (!fault) return std::nullopt;
+            return Refusal{qs(m_ps.Prompt), box(*fault)};
+        });
+    for (Box b : kCheckedWhenLeft)
+        m_leaveChecks->watch(box(b));
 }
 
 void frmMain::buildMenus() {
@@ -418,7 +388,7 @@ void frmMain::buildMenus() {
     QMenu* compute = addMenu("ComputeResults", QStringLiteral("Compute Results"));
     connect(addItem(compute, "FullScreen", QStringLiteral("Compute Withdrawals"),
                     QKeySequence(Qt::Key_F2)),
-            &QAction::triggered, this, &frmMain::computeWithdrawals);
+            &QAction::triggered, this, &frmMain::computeBothProjections);
     connect(addItem(compute, "ReqDepAmt", QStringLiteral("Compute Deposit Amount"),
                     QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, &frmMain::computeDepositAmount);
@@ -495,10 +465,6 @@ void frmMain::selectPlanType(int index) {
         m_comType->setCurrentIndex(index); // runs the switch through the change reaction
 }
 
-void frmMain::switchBox(QLineEdit* edit, bool on) {
-    edit->setEnabled(on);
-}
-
 void frmMain::planTypeSwitch() {
     QLineEdit* tax = box(Box::txtTax);
     QLineEdit* rtax = box(Box::txtRTax);
@@ -508,112 +474,24 @@ void frmMain::planTypeSwitch() {
     if (type == qs(kTaxDeferred)) {
         if (!rtax->isEnabled() && !savedRTax.isEmpty()) rtax->setText(savedRTax);
         if (tax->isEnabled()) m_ps.SavedTax = tax->text().toStdString();
-        switchBox(rtax, true);
+        rtax->setEnabled(true);
         tax->setText(QString());
-        switchBox(tax, false);
+        tax->setEnabled(false);
     } else if (type == qs(kNotTaxed)) {
         if (rtax->isEnabled()) m_ps.SavedRTax = rtax->text().toStdString();
         if (tax->isEnabled()) m_ps.SavedTax = tax->text().toStdString();
         rtax->setText(QString());
-        switchBox(rtax, false);
+        rtax->setEnabled(false);
         tax->setText(QString());
-        switchBox(tax, false);
+        tax->setEnabled(false);
     } else if (type == qs(kFullyTaxed)) {
         if (!rtax->isEnabled() && !savedRTax.isEmpty()) rtax->setText(savedRTax);
         if (!tax->isEnabled() && !savedTax.isEmpty()) tax->setText(savedTax);
-        switchBox(rtax, true);
-        switchBox(tax, true);
+        rtax->setEnabled(true);
+        tax->setEnabled(true);
     } else {
-        showMessage(qs(kSelectPlanType));
+        message(qs(msg::kSelectPlanType));
     }
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Only a move to another control of this window checks the box: never a message box,
-        // a menu or another window taking the activation.
-        const bool movedWithinWindow = reason == Qt::TabFocusReason ||
-                                       reason == Qt::BacktabFocusReason ||
-                                       reason == Qt::MouseFocusReason;
-        if (movedWithinWindow && !m_messageOpen) {
-            for (int i = 0; i < kBoxCount; ++i) {
-                if (m_boxes[i] != watched) continue;
-                const Box left = static_cast<Box>(i);
-                const bool first = m_pendingChecks.empty();
-                if (std::find(m_pendingChecks.begin(), m_pendingChecks.end(), left) ==
-                    m_pendingChecks.end())
-                    m_pendingChecks.push_back(left);
-                // Checked once the focus has settled, so that the message box does not open
-                // in the middle of the focus change. Boxes left in quick succession are checked
-                // in the order they were left, until one is refused.
-                if (first) QTimer::singleShot(0, this, [this] { runPendingChecks(); });
-                break;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void frmMain::runPendingChecks() {
-    const std::vector<Box> boxes = std::exchange(m_pendingChecks, {});
-    for (Box b : boxes)
-        if (!checkBoxLeft(b)) break;
-}
-
-bool frmMain::checkBoxLeft(Box which) {
-    const std::string text = box(which)->text().toStdString();
-    const bool varied = text == kVaried;
-    m_ps.Prompt.clear();
-    Box target = which;
-    switch (which) {
-    case Box::txtBal:
-    case Box::txtTrueWdr:
-        ParseAmount(text, m_ps.Prompt);
-        break;
-    case Box::txtYrs:
-    case Box::txtRYrs:
-        ParseYears(text, m_ps.Prompt);
-        break;
-    case Box::txtRInt:
-    case Box::txtRTax:
-        ParsePercent(text, m_ps.Prompt);
-        break;
-    case Box::txtInf:
-    case Box::txtInt:
-    case Box::txtTax:
-        if (!varied) ParsePercent(text, m_ps.Prompt);
-        break;
-    case Box::txtDep:
-        if (!varied) {
-            ParseAmount(text, m_ps.Prompt);
-        } else if (!box(Box::txtYDI)->text().isEmpty()) {
-            m_ps.Prompt.assign(kDepositConflict);
-            target = Box::txtYDI;
-        }
-        break;
-    case Box::txtYDI:
-        if (!text.empty() && box(Box::txtDep)->text() == qs(kVaried)) {
-            m_ps.Prompt.assign(kDepositConflict);
-        } else if (!varied) {
-            ParsePercent(text, m_ps.Prompt);
-        }
-        break;
-    default:
-        return true;
-    }
-    if (m_ps.Prompt.empty()) return true;
-    showMessage(qs(m_ps.Prompt));
-    box(target)->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
-void frmMain::showMessage(const QString& text) {
-    // One message at a time: a message asked for while another is open is not shown on top.
-    if (m_messageOpen) return;
-    m_messageOpen = true;
-    m_services.messages.message(this, text);
-    m_messageOpen = false;
 }
 
 QAction* frmMain::action(const QString& name) const {
@@ -633,7 +511,7 @@ void frmMain::setCommand(const QString& actionName, std::function<void()> comman
 
 void frmMain::runCommand(const QString& actionName) {
     if (actionName == QLatin1String("VarTaxes") && !box(Box::txtTax)->isEnabled()) {
-        message(qs(kNoPreRetirementTax));
+        message(qs(msg::kNoPreRetirementTax));
         return;
     }
     if (actionName.startsWith(QLatin1String("Var"))) m_ps.VarFormExit.clear();
@@ -649,15 +527,11 @@ bool frmMain::computeResults() {
 }
 
 void frmMain::message(const QString& text) {
-    showMessage(text);
+    m_services.messages.message(this, text);
 }
 
 Answer frmMain::question(const QString& text) {
-    if (m_messageOpen) return Answer::Cancel;
-    m_messageOpen = true;
-    const Answer answer = m_services.messages.question(this, text);
-    m_messageOpen = false;
-    return answer;
+    return m_services.messages.question(this, text);
 }
 
 void frmMain::endProgram() {
@@ -677,7 +551,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     QTimer::singleShot(0, this, [this] { endProgram(); });
 }
 
-void frmMain::computeWithdrawals() {
+void frmMain::computeBothProjections() {
     computeResults();
 }
 
@@ -701,8 +575,8 @@ void frmMain::setFocus(Box which) {
     box(which)->setFocus(Qt::OtherFocusReason);
 }
 
-void frmMain::showPrompt(const std::string& message) {
-    showMessage(qs(message));
+void frmMain::showPrompt(const std::string& text) {
+    message(qs(text));
 }
 
 } // namespace nestwise

@@ -34,6 +34,10 @@ class QLabel;
 class QLineEdit;
 
 namespace nestwise {
+class LeaveChecks;
+}
+
+namespace nestwise {
 
 class frmMain : public QMainWindow, public MainScreenFields {
     Q_OBJECT
@@ -74,7 +78,7 @@ public:
     // results does first; false when a check failed (its message has been shown).
     bool computeResults();
 
-    // A plain message box over the main screen; never one inside another.
+    // A plain message box over the main screen (never one inside another: see Services).
     void message(const QString& text);
     // A Yes/No/Cancel question over the main screen.
     Answer question(const QString& text);
@@ -85,11 +89,10 @@ public:
     void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 
 public Q_SLOTS:
-    void computeWithdrawals();   // F2
-    void computeDepositAmount(); // F3
+    void computeBothProjections(); // F2
+    void computeDepositAmount();   // F3
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -98,11 +101,6 @@ private:
     void setTabOrderChain();
     void connectChangeReaction();
     void planTypeSwitch();
-    void switchBox(QLineEdit* box, bool on);
-    // Checks a box that was left; false when it was refused (its message has been shown).
-    bool checkBoxLeft(Box box);
-    void runPendingChecks();
-    void showMessage(const QString& text);
     void runCommand(const QString& actionName);
     void assignHelpContexts();
 
@@ -112,8 +110,7 @@ private:
     std::array<QLineEdit*, kBoxCount> m_boxes{};
     QComboBox* m_comType = nullptr;
     QComboBox* m_comFreq = nullptr;
-    std::vector<Box> m_pendingChecks;
-    bool m_messageOpen = false;
+    LeaveChecks* m_leaveChecks = nullptr;
     std::map<QString, std::function<void()>> m_commands;
     std::function<void()> m_endProgram;
 };

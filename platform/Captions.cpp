@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Captions.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QStyleOptionButton>
@@ -93,6 +94,16 @@ QFont fittingFont(QFont font, const QString& text, const QSizeF& room, bool wrap
         size -= 0.25;
     font.setPointSizeF(size);
     return font;
+}
+
+double fitListItems(QComboBox* list) {
+    // The drop-down arrow and the frame take this much of the list's width.
+    constexpr int kArrowRoom = 28;
+    const QSizeF room(list->width() - kArrowRoom, 1e6);
+    std::vector<CaptionRoom> items;
+    for (int i = 0; i < list->count(); ++i)
+        items.push_back({list, list->itemText(i), room, false});
+    return fitCaptions(items);
 }
 
 QRect WrappingButton::captionRoom() const {

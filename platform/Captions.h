@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QComboBox;
 class QWidget;
 
 namespace nestwise {
@@ -29,6 +30,10 @@ double fitCaptions(const std::vector<CaptionRoom>& group);
 
 // The font, at most as large as the given one, at which one caption fits its room.
 QFont fittingFont(QFont font, const QString& text, const QSizeF& room, bool wrap);
+
+// Gives a drop-down list the largest font, at most its own and not below 6 points, at which
+// its longest item fits beside the drop-down arrow. Returns the size.
+double fitListItems(QComboBox* list);
 
 // A push button whose caption wraps onto several lines when it is long; text() stays the one
 // caption, as its accessible name is.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Layout helpers shared by every window: positions and sizes given in twips become logical
 // pixels (1440 twips per inch at 96 logical dpi, so 15 twips per pixel; Qt's high-dpi scaling
-// does the rest); the program's few colours, its box palette and its sans font come from
-// here too.
+// does the rest); the program's few colours, its palettes and its fonts come from here too, so
+// that every window maps the layout's fonts to the desktop's in the same way.
 #pragma once
 
 #include <QColor>
@@ -11,8 +11,6 @@
 #include <QPalette>
 #include <QRect>
 #include <QString>
-
-#include <string_view>
 
 namespace nestwise::layout {
 
@@ -44,6 +42,42 @@ inline QFont sansFont(double points, bool bold = false) {
     return f;
 }
 
+// "Arial" of the layout becomes its metric twin, so that texts laid out for it keep their
+// widths.
+inline QFont arialFont(double points, bool bold = false) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// "Courier New" of the layout becomes its metric twin: the fixed-pitch font of the lists, in
+// which right-aligned columns line up.
+inline QFont fixedFont(double points) {
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSizeF(points);
+    return f;
+}
+
+// A window's background: grey, with black captions.
+inline QPalette windowPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, grey());
+    p.setColor(QPalette::WindowText, Qt::black);
+    return p;
+}
+
+// A list box: white, with black items.
+inline QPalette listPalette() {
+    QPalette p;
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    return p;
+}
+
 // A text box: the given colour while it is open, grey when it is switched off, black text.
 inline QPalette boxPalette(const QColor& open) {
     QPalette p;
@@ -56,12 +90,3 @@ inline QPalette boxPalette(const QColor& open) {
 }
 
 } // namespace nestwise::layout
-
-namespace nestwise {
-
-// A UTF-8 text of the engine as a Qt string.
-inline QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace nestwise

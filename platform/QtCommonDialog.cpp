@@ -13,14 +13,6 @@
 
 namespace nestwise {
 
-namespace {
-
-constexpr int selectionChosen = 1;
-constexpr int noSelection = 4;
-constexpr int noPageNumbers = 8;
-
-} // namespace
-
 QString qtNameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
@@ -57,9 +49,11 @@ void setUpFileDialog(QFileDialog& dialog, const CommonDialog& settings, bool sav
 
 void applyPrintFlags(QPrintDialog& dialog, int flags) {
     // Qt offers no selection unless asked, so the option is on only when it is also chosen.
-    const bool chooseSelection = (flags & selectionChosen) != 0 && (flags & noSelection) == 0;
+    const bool chooseSelection =
+        (flags & PrintFlag::kSelectionChosen) != 0 && (flags & PrintFlag::kNoSelection) == 0;
     dialog.setOption(QAbstractPrintDialog::PrintSelection, chooseSelection);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, (flags & noPageNumbers) == 0);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange,
+                     (flags & PrintFlag::kNoPageNumbers) == 0);
     if (chooseSelection) dialog.setPrintRange(QAbstractPrintDialog::Selection);
 }
 

@@ -3,6 +3,7 @@
 // printing.
 #include "QtPrintSurface.h"
 
+#include "Layout.h"
 #include "PicturePlayback.h"
 
 #include <QFontMetricsF>
@@ -19,9 +20,7 @@ namespace {
 
 QFont defaultFont() {
     // Reports line figures up by character columns, so the font must be fixed-pitch.
-    QFont font(QStringLiteral("Liberation Mono"), 10);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
+    QFont font = layout::fixedFont(10);
     font.setKerning(false);
     return font;
 }

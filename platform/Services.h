@@ -31,7 +31,7 @@ public:
     QString DialogTitle;
     QString Filter;           // "Description|*.ext"
     bool CancelError = false; // a cancel gives DialogResult::Cancelled; otherwise an empty name
-    int Flags = 0;            // print dialog options: 12, 8 or 9
+    int Flags = 0;            // print dialog options: a sum of the PrintFlag bits (12, 8 or 9)
     int Copies = 1;
     bool PrinterDefault = false;
     QString HelpFile;
@@ -47,6 +47,21 @@ public:
     virtual DialogResult ShowPrinter(PrintSurface& surface) = 0;
     virtual void ShowHelp() = 0;
 };
+
+// The print dialog's option bits, as the Flags of a common-dialog object holds them.
+namespace PrintFlag {
+inline constexpr int kSelectionChosen = 1;
+inline constexpr int kNoSelection = 4;
+inline constexpr int kNoPageNumbers = 8;
+} // namespace PrintFlag
+
+// The print set-up of every print command: no choice of a selection or of page numbers, the
+// default printer, one copy.
+inline void preparePrintDialog(CommonDialog& dialog) {
+    dialog.Flags = PrintFlag::kNoSelection | PrintFlag::kNoPageNumbers;
+    dialog.PrinterDefault = true;
+    dialog.Copies = 1;
+}
 
 enum class Answer { Yes, No, Cancel };
 
@@ -77,11 +92,44 @@ public:
     virtual QPagedPaintDevice* device() = 0;
 };
 
+// The program's one rule for message boxes, around the message boxes it is given: only one box
+// is open at a time. A message asked for while a box is open is not shown on top of it, and a
+// question asked then is answered Cancel. When a box closes and the desktop hands the
+// activation to no window, the window the box belonged to takes it back, so that typing goes
+// on after OK. Every window reaches the boxes through this guard, so the rule holds across the
+// whole program, not window by window.
+class OneMessageAtATime : public MessageBoxes {
+public:
+    explicit OneMessageAtATime(MessageBoxes& boxes) : m_boxes(boxes) {}
+
+    void message(QWidget* parent, const QString& text) override;
+    Answer question(QWidget* parent, const QString& text) override;
+
+    // True while a box is open. A window runs no check of a box that the box's own opening
+    // made it leave.
+    bool isOpen() const { return m_open; }
+
+private:
+    void closed(QWidget* parent);
+
+    MessageBoxes& m_boxes;
+    bool m_open = false;
+};
+
+using DialogFactory = std::function<std::unique_ptr<CommonDialog>(QWidget* owner)>;
+
+// What every window of the program is given. One bundle serves the whole program, so that
+// its message-box rule is one.
 struct Services {
-    MessageBoxes& messages;
+    Services(MessageBoxes& boxes, PrintSurface& printer, DialogFactory makeDialog)
+        : messages(boxes), printer(printer), makeDialog(std::move(makeDialog)) {}
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    OneMessageAtATime messages;
     PrintSurface& printer;
     // Makes the common-dialog object a window owns.
-    std::function<std::unique_ptr<CommonDialog>(QWidget* owner)> makeDialog;
+    DialogFactory makeDialog;
 };
 
 } // namespace nestwise

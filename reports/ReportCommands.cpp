@@ -2,10 +2,9 @@
 #include "ReportCommands.h"
 
 #include "ReportLines.h"
+#include "ShownOnce.h"
 #include "frmMain.h"
 #include "frmReport.h"
-
-#include <QPointer>
 
 namespace nestwise {
 
@@ -40,21 +39,19 @@ private:
     }
 
     void show(const ReportLines& lines) {
-        if (!m_window) {
-            m_window = new frmReport(m_main.planState(), m_main.services(), &m_main);
-            connect(m_window, &frmReport::savingsReportRequested, this,
-                    &ReportCommands::savingsReport);
-            connect(m_window, &frmReport::withdrawalReportRequested, this,
+        frmReport* window = m_window.getOrMake([this] {
+            auto* made = new frmReport(m_main.planState(), m_main.services(), &m_main);
+            connect(made, &frmReport::savingsReportRequested, this, &ReportCommands::savingsReport);
+            connect(made, &frmReport::withdrawalReportRequested, this,
                     &ReportCommands::withdrawalReport);
-        }
-        m_window->setReport(lines);
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
+            return made;
+        });
+        window->setReport(lines);
+        m_window.bringToFront();
     }
 
     frmMain& m_main;
-    QPointer<frmReport> m_window;
+    ShownOnce<frmReport> m_window;
 };
 
 } // namespace

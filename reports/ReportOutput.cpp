@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printing and filing the report lines.
 #include "ReportOutput.h"
+#include "EngineText.h"
 
 #include "Services.h"
 
@@ -18,7 +19,7 @@ QStringList reportItems(const ReportLines& lines) {
     QStringList items;
     items.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines)
-        items.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        items.append(qs(line));
     return items;
 }
 

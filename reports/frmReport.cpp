@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmReport.h"
 
+#include "Captions.h"
 #include "ContextHelp.h"
+#include "FileCommands.h"
 #include "FileErrors.h"
 #include "FileNames.h"
 #include "Layout.h"
@@ -9,8 +11,6 @@
 #include "ReportHelp.h"
 #include "ReportOutput.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
@@ -26,10 +26,6 @@ const QString kSaveTitle =
 const QString kAppendTitle =
     QStringLiteral("Select folder and file to append your report text file.");
 const QString kTextFilter = QStringLiteral("Text files|*.txt");
-const QString kNoFileName = QStringLiteral("No file name entered");
-
-// Print dialog options: no choice of a selection or of page numbers.
-constexpr int kPrintFlags = 12;
 
 // The window's client area in twips. The list reaches 9495 twips from the left edge, so the
 // window is as wide as that plus the list's left margin, and nothing of the list is cut off.
@@ -49,57 +45,6 @@ constexpr ButtonPlace kButtons[] = {
     {"cmbWdrRpt", "Withdrawal Report", 4680, 0, 1455, 615, help::kWithdrawalReport},
     {"cmbSavRpt", "Savings Report", 6240, 0, 1455, 615, help::kSavingsReport},
 };
-
-// "MS Sans Serif" becomes the desktop's sans font, as on the main screen.
-QFont buttonFont() {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    return f;
-}
-
-// "Courier New" becomes its metric twin.
-QFont listFont() {
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    f.setPointSizeF(8.25);
-    return f;
-}
-
-// The caption broken into lines between words, each no wider than width; empty when a word
-// alone is wider or more lines than fit in height are needed.
-std::optional<QString> wrapCaption(const QString& caption, const QFont& font, int width,
-                                   int height) {
-    const QFontMetrics metrics(font);
-    QStringList lines;
-    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (metrics.horizontalAdvance(word) > width) return std::nullopt;
-        if (!lines.isEmpty() &&
-            metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
-            lines.last() += QLatin1Char(' ') + word;
-        else
-            lines.append(word);
-    }
-    if (lines.size() * metrics.lineSpacing() > height) return std::nullopt;
-    return lines.join(QLatin1Char('\n'));
-}
-
-// A button's caption wraps onto a second line where it is wider than the button, as the
-// captions of these narrow buttons are; the font shrinks only if even that does not fit.
-void setWrappedCaption(QPushButton* button, const QString& caption) {
-    QFont font = button->font();
-    const int width = button->width() - 8;
-    const int height = button->height() - 6;
-    std::optional<QString> text = wrapCaption(caption, font, width, height);
-    while (!text && font.pointSizeF() > 6) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-        text = wrapCaption(caption, font, width, height);
-    }
-    button->setFont(font);
-    button->setText(text.value_or(caption));
-    button->setAccessibleName(caption);
-}
 
 } // namespace
 
@@ -122,22 +67,21 @@ QString frmReport::caption() {
 }
 
 void frmReport::buildControls() {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, layout::grey());
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    setPalette(layout::windowPalette());
     setAutoFillBackground(true);
     setFixedSize(layout::twips(kWidth), layout::twips(kHeight));
     move(layout::twips(kLeft), layout::twips(kTop));
 
-    const QFont font = buttonFont();
+    const QFont font = layout::sansFont(9.75, true);
     QWidget* previous = nullptr;
     for (const ButtonPlace& place : kButtons) {
-        auto* b = new QPushButton(this);
+        const QString caption = QString::fromLatin1(place.caption);
+        auto* b = new WrappingButton(caption, this);
         b->setObjectName(QString::fromLatin1(place.name));
+        b->setAccessibleName(caption);
         b->setFont(font);
         b->setGeometry(layout::twipsRect(place.left, place.top, place.width, place.height));
-        setWrappedCaption(b, QString::fromLatin1(place.caption));
+        fitCaptions({{b, caption, QSizeF(b->captionRoom().size()), true}});
         b->setAutoDefault(false);
         setHelpContext(b, place.help);
         if (previous) QWidget::setTabOrder(previous, b);
@@ -147,15 +91,12 @@ void frmReport::buildControls() {
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstReport"));
     m_list->setAccessibleName(QStringLiteral("Report"));
-    m_list->setFont(listFont());
+    m_list->setFont(layout::fixedFont(8.25));
     m_list->setGeometry(layout::twipsRect(120, 720, 9375, 5520));
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette listPalette = m_list->palette();
-    listPalette.setColor(QPalette::Base, Qt::white);
-    listPalette.setColor(QPalette::Text, Qt::black);
-    m_list->setPalette(listPalette);
+    m_list->setPalette(layout::listPalette());
     setHelpContext(m_list, help::kList);
     QWidget::setTabOrder(previous, m_list);
 
@@ -201,9 +142,7 @@ void frmReport::message(const QString& text) {
 }
 
 void frmReport::print() {
-    m_dialog->Flags = kPrintFlags;
-    m_dialog->PrinterDefault = true;
-    m_dialog->Copies = 1;
+    preparePrintDialog(*m_dialog);
     if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
     printReportLines(items(), m_services.printer);
 }
@@ -222,7 +161,7 @@ void frmReport::writeFile(bool append) {
     m_dialog->Filter = kTextFilter;
     if (m_dialog->ShowSave() == DialogResult::Cancelled) return;
     if (m_dialog->FileName.isEmpty()) {
-        message(kNoFileName);
+        message(QString::fromLatin1(kNoFileName));
         return;
     }
     const QString path = chosenFileName(m_dialog->FileName, QStringLiteral(".txt"));
@@ -232,10 +171,7 @@ void frmReport::writeFile(bool append) {
     // what the file held untouched whatever happens.
     const std::optional<FileError> error =
         append ? appendToFile(path, text) : saveFileAtomically(path, text);
-    if (!error) return;
-    const QString report = errorReport(*error);
-    m_ps.Prompt = report.toStdString();
-    message(report);
+    if (error) reportFileError(m_ps, m_services.messages, this, *error);
 }
 
 } // namespace nestwise

@@ -3,23 +3,18 @@
 
 #include "Captions.h"
 #include "ContextHelp.h"
+#include "EngineText.h"
 #include "Layout.h"
+#include "LeaveChecks.h"
+#include "Messages.h"
 #include "Services.h"
 #include "frmMain.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QFocusEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace nestwise {
 
@@ -29,25 +24,18 @@ QRect place(const TwipsRect& r) {
     return layout::twipsRect(r.left, r.top, r.width, r.height);
 }
 
-// The fixed-pitch list font, in which the right-aligned value fields line up.
-QFont listFont() {
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSizeF(9.75);
-    return f;
-}
-
 } // namespace
 
 VarianceForm::VarianceForm(frmMain& main, VarianceKind kind)
-    : QWidget(&main, Qt::Window), m_main(main), m_ps(main.planState()),
+    : QWidget(&main, Qt::Window), m_main(main), m_ps(main.planState()), m_services(main.services()),
       m_config(varianceConfig(kind)) {
     setObjectName(qs(m_config.formName));
     setWindowTitle(qs(m_config.caption));
     setAccessibleName(qs(m_config.caption));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_dialog = m_main.services().makeDialog(this);
+    m_dialog = m_services.makeDialog(this);
+    m_leaveChecks =
+        new LeaveChecks(this, m_services.messages, [this](QWidget* box) { return checkLeft(box); });
 
     buildControls();
 
@@ -66,10 +54,7 @@ VarianceForm::VarianceForm(frmMain& main, VarianceKind kind)
 VarianceForm::~VarianceForm() = default;
 
 void VarianceForm::buildControls() {
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, layout::grey());
-    windowPalette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(windowPalette);
+    setPalette(layout::windowPalette());
     setAutoFillBackground(true);
     setFont(layout::sansFont(8.25));
 
@@ -77,7 +62,7 @@ void VarianceForm::buildControls() {
     // caption is cut off whatever sans font the desktop has; the unit beside the value box,
     // the last label, has its own.
     std::vector<QLabel*> labels;
-    QFont labelFont = font();
+    std::vector<CaptionRoom> labelRooms;
     int number = 0;
     for (const VarianceLabel& entry : m_config.labels) {
         auto* label = new QLabel(qs(entry.text), this);
@@ -86,18 +71,17 @@ void VarianceForm::buildControls() {
         label->setGeometry(place(entry.place));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        const QFont fitted = fittingFont(font(), label->text(), QSizeF(label->size()), true);
-        if (fitted.pointSizeF() < labelFont.pointSizeF()) labelFont = fitted;
+        labelRooms.push_back({label, label->text(), QSizeF(label->size()), true});
         labels.push_back(label);
     }
-    for (QLabel* label : labels)
-        label->setFont(labelFont);
+    fitCaptions(labelRooms);
     // The "$" or "%" beside the value box reads as part of the entry, as on the main screen.
     QLabel* unit = labels.back();
     QFont unitFont = layout::sansFont(9.75);
     unitFont.setBold(true);
     unit->setGeometry(unit->geometry().adjusted(0, 0, 0, layout::twips(285 - 255)));
-    unit->setFont(fittingFont(unitFont, unit->text(), QSizeF(unit->size()), false));
+    unit->setFont(unitFont);
+    fitCaptions({{unit, unit->text(), QSizeF(unit->size()), false}});
     unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto makeBox = [this](std::string_view name, const TwipsRect& where, QLabel* head) {
@@ -107,7 +91,7 @@ void VarianceForm::buildControls() {
         box->setPalette(layout::boxPalette(layout::turquoise()));
         box->setTextMargins(0, 0, 0, 0);
         if (head) box->setAccessibleName(head->text().simplified());
-        box->installEventFilter(this);
+        m_leaveChecks->watch(box);
         return box;
     };
     // The three column heads (value, years, list) come just before the unit label.
@@ -137,13 +121,10 @@ void VarianceForm::buildControls() {
     m_list->setObjectName(qs(m_config.listName));
     m_list->setAccessibleName(labels.at(labels.size() - 2)->text().simplified());
     m_list->setGeometry(place(m_config.listBox));
-    m_list->setFont(listFont());
+    m_list->setFont(layout::fixedFont(9.75));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
-    QPalette listPalette = m_list->palette();
-    listPalette.setColor(QPalette::Base, Qt::white);
-    listPalette.setColor(QPalette::Text, Qt::black);
-    m_list->setPalette(listPalette);
+    m_list->setPalette(layout::listPalette());
     setHelpContext(m_list, m_config.helpBase + kHelpList);
 
     m_use = makeButton(m_config.useName.data(), qs(m_config.useCaption), m_config.useButton, true,
@@ -151,10 +132,7 @@ void VarianceForm::buildControls() {
     m_save = makeButton(m_config.saveName.data(), qs(m_config.saveCaption), m_config.saveButton,
                         true, m_config.helpBase + kHelpSave, &VarianceForm::save);
     // The two exit buttons read as a pair: one size for both captions.
-    if (m_save->font().pointSizeF() < m_use->font().pointSizeF())
-        m_use->setFont(m_save->font());
-    else
-        m_save->setFont(m_use->font());
+    fitCaptions({captionRoom(m_use, true), captionRoom(m_save, true)});
 
     // Tab order: the entry boxes, the edit buttons, the list, the exit buttons.
     std::vector<QWidget*> order{m_value, m_years};
@@ -185,86 +163,31 @@ QPushButton* VarianceForm::makeButton(const char* name, const QString& caption,
     button->setAccessibleName(caption);
     button->setGeometry(place(where));
     button->setAutoDefault(false);
-    // The caption keeps clear of the button's bevel.
-    button->setFont(fittingFont(font(), caption,
-                                QSizeF(button->size() - (wrapping ? QSize(10, 8) : QSize(6, 2))),
-                                wrapping));
+    fitCaptions({captionRoom(button, wrapping)});
     setHelpContext(button, helpContext);
-    // A check that waits for the press to end runs as the button is released, before the
-    // click, so a refused check can hold the click back and a passed one lets it through.
-    connect(button, &QPushButton::released, this, [this] {
-        if (m_pendingAwaitsRelease) runPendingCheck();
-    });
-    connect(button, &QPushButton::clicked, this, [this, button, command] {
-        runPendingCheck();
-        if (m_refusedTaker && m_refusedTaker == button) {
-            m_refusedTaker = nullptr;
-            return;
-        }
-        (this->*command)();
-    });
+    m_leaveChecks->holdBackClick(button, [this, command] { (this->*command)(); });
     m_buttons.push_back(button);
     return button;
 }
 
-bool VarianceForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && (watched == m_value || watched == m_years)) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A box is being left again, so a press that was to release a check has ended without
-        // a release (the activation went elsewhere meanwhile); the commands still check what
-        // that check would have.
-        if (m_pendingAwaitsRelease) {
-            m_pending = Pending::None;
-            m_pendingAwaitsRelease = false;
-        }
-        // Only a move to another control of this form checks the box: never a message box,
-        // a menu or another window taking the activation.
-        const bool movedWithinForm = reason == Qt::TabFocusReason ||
-                                     reason == Qt::BacktabFocusReason ||
-                                     reason == Qt::MouseFocusReason;
-        if (movedWithinForm && m_pending == Pending::None && !m_messageOpen) {
-            m_pending = watched == m_value ? Pending::Value : Pending::Years;
-            m_pendingTaker = QApplication::focusWidget();
-            const bool buttonPressed = reason == Qt::MouseFocusReason &&
-                                       std::find(m_buttons.begin(), m_buttons.end(),
-                                                 m_pendingTaker.data()) != m_buttons.end();
-            m_pendingAwaitsRelease = buttonPressed;
-            // Otherwise checked once the focus has settled, so that the message box does not
-            // open in the middle of the focus change.
-            if (!buttonPressed) QTimer::singleShot(0, this, [this] { runPendingCheck(); });
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+CaptionRoom VarianceForm::captionRoom(QPushButton* button, bool wrapping) const {
+    // The caption keeps clear of the button's bevel.
+    return {button, button->text(),
+            QSizeF(button->size() - (wrapping ? QSize(10, 8) : QSize(6, 2))), wrapping};
 }
 
-void VarianceForm::runPendingCheck() {
-    if (m_pending == Pending::None) return;
-    const bool value = m_pending == Pending::Value;
-    const QPointer<QWidget> taker = m_pendingTaker;
-    m_pending = Pending::None;
-    m_pendingAwaitsRelease = false;
-    m_pendingTaker = nullptr;
-
-    QLineEdit* box = value ? m_value : m_years;
-    const std::string text = box->text().toStdString();
-    const BoxCheck check = value ? checkVarianceValue(m_config, text) : checkVarianceYears(text);
-    if (!check.ok()) {
-        m_refusedTaker = taker;
-        message(check.message);
-        box->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    m_refusedTaker = nullptr;
+std::optional<Refusal> VarianceForm::checkLeft(QWidget* box) {
+    const std::string text = static_cast<QLineEdit*>(box)->text().toStdString();
+    const BoxCheck check =
+        box == m_value ? checkVarianceValue(m_config, text) : checkVarianceYears(text);
+    if (!check.ok()) return Refusal{qs(check.message), nullptr};
     // A warning only: the entry stands and the focus stays where the user put it.
     if (check.caution) message(varmsg::kBelowOnePercent);
+    return std::nullopt;
 }
 
 void VarianceForm::message(std::string_view text) {
-    // One message at a time: a message asked for while another is open is not shown on top.
-    if (m_messageOpen) return;
-    m_messageOpen = true;
-    m_main.services().messages.message(this, qs(text));
-    m_messageOpen = false;
+    m_services.messages.message(this, qs(text));
 }
 
 std::vector<std::string> VarianceForm::items() const {
@@ -383,14 +306,14 @@ void VarianceForm::use() {
         (m_config.kind == VarianceKind::DepositIncrease &&
          m_main.box(Box::txtDep)->text() == qs(kVaried));
     if (conflict) {
-        message(varmsg::kDepositConflict);
+        message(msg::kDepositConflict);
         m_save->setFocus(Qt::OtherFocusReason);
         return;
     }
     // The plan type may have switched the pre-retirement tax off while this form was open: a
     // tax schedule put to use then would tax a plan that has no such tax.
     if (m_config.kind == VarianceKind::Tax && !m_main.box(Box::txtTax)->isEnabled()) {
-        message(varmsg::kNoPreRetirementTax);
+        message(msg::kNoPreRetirementTax);
         m_save->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -14,12 +14,14 @@
 //    The close box refuses while the list box still holds steps.
 #pragma once
 
+#include "Captions.h"
+#include "LeaveChecks.h"
 #include "VarianceSchedule.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ namespace nestwise {
 
 class CommonDialog;
 class frmMain;
+struct Services;
 
 class VarianceForm : public QWidget {
     Q_OBJECT
@@ -51,16 +54,15 @@ public:
     std::vector<std::string> items() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Pending { None, Value, Years };
-
     void buildControls();
     QPushButton* makeButton(const char* name, const QString& caption, const TwipsRect& place,
                             bool wrapping, int helpContext, void (VarianceForm::*command)());
-    void runPendingCheck();
+    CaptionRoom captionRoom(QPushButton* button, bool wrapping) const;
+    // The check of the value or years box as it is left.
+    std::optional<Refusal> checkLeft(QWidget* box);
     void message(std::string_view text);
     void focusMain(QWidget* box);
 
@@ -79,6 +81,7 @@ private:
 
     frmMain& m_main;
     PlanState& m_ps;
+    Services& m_services;
     const VarianceConfig& m_config;
     std::unique_ptr<CommonDialog> m_dialog;
 
@@ -89,14 +92,9 @@ private:
     QPushButton* m_save = nullptr;
     std::vector<QPushButton*> m_buttons;
 
-    // A check of a box that has been left, waiting to run once the focus has settled (or,
-    // when a button was pressed, once it is released, so that the click still counts).
-    Pending m_pending = Pending::None;
-    bool m_pendingAwaitsRelease = false;
-    QPointer<QWidget> m_pendingTaker;
-    // The control a refused check sent the focus back from: its click does not run.
-    QPointer<QWidget> m_refusedTaker;
-    bool m_messageOpen = false;
+    // Checks the value and years boxes as they are left; a button click that a refusal
+    // answered does not run.
+    LeaveChecks* m_leaveChecks = nullptr;
     // Set by this form's own Use or Save just before it closes itself.
     bool m_leaving = false;
 };

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VarianceForms.h"
 
+#include "EngineText.h"
+#include "ShownOnce.h"
 #include "VarianceForm.h"
 #include "frmMain.h"
-
-#include <QPointer>
-#include <QTimer>
 
 #include <array>
 
@@ -22,22 +21,17 @@ public:
     }
 
     void show(VarianceKind kind) {
-        QPointer<VarianceForm>& form = m_forms[static_cast<std::size_t>(kind)];
-        if (!form) {
-            form = new VarianceForm(m_main, kind);
-            form->show();
-            // A window just shown may not take the activation yet; ask again once it is up.
-            QTimer::singleShot(0, form, [f = form.data()] { f->activateWindow(); });
-        }
-        form->raise();
-        form->activateWindow();
+        m_forms[static_cast<std::size_t>(kind)].show(
+            [&] { return new VarianceForm(m_main, kind); });
     }
 
-    VarianceForm* open(VarianceKind kind) const { return m_forms[static_cast<std::size_t>(kind)]; }
+    VarianceForm* open(VarianceKind kind) const {
+        return m_forms[static_cast<std::size_t>(kind)].get();
+    }
 
 private:
     frmMain& m_main;
-    std::array<QPointer<VarianceForm>, std::size(kVarianceKinds)> m_forms;
+    std::array<ShownOnce<VarianceForm>, std::size(kVarianceKinds)> m_forms;
 };
 
 VarianceForms* installed(frmMain& main) {
@@ -54,9 +48,7 @@ void installVarianceForms(frmMain& main) {
     // itself while the plan has no pre-retirement tax.
     for (VarianceKind kind : kVarianceKinds) {
         const VarianceConfig& config = varianceConfig(kind);
-        main.setCommand(QString::fromUtf8(config.menuItem.data(),
-                                          static_cast<qsizetype>(config.menuItem.size())),
-                        [forms, kind] { forms->show(kind); });
+        main.setCommand(qs(config.menuItem), [forms, kind] { forms->show(kind); });
     }
 }
 

@@ -29,7 +29,7 @@ std::vector<VarianceConfig> makeConfigs() {
         Box::txtDep,
         true,
         "txtVarDep",
-        "Deposit amount is too large",
+        varmsg::kAmountTooLarge,
         "You must input the number of years for the specified deposit amount.",
         "lstDepsYrs",
         "cmbUseDep",
@@ -243,7 +243,7 @@ BoxCheck checkVarianceAmount(std::string_view text) {
         // A character beyond ASCII is refused at its first byte, so a continuation byte met
         // here belongs to no character: refused like any other that is not part of an amount.
         if (isContinuationByte(c)) {
-            check.message = varmsg::kAmountNotNumeric;
+            check.message = msg::kNotNumeric;
             break;
         }
         --left;
@@ -254,11 +254,11 @@ BoxCheck checkVarianceAmount(std::string_view text) {
             if (left == 2)
                 check.valueText.push_back(c);
             else if (left != 0) {
-                check.message = varmsg::kPeriodPlacement;
+                check.message = msg::kPeriodPlacement;
                 break;
             }
         } else {
-            check.message = varmsg::kAmountNotNumeric;
+            check.message = msg::kNotNumeric;
             break;
         }
     }
@@ -298,7 +298,7 @@ BoxCheck checkVarianceYears(std::string_view text) {
     // A step reads its years from its last two characters; a text such as "10." or "5.0"
     // would show one number of years in the list and count as another in the projection.
     if (!text.empty() && LeadingNumber(lastChars(text, 2)) != years.value) {
-        check.message = varmsg::kInvalidYears;
+        check.message = msg::kInvalidYears;
         return check;
     }
     check.valueText.assign(text);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "MainScreenFields.h"
+#include "Messages.h"
 #include "PlanState.h"
 
 #include <optional>
@@ -72,17 +73,14 @@ inline constexpr int kHelpClear = 694;
 inline constexpr std::size_t kValueField = 15;
 inline constexpr int kMaxSteps = kMaxYears;
 
-// The program's words on the variance forms.
+// The program's words on the variance forms, beside those they share with the main screen's
+// checks (msg::, in the engine).
 namespace varmsg {
 inline constexpr std::string_view kAmountTooLarge = "Deposit amount is too large";
-inline constexpr std::string_view kAmountNotNumeric = "Amount is not numeric.";
-inline constexpr std::string_view kPeriodPlacement = "Invalid placement of period";
 inline constexpr std::string_view kPercentNotNumeric = "Percentage is not numeric.";
 inline constexpr std::string_view kBelowOnePercent =
     "Caution: you are entering less than 1%.  Be sure to use correct format. (eg.  5% is entered "
     "as 5)";
-inline constexpr std::string_view kFullYearsOnly = "Invalid Entry.  Only full years can be input.";
-inline constexpr std::string_view kInvalidYears = "Invalid Number of Years";
 inline constexpr std::string_view kNoInsertPlace =
     "No selection made to determine where to insert.";
 inline constexpr std::string_view kNoReplaceItem = "No item selected to replace";
@@ -91,13 +89,9 @@ inline constexpr std::string_view kNothingToUse =
     "No list items to Use.  Exit by clicking on upper right X.";
 inline constexpr std::string_view kNothingToSave =
     "No list items to save.  Exit by clicking on upper right X.";
-inline constexpr std::string_view kDepositConflict =
-    "You cannot alter deposit amounts using both deposit increases and deposit variances.";
 inline constexpr std::string_view kExitByButtons =
     "Exit screen by clicking on one of the two commands at bottom of the screen.";
 inline constexpr std::string_view kScheduleFull = "A schedule holds at most 99 steps.";
-inline constexpr std::string_view kNoPreRetirementTax =
-    "No pre-retirement taxes are assessed on this type of savings";
 } // namespace varmsg
 
 // One step of a schedule: the value text right-aligned in the 15-character value field, two

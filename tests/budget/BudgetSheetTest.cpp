@@ -4,6 +4,7 @@
 // 50 printout lines as the print surface receives them.
 #include "BudgetSheet.h"
 #include "BudgetPrintout.h"
+#include "EngineText.h"
 #include "Messages.h"
 #include "RecordingPrintSurface.h"
 
@@ -15,10 +16,6 @@ using nestwise::test::RecordingPrintSurface;
 Q_DECLARE_METATYPE(nestwise::BudgetKind)
 
 namespace {
-
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // A sheet filled through its change steps, as typing would fill it.
 void type(PlanState& ps, BudgetKind kind, int box, std::string_view text) {
@@ -69,7 +66,7 @@ private Q_SLOTS:
         const BudgetValues& v = budgetValues(ps, kind);
         QCOMPARE(v[kIncomeTotalBox], 2000.0);
         QCOMPARE(v[kExpenseTotalBox], 2500.0);
-        QCOMPARE(q(budgetTotalText(v[kResultBox])), result);
+        QCOMPARE(qs(budgetTotalText(v[kResultBox])), result);
         // The other sheet's values are untouched.
         const BudgetValues& other = budgetValues(
             ps, kind == BudgetKind::Current ? BudgetKind::Retirement : BudgetKind::Current);
@@ -98,16 +95,16 @@ private Q_SLOTS:
 
         const BudgetChange typed = BudgetChangeStep(ps, kind, second, huge);
         QVERIFY(!typed.accepted);
-        QCOMPARE(q(ps.Prompt), q(msg::kFiguresTooLarge));
+        QCOMPARE(qs(ps.Prompt), qs(msg::kFiguresTooLarge));
         QCOMPARE(budgetValues(ps, kind), before); // the amount counts as 0, totals as they were
 
         ps.Prompt.clear();
         const BudgetLeave left = BudgetLeaveCheck(ps, kind, second, huge);
         QVERIFY(!left.accepted);
-        QCOMPARE(q(ps.Prompt), q(msg::kFiguresTooLarge));
+        QCOMPARE(qs(ps.Prompt), qs(msg::kFiguresTooLarge));
         QCOMPARE(budgetValues(ps, kind), before);
         for (int n : {kIncomeTotalBox, kExpenseTotalBox, kResultBox}) {
-            const QString shown = q(budgetTotalText(budgetValues(ps, kind)[n]));
+            const QString shown = qs(budgetTotalText(budgetValues(ps, kind)[n]));
             QVERIFY2(!shown.contains(QLatin1String("NaN")) && !shown.contains(QLatin1String("Inf")),
                      qPrintable(shown));
         }
@@ -127,9 +124,9 @@ private Q_SLOTS:
         QTest::newRow("trailing period while typing") << 3 << "12." << 12.0 << "" << 8;
         QTest::newRow("first expense") << 9 << "850" << 850.0 << "" << 37;
         QTest::newRow("last expense") << 36 << "19.9" << 19.9 << "" << 37;
-        QTest::newRow("three decimals") << 1 << "12.345" << 0.0 << q(msg::kPeriodPlacement) << 0;
-        QTest::newRow("letters") << 20 << "abc" << 0.0 << q(msg::kNotNumeric) << 0;
-        QTest::newRow("minus sign") << 5 << "-5" << 0.0 << q(msg::kNotNumeric) << 0;
+        QTest::newRow("three decimals") << 1 << "12.345" << 0.0 << qs(msg::kPeriodPlacement) << 0;
+        QTest::newRow("letters") << 20 << "abc" << 0.0 << qs(msg::kNotNumeric) << 0;
+        QTest::newRow("minus sign") << 5 << "-5" << 0.0 << qs(msg::kNotNumeric) << 0;
     }
     void changeStepReadsTheText() {
         QFETCH(int, box);
@@ -149,7 +146,7 @@ private Q_SLOTS:
 
             const BudgetChange change = BudgetChangeStep(ps, kind, box, text.toStdString());
             QVERIFY(ps.EstChanged); // refused or not
-            QCOMPARE(q(ps.Prompt), message);
+            QCOMPARE(qs(ps.Prompt), message);
             QCOMPARE(change.accepted, message.isEmpty());
             QCOMPARE(change.totalBox, totalBox);
             QCOMPARE(v[static_cast<std::size_t>(box)], value);
@@ -201,7 +198,7 @@ private Q_SLOTS:
         const BudgetLeave left =
             BudgetLeaveCheck(ps, BudgetKind::Retirement, 2, text.toStdString());
         QCOMPARE(left.accepted, accepted);
-        QCOMPARE(q(left.formatted), formatted);
+        QCOMPARE(qs(left.formatted), formatted);
         QCOMPARE(left.emptyAfter, emptyAfter);
         QCOMPARE(ps.RetBudget[2], value);
         QCOMPARE(ps.Prompt.empty(), accepted);
@@ -245,17 +242,17 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(QString, boxText);
         QFETCH(QString, totalText);
-        QCOMPARE(q(budgetBoxText(value)), boxText);
-        QCOMPARE(q(budgetTotalText(value)), totalText);
+        QCOMPARE(qs(budgetBoxText(value)), boxText);
+        QCOMPARE(qs(budgetTotalText(value)), totalText);
     }
 
     void sheetsDifferOnlyInTheirWords() {
         const BudgetDesign& cur = budgetDesign(BudgetKind::Current);
         const BudgetDesign& ret = budgetDesign(BudgetKind::Retirement);
-        QCOMPARE(q(cur.formName), QStringLiteral("frmPreRetireBudget"));
-        QCOMPARE(q(ret.formName), QStringLiteral("frmRetireBudget"));
-        QCOMPARE(q(cur.caption), QStringLiteral("Current Budget"));
-        QCOMPARE(q(ret.caption), QStringLiteral("Retirement Budget"));
+        QCOMPARE(qs(cur.formName), QStringLiteral("frmPreRetireBudget"));
+        QCOMPARE(qs(ret.formName), QStringLiteral("frmRetireBudget"));
+        QCOMPARE(qs(cur.caption), QStringLiteral("Current Budget"));
+        QCOMPARE(qs(ret.caption), QStringLiteral("Retirement Budget"));
         QStringList differ;
         for (int n = 1; n <= kBudgetBoxes; ++n) {
             const auto i = static_cast<std::size_t>(n);
@@ -264,9 +261,9 @@ private Q_SLOTS:
             if (cur.boxCaptions[i] != ret.boxCaptions[i]) differ << QString::number(n);
         }
         QCOMPARE(differ, (QStringList{"1", "2", "3", "4", "12", "38"}));
-        QCOMPARE(q(cur.boxCaptions[12]), QStringLiteral("Fed./State Taxes"));
-        QCOMPARE(q(ret.boxCaptions[12]), QStringLiteral("Home Repairs"));
-        QCOMPARE(q(cur.boxCaptions[36]), QStringLiteral("Miscellaneous"));
+        QCOMPARE(qs(cur.boxCaptions[12]), QStringLiteral("Fed./State Taxes"));
+        QCOMPARE(qs(ret.boxCaptions[12]), QStringLiteral("Home Repairs"));
+        QCOMPARE(qs(cur.boxCaptions[36]), QStringLiteral("Miscellaneous"));
     }
 
     // The rows as the surface receives them, for both sheets.
@@ -309,7 +306,7 @@ private Q_SLOTS:
         QStringList head{"line:" + title, "line: ", "line:MONTHLY INCOME:", "empty"};
         head << row(firstIncome, "v1");
         QCOMPARE(ops.mid(0, 7), head);
-        QCOMPARE(ops.mid(4 + 4 * 3, 3), row(q(budgetDesign(kind).boxCaptions[5]), ""));
+        QCOMPARE(ops.mid(4 + 4 * 3, 3), row(qs(budgetDesign(kind).boxCaptions[5]), ""));
         QCOMPARE(ops.mid(4 + 7 * 3, 4), (QStringList{"empty"} + row("TOTAL INCOME", "v8")));
         QCOMPARE(ops.mid(29, 5), (QStringList{"empty", "empty", "line:MONTHLY EXPENSES:", "empty",
                                               "stay:Rent/Mortgage"}));

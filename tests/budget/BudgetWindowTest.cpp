@@ -2,6 +2,7 @@
 // The two budget worksheets as a person uses them: opened from the Budgets menu, typed into
 // key by key, left with Tab, cleared, applied to the main screen, printed and asked for help.
 #include "BudgetWindow.h"
+#include "EngineText.h"
 #include "Messages.h"
 #include "PdfPrintSurface.h"
 #include "PlanState.h"
@@ -35,12 +36,8 @@ Q_DECLARE_METATYPE(nestwise::BudgetKind)
 
 namespace {
 
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-const QString kPeriod = q(msg::kPeriodPlacement);
-const QString kNotNumeric = q(msg::kNotNumeric);
+const QString kPeriod = qs(msg::kPeriodPlacement);
+const QString kNotNumeric = qs(msg::kNotNumeric);
 
 // The plan of the main screen's worked example, without its deposit.
 void enterWorkedPlan(frmMain& main) {
@@ -71,7 +68,7 @@ class BudgetWindowTest : public QObject {
         const QString item = kind == BudgetKind::Current ? QStringLiteral("PreRetirementBudget")
                                                          : QStringLiteral("RetirementBudget");
         main->action(item)->trigger();
-        const QString name = q(budgetDesign(kind).formName);
+        const QString name = qs(budgetDesign(kind).formName);
         auto* window = main->findChild<BudgetWindow*>(name);
         // A window over the main screen counts as active for QWindow as soon as the main
         // screen is; wait until it really has the keyboard.
@@ -162,7 +159,7 @@ private Q_SLOTS:
         QFETCH(QPoint, place);
         QVERIFY(open(kind));
         const BudgetDesign& d = budgetDesign(kind);
-        QCOMPARE(sheet->windowTitle(), q(d.caption));
+        QCOMPARE(sheet->windowTitle(), qs(d.caption));
         QVERIFY(sheet->isWindow());
         QCOMPARE(sheet->parentWidget(), main.get());
         QCOMPARE(sheet->pos(), place);
@@ -182,7 +179,7 @@ private Q_SLOTS:
             QLineEdit* e = box(n);
             QCOMPARE(e->objectName(), QStringLiteral("Text%1").arg(n));
             QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n)), e);
-            QCOMPARE(e->accessibleName(), q(d.boxCaptions[static_cast<std::size_t>(n)]));
+            QCOMPARE(e->accessibleName(), qs(d.boxCaptions[static_cast<std::size_t>(n)]));
             const bool entry = isEntryBudgetBox(n);
             QCOMPARE(e->isReadOnly(), !entry);
             QCOMPARE(e->palette().color(QPalette::Active, QPalette::Base),
@@ -229,10 +226,10 @@ private Q_SLOTS:
                      qPrintable(label->text()));
         }
         QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("lblText38"))->text(),
-                 q(d.boxCaptions[kResultBox]));
+                 qs(d.boxCaptions[kResultBox]));
         QVERIFY(sheet->findChild<QLabel*>(QStringLiteral("lblText38"))->font().bold());
         QVERIFY(!sheet->findChild<QLabel*>(QStringLiteral("lblText9"))->font().bold());
-        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("lblIntro"))->text(), q(d.intro));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("lblIntro"))->text(), qs(d.intro));
 
         // Tab walks the entry boxes in their order, then the buttons; totals are skipped.
         box(1)->setFocus(Qt::OtherFocusReason);
@@ -332,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(box(37)->text(), QStringLiteral("2,500.00"));
         QCOMPARE(box(38)->text(), result);
         QCOMPARE(box(9)->text(), QStringLiteral("2,500.00"));
-        QCOMPARE(q(budgetTotalText(budgetValues(ps, kind)[kResultBox])), result);
+        QCOMPARE(qs(budgetTotalText(budgetValues(ps, kind)[kResultBox])), result);
         QVERIFY(messages.shown().isEmpty());
     }
 
@@ -352,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), (QStringList{kPeriod, kPeriod}));
         QCOMPARE(focusName(), QStringLiteral("Text1"));
         QCOMPARE(box(1)->text(), QStringLiteral("12.345"));
-        QCOMPARE(q(ps.Prompt), kPeriod);
+        QCOMPARE(qs(ps.Prompt), kPeriod);
         QTest::qWait(10);
         QCOMPARE(messages.shown().size(), 2);
         // The next successful change elsewhere counts the refused box as 0.
@@ -536,7 +533,7 @@ private Q_SLOTS:
         main->box(Box::txtDep)->setText(QStringLiteral("50"));
         QComboBox* frequency = main->combo(Combo::comFreq);
         frequency->setCurrentIndex(frequency->findText(QStringLiteral("52")));
-        main->computeWithdrawals(); // results for other figures, which must all be replaced
+        main->computeBothProjections(); // results for other figures, which must all be replaced
         messages.clear();
 
         QVERIFY(open(BudgetKind::Current));
@@ -570,7 +567,7 @@ private Q_SLOTS:
         ComputeWithdrawals(expectedPs, screen);
         QVERIFY(expectedPs.Prompt.empty());
         for (Box b : kResults)
-            QCOMPARE(main->box(b)->text(), q(screen.text(b)));
+            QCOMPARE(main->box(b)->text(), qs(screen.text(b)));
         if (deposit == "200.00") {
             QCOMPARE(main->box(Box::txtEndBal)->text(), QStringLiteral("$293,723.81"));
             QCOMPARE(main->box(Box::txtTrueWdr)->text(), QStringLiteral("$601.52"));
@@ -597,7 +594,7 @@ private Q_SLOTS:
         QCOMPARE(box(38)->text(), QString());
         QTest::mouseClick(button("Command2"), Qt::LeftButton);
         QCOMPARE(main->box(Box::txtTrueWdr)->text(), QString());
-        QCOMPARE(messages.texts(), QStringList{q(msg::kGoalNeeded)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kGoalNeeded)});
     }
 
     // The printout as paper shows it, read back from the PDF.

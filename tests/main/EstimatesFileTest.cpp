@@ -5,6 +5,7 @@
 #include "FileCommands.h"
 #include "MainWindowFixture.h"
 
+#include "EngineText.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

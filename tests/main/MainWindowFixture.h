@@ -2,6 +2,7 @@
 // A main window over scripted services, for the tests of the commands that live on it.
 #pragma once
 
+#include "EngineText.h"
 #include "PlanState.h"
 #include "RecordingPrintSurface.h"
 #include "ScriptedDialogs.h"
@@ -44,9 +45,5 @@ struct MainWindowFixture {
     }
     void trigger(const char* action) { window->action(QString::fromLatin1(action))->trigger(); }
 };
-
-inline QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 } // namespace nestwise::test

@@ -6,6 +6,7 @@
 #include "MainPrintout.h"
 #include "MainWindowFixture.h"
 #include "Messages.h"
+#include "EngineText.h"
 #include "PdfPrintSurface.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // The main window as a person uses it: start-up, the tab order, the checks on leaving a box,
 // the plan-type switch, and F2 and F3 on the worked plan typed key by key.
 #include "frmMain.h"
+#include "EngineText.h"
 #include "Messages.h"
 #include "PlanState.h"
 #include "RecordingPrintSurface.h"
@@ -27,10 +28,6 @@ namespace {
 
 const QString kDepositConflict = QStringLiteral(
     "You cannot alter deposit amounts using both deposit increases and deposit variances.");
-
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 } // namespace
 
@@ -70,7 +67,7 @@ class frmMainTest : public QObject {
         return w ? w->objectName() : QString();
     }
     void choosePlanType(std::string_view type) {
-        list(Combo::comType)->setCurrentIndex(list(Combo::comType)->findText(q(type)));
+        list(Combo::comType)->setCurrentIndex(list(Combo::comType)->findText(qs(type)));
     }
     void pressKey(Qt::Key key) {
         QTest::keyClick(QApplication::focusWidget(), key);
@@ -103,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(!ps.EstChanged);
         QVERIFY(ps.RecalcNeeded);
         QCOMPARE(focusName(), QStringLiteral("txtBal"));
-        QCOMPARE(list(Combo::comType)->currentText(), q(kTaxDeferred));
+        QCOMPARE(list(Combo::comType)->currentText(), qs(kTaxDeferred));
         QCOMPARE(list(Combo::comFreq)->currentText(), QStringLiteral("12"));
         QCOMPARE(edit(Box::txtInf)->text(), QStringLiteral("3"));
         QCOMPARE(edit(Box::txtYDI)->text(), QStringLiteral("4"));
@@ -155,13 +152,13 @@ private Q_SLOTS:
         const QStringList head{"txtBal", "txtInf", "comFreq", "txtDep",
                                "txtYDI", "txtYrs", "txtInt"};
         QTest::newRow("tax deferred")
-            << q(kTaxDeferred) << head + QStringList{"txtRYrs",    "txtRInt", "txtRTax",
-                                                     "txtTrueWdr", "comType", "txtBal"};
+            << qs(kTaxDeferred) << head + QStringList{"txtRYrs",    "txtRInt", "txtRTax",
+                                                      "txtTrueWdr", "comType", "txtBal"};
         QTest::newRow("fully taxed")
-            << q(kFullyTaxed) << head + QStringList{"txtTax",     "txtRYrs", "txtRInt", "txtRTax",
-                                                    "txtTrueWdr", "comType", "txtBal"};
+            << qs(kFullyTaxed) << head + QStringList{"txtTax",     "txtRYrs", "txtRInt", "txtRTax",
+                                                     "txtTrueWdr", "comType", "txtBal"};
         QTest::newRow("not taxed")
-            << q(kNotTaxed)
+            << qs(kNotTaxed)
             << head + QStringList{"txtRYrs", "txtRInt", "txtTrueWdr", "comType", "txtBal"};
     }
     void tabOrderSkipsSwitchedOffBoxes() {
@@ -195,10 +192,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // "" means accepted
         QTest::addColumn<QString>("focusAfter");
 
-        const QString td = q(kTaxDeferred), ft = q(kFullyTaxed);
-        const QString period = q(msg::kPeriodPlacement), numeric = q(msg::kNotNumeric);
-        const QString whole = q(msg::kFullYearsOnly), years = q(msg::kInvalidYears);
-        const QString percent = q(msg::kInvalidPercent), belowOne = q(msg::kPercentBelowOne);
+        const QString td = qs(kTaxDeferred), ft = qs(kFullyTaxed);
+        const QString period = qs(msg::kPeriodPlacement), numeric = qs(msg::kNotNumeric);
+        const QString whole = qs(msg::kFullYearsOnly), years = qs(msg::kInvalidYears);
+        const QString percent = qs(msg::kInvalidPercent), belowOne = qs(msg::kPercentBelowOne);
         QTest::newRow("balance period") << td << "txtBal"
                                         << "12.345"
                                         << ""
@@ -331,7 +328,7 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(focusName(), focusAfter);
         QCOMPARE(target->text(), typed);
-        if (!message.isEmpty()) QCOMPARE(q(ps.Prompt), message);
+        if (!message.isEmpty()) QCOMPARE(qs(ps.Prompt), message);
     }
 
     void clickingAwayChecksButActivationDoesNot() {
@@ -346,7 +343,7 @@ private Q_SLOTS:
         // A click into another box does.
         QTest::mouseClick(edit(Box::txtDep), Qt::LeftButton);
         QTest::qWait(0);
-        QCOMPARE(messages.texts(), QStringList{q(msg::kInvalidPercent)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kInvalidPercent)});
         QCOMPARE(focusName(), QStringLiteral("txtInt"));
         QCOMPARE(edit(Box::txtInt)->text(), QStringLiteral("abc"));
     }
@@ -364,7 +361,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         });
         tab(); // txtBal → txtInf: txtBal is refused, focus back
-        QCOMPARE(messages.texts(), QStringList{q(msg::kNotNumeric)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kNotNumeric)});
         QCOMPARE(focusName(), QStringLiteral("txtBal"));
         QTest::qWait(20);
         QCOMPARE(messages.shown().size(), 1);
@@ -387,7 +384,7 @@ private Q_SLOTS:
         }
         QTest::qWait(0);
         // The first refusal takes the focus back; the box after it is not checked yet.
-        QCOMPARE(messages.texts(), QStringList{q(msg::kInvalidPercent)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kInvalidPercent)});
         QCOMPARE(focusName(), QStringLiteral("txtInf"));
     }
 
@@ -503,7 +500,7 @@ private Q_SLOTS:
         edit(Box::txtYrs)->setText(QStringLiteral("abc"));
         edit(Box::txtBal)->setFocus(Qt::OtherFocusReason);
         pressKey(Qt::Key_F2);
-        QCOMPARE(messages.texts(), QStringList{q(msg::kInvalidYears)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kInvalidYears)});
         QCOMPARE(focusName(), QStringLiteral("txtYrs"));
         QTest::qWait(10);
         QCOMPARE(messages.shown().size(),

@@ -4,6 +4,7 @@
 // appending text files with the file-name rule and the file errors, and F1 on every control.
 #include "frmReport.h"
 #include "ContextHelp.h"
+#include "EngineText.h"
 #include "FileErrors.h"
 #include "Messages.h"
 #include "PdfPrintSurface.h"
@@ -40,10 +41,6 @@ using nestwise::test::ScriptedMessageBoxes;
 namespace {
 
 const QString kDataDir = QStringLiteral(NESTWISE_REPORTS_DATA_DIR);
-
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -177,16 +174,15 @@ private Q_SLOTS:
             QPushButton* button = window->button(QString::fromLatin1(b.name));
             QVERIFY2(button, b.name);
             QCOMPARE(button->accessibleName(), QString::fromLatin1(b.caption));
-            QCOMPARE(button->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                     QString::fromLatin1(b.caption));
+            QCOMPARE(button->text(), QString::fromLatin1(b.caption));
             QCOMPARE(button->geometry(), b.place);
             QVERIFY(button->font().bold());
-            // Every line of the caption fits inside the button.
+            // The caption, wrapped between words, fits inside the button.
             const QFontMetrics metrics(button->font());
-            const QStringList lines = button->text().split(QLatin1Char('\n'));
-            for (const QString& line : lines)
-                QVERIFY2(metrics.horizontalAdvance(line) < button->width() - 4, b.name);
-            QVERIFY(lines.size() * metrics.lineSpacing() < button->height());
+            const QRect need = metrics.boundingRect(QRect(0, 0, button->width() - 4, 1000),
+                                                    Qt::TextWordWrap, button->text());
+            QVERIFY2(need.width() < button->width() - 4, b.name);
+            QVERIFY2(need.height() < button->height(), b.name);
         }
 
         QListWidget* list = window->lstReport();
@@ -257,10 +253,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("withdrawal button, years of saving") << "cmbWdrRpt"
                                                             << "txtYrs"
-                                                            << "2x" << q(msg::kInvalidYears);
+                                                            << "2x" << qs(msg::kInvalidYears);
         QTest::newRow("savings button, retirement interest") << "cmbSavRpt"
                                                              << "txtRInt"
-                                                             << "0.5" << q(msg::kPercentBelowOne);
+                                                             << "0.5" << qs(msg::kPercentBelowOne);
     }
     void failedProjectionKeepsTheReport() {
         QFETCH(QString, button);
@@ -280,14 +276,14 @@ private Q_SLOTS:
         QCOMPARE(window->items(), before);
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
         QCOMPARE(QApplication::focusWidget(), box);
-        QCOMPARE(q(ps.Prompt), message);
+        QCOMPARE(qs(ps.Prompt), message);
     }
 
     void failedProjectionOpensNoWindow() {
         enterCase(QStringLiteral("report-worked-plan"));
         main->box(Box::txtInt)->setText(QStringLiteral("abc"));
         main->action(QStringLiteral("mnuWithdrawalReport"))->trigger();
-        QCOMPARE(messages.texts(), QStringList{q(msg::kInvalidPercent)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kInvalidPercent)});
         QVERIFY(!reportWindow());
     }
 
@@ -532,7 +528,7 @@ private Q_SLOTS:
         dialogs.nextSaveReturns(path(chosen));
         click(window, qPrintable(button));
         QCOMPARE(messages.texts(), QStringList{message});
-        QCOMPARE(q(ps.Prompt), message);
+        QCOMPARE(qs(ps.Prompt), message);
         QCOMPARE(window->items(), before);
         QVERIFY(QFileInfo(path(QStringLiteral("taken.txt"))).isDir());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("gone"))));

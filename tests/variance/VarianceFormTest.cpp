@@ -3,6 +3,7 @@
 // menu, typing and leaving the boxes, the edit buttons, Use and Save, the close box, F1, and a
 // schedule that F2 then follows.
 #include "VarianceForm.h"
+#include "EngineText.h"
 #include "Projections.h"
 #include "RecordingPrintSurface.h"
 #include "ScriptedDialogs.h"
@@ -30,10 +31,6 @@ using nestwise::test::ScriptedMessageBoxes;
 
 namespace {
 
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // A step as the list shows it: the value right-aligned in 15 characters, two blanks, years.
 QString step(const QString& value, const QString& years) {
     return QString(15 - value.size(), QLatin1Char(' ')) + value + QStringLiteral("  ") + years;
@@ -42,7 +39,7 @@ QString step(const QString& value, const QString& years) {
 QStringList stepsOf(const VarianceList& list) {
     QStringList steps;
     for (std::size_t c = 1; c <= 99 && !list[c].empty(); ++c)
-        steps << q(list[c]);
+        steps << qs(list[c]);
     return steps;
 }
 
@@ -80,13 +77,13 @@ class VarianceFormTest : public QObject {
     }
     void choosePlanType(std::string_view type) {
         QComboBox* list = main->combo(Combo::comType);
-        list->setCurrentIndex(list->findText(q(type)));
+        list->setCurrentIndex(list->findText(qs(type)));
     }
 
     // Chooses the form's item of the "&Variable Entries" menu and waits for the form.
     VarianceForm* open(VarianceKind kind) {
         if (kind == kTax && !main->box(Box::txtTax)->isEnabled()) choosePlanType(kFullyTaxed);
-        main->action(q(varianceConfig(kind).menuItem))->trigger();
+        main->action(qs(varianceConfig(kind).menuItem))->trigger();
         VarianceForm* form = openVarianceForm(*main, kind);
         if (!form || !QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }))
             return nullptr;
@@ -137,7 +134,7 @@ class VarianceFormTest : public QObject {
     static QStringList q_list(const std::vector<std::string>& items) {
         QStringList list;
         for (const std::string& item : items)
-            list << q(item);
+            list << qs(item);
         return list;
     }
     // Waits until the form has closed and is gone.
@@ -225,8 +222,8 @@ private Q_SLOTS:
         QFETCH(QString, valueLabel);
         VarianceForm* form = open(kind);
         QVERIFY(form);
-        QCOMPARE(form->objectName(), q(varianceConfig(kind).formName));
-        QCOMPARE(form->windowTitle(), q(varianceConfig(kind).caption));
+        QCOMPARE(form->objectName(), qs(varianceConfig(kind).formName));
+        QCOMPARE(form->windowTitle(), qs(varianceConfig(kind).caption));
         QVERIFY(form->isWindow());
         QCOMPARE(form->parentWidget(), main.get());
         QCOMPARE(form->palette().color(QPalette::Window), QColor(192, 192, 192));
@@ -332,8 +329,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // "" when accepted silently
         QTest::addColumn<QString>("focusAfter");
-        const QString period = q(varmsg::kPeriodPlacement), caution = q(varmsg::kBelowOnePercent);
-        const QString whole = q(varmsg::kFullYearsOnly), invalid = q(varmsg::kInvalidYears);
+        const QString period = qs(msg::kPeriodPlacement), caution = qs(varmsg::kBelowOnePercent);
+        const QString whole = qs(msg::kFullYearsOnly), invalid = qs(msg::kInvalidYears);
         QTest::newRow("deposit with one decimal")
             << kDep << true << "12.5" << period << "txtVarDep";
         QTest::newRow("deposit in dollars") << kDep << true << "$1,250.00"
@@ -390,11 +387,11 @@ private Q_SLOTS:
         QVERIFY(messages.shown().isEmpty());
         // The unchecked text still makes no step: the command checks it.
         type(form->yearsBox(), QStringLiteral("3"));
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kPeriodPlacement)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kPeriodPlacement)});
         messages.clear();
         form->yearsBox()->setFocus(Qt::OtherFocusReason);
         form->findChild<QPushButton*>(QStringLiteral("cmbAdd"))->click();
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kPeriodPlacement)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kPeriodPlacement)});
         QCOMPARE(form->listBox()->count(), 0);
         QCOMPARE(focusName(), QStringLiteral("txtVarDep"));
     }
@@ -415,7 +412,7 @@ private Q_SLOTS:
                                              << "3" << QString(12, ' ') + "7.5  3" << QStringList{};
         QTest::newRow("half a percent")
             << kTax << ".5"
-            << "1" << QString(13, ' ') + ".5  1" << QStringList{q(varmsg::kBelowOnePercent)};
+            << "1" << QString(13, ' ') + ".5  1" << QStringList{qs(varmsg::kBelowOnePercent)};
         QTest::newRow("no value") << kYdi << ""
                                   << "4" << QString(15, ' ') + "  4" << QStringList{};
         QTest::newRow("years as typed") << kYdi << "2"
@@ -466,7 +463,7 @@ private Q_SLOTS:
         type(form->valueBox(), QStringLiteral("6"));
         ps.EstChanged = ps.RecalcNeeded = false;
         click(form, command.toLatin1().constData());
-        QCOMPARE(messages.texts(), QStringList{q(varianceConfig(kind).yearsMissing)});
+        QCOMPARE(messages.texts(), QStringList{qs(varianceConfig(kind).yearsMissing)});
         QCOMPARE(focusName(), QStringLiteral("txtNumYrs"));
         QCOMPARE(form->valueBox()->text(), QStringLiteral("6"));
         QCOMPARE(listed(form), QStringList{step("5", "1")});
@@ -522,9 +519,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("keepsValue");
-        QTest::newRow("insert") << "cnbInsert" << q(varmsg::kNoInsertPlace) << true;
-        QTest::newRow("replace") << "cmbReplace" << q(varmsg::kNoReplaceItem) << true;
-        QTest::newRow("delete") << "cmbDelete" << q(varmsg::kNoDeleteItem) << true;
+        QTest::newRow("insert") << "cnbInsert" << qs(varmsg::kNoInsertPlace) << true;
+        QTest::newRow("replace") << "cmbReplace" << qs(varmsg::kNoReplaceItem) << true;
+        QTest::newRow("delete") << "cmbDelete" << qs(varmsg::kNoDeleteItem) << true;
     }
     void commandsWithoutASelection() {
         QFETCH(QString, command);
@@ -551,7 +548,7 @@ private Q_SLOTS:
         type(form->valueBox(), QStringLiteral("12.5"));
         // Straight from the refused box onto Add: one message, no step.
         click(form, "cmbAdd");
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kPeriodPlacement)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kPeriodPlacement)});
         QCOMPARE(form->listBox()->count(), 0);
         QCOMPARE(focusName(), QStringLiteral("txtVarDep"));
         QCOMPARE(form->valueBox()->text(), QStringLiteral("12.5"));
@@ -568,7 +565,7 @@ private Q_SLOTS:
         messages.clear();
         form->yearsBox()->setFocus(Qt::OtherFocusReason);
         click(form, "cmbDelete");
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kFullYearsOnly)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kFullYearsOnly)});
         QCOMPARE(form->listBox()->count(), 1);
         QCOMPARE(focusName(), QStringLiteral("txtNumYrs"));
     }
@@ -590,7 +587,7 @@ private Q_SLOTS:
         form->valueBox()->selectAll();
         QTest::keyClicks(form->valueBox(), QStringLiteral("12.5"));
         tab();
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kPeriodPlacement)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kPeriodPlacement)});
         QCOMPARE(focusName(), QStringLiteral("txtVarDep"));
         QCOMPARE(form->listBox()->count(), 0);
     }
@@ -601,7 +598,7 @@ private Q_SLOTS:
         type(form->yearsBox(), QStringLiteral("2"));
         type(form->valueBox(), QStringLiteral(".5"));
         click(form, "cmbAdd");
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kBelowOnePercent)});
+        QCOMPARE(messages.texts(), QStringList{qs(varmsg::kBelowOnePercent)});
         QCOMPARE(listed(form), QStringList{step(".5", "2")});
     }
 
@@ -611,7 +608,7 @@ private Q_SLOTS:
         addStep(form, QStringLiteral("200"), QStringLiteral("10"));
         QCOMPARE(main->box(Box::txtYDI)->text(), QStringLiteral("4"));
         clickUse(form);
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kDepositConflict)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kDepositConflict)});
         QCOMPARE(focusName(), QStringLiteral("cmbOnlySaveDep"));
         QVERIFY(form->isVisible());
         QVERIFY(stepsOf(ps.DepVarList).isEmpty());
@@ -634,7 +631,7 @@ private Q_SLOTS:
         QVERIFY(form);
         addStep(form, QStringLiteral("3"), QStringLiteral("10"));
         clickUse(form);
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kDepositConflict)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kDepositConflict)});
         QCOMPARE(focusName(), QStringLiteral("cmbOnlySave"));
         QVERIFY(stepsOf(ps.YdiVarList).isEmpty());
         // Save is still open to it.
@@ -647,8 +644,8 @@ private Q_SLOTS:
     void useAndSaveWantSteps_data() {
         QTest::addColumn<bool>("use");
         QTest::addColumn<QString>("message");
-        QTest::newRow("use") << true << q(varmsg::kNothingToUse);
-        QTest::newRow("save") << false << q(varmsg::kNothingToSave);
+        QTest::newRow("use") << true << qs(varmsg::kNothingToUse);
+        QTest::newRow("save") << false << qs(varmsg::kNothingToSave);
     }
     void useAndSaveWantSteps() {
         QFETCH(bool, use);
@@ -668,11 +665,11 @@ private Q_SLOTS:
         QTest::addColumn<VarianceKind>("kind");
         QTest::addColumn<QString>("planType");
         QTest::addColumn<QString>("focusAfter");
-        QTest::newRow("deposits") << kDep << q(kTaxDeferred) << "txtYrs";
-        QTest::newRow("increases") << kYdi << q(kTaxDeferred) << "txtYrs";
-        QTest::newRow("interest, fully taxed") << kInt << q(kFullyTaxed) << "txtTax";
-        QTest::newRow("interest, no pre-retirement tax") << kInt << q(kNotTaxed) << "txtInf";
-        QTest::newRow("tax") << kTax << q(kFullyTaxed) << "txtInf";
+        QTest::newRow("deposits") << kDep << qs(kTaxDeferred) << "txtYrs";
+        QTest::newRow("increases") << kYdi << qs(kTaxDeferred) << "txtYrs";
+        QTest::newRow("interest, fully taxed") << kInt << qs(kFullyTaxed) << "txtTax";
+        QTest::newRow("interest, no pre-retirement tax") << kInt << qs(kNotTaxed) << "txtInf";
+        QTest::newRow("tax") << kTax << qs(kFullyTaxed) << "txtInf";
     }
     void useMovesToTheNextEntry() {
         QFETCH(VarianceKind, kind);
@@ -733,7 +730,7 @@ private Q_SLOTS:
         QVERIFY(!form->close());
         settle();
         QVERIFY(form && form->isVisible());
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kExitByButtons)});
+        QCOMPARE(messages.texts(), QStringList{qs(varmsg::kExitByButtons)});
         QCOMPARE(focusName(), QStringLiteral("cmbUseAndSave"));
         // The marker went already; Use writes it back.
         QCOMPARE(main->box(Box::txtInt)->text(), QString());
@@ -758,7 +755,7 @@ private Q_SLOTS:
         QCOMPARE(ps.VarFormExit, std::string("use"));
 
         QVERIFY(!deposits->close());
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kExitByButtons)});
+        QCOMPARE(messages.texts(), QStringList{qs(varmsg::kExitByButtons)});
         click(deposits, "cmbClear");
         deposits->close();
         QVERIFY(closed(deposits));
@@ -773,7 +770,7 @@ private Q_SLOTS:
         addStep(form, QStringLiteral("25"), QStringLiteral("10"));
         choosePlanType(kTaxDeferred); // while the form is open
         clickUse(form);
-        QCOMPARE(messages.texts(), QStringList{q(varmsg::kNoPreRetirementTax)});
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kNoPreRetirementTax)});
         QCOMPARE(focusName(), QStringLiteral("cmbOnlySave"));
         QCOMPARE(main->box(Box::txtTax)->text(), QString());
         QVERIFY(stepsOf(ps.TaxVarList).isEmpty());
@@ -802,7 +799,7 @@ private Q_SLOTS:
         type(form->valueBox(), QStringLiteral("100"));
         click(form, "cnbInsert");
         QCOMPARE(messages.texts(),
-                 (QStringList{q(varmsg::kScheduleFull), q(varmsg::kScheduleFull)}));
+                 (QStringList{qs(varmsg::kScheduleFull), qs(varmsg::kScheduleFull)}));
         QCOMPARE(form->listBox()->count(), 99);
         QCOMPARE(form->valueBox()->text(), QStringLiteral("100"));
 
@@ -810,7 +807,7 @@ private Q_SLOTS:
         clickUse(form);
         QVERIFY(closed(form));
         for (std::size_t c = 1; c <= 99; ++c)
-            QCOMPARE(q(ps.IntVarList[c]), step(QString::number(c), "1"));
+            QCOMPARE(qs(ps.IntVarList[c]), step(QString::number(c), "1"));
         VarianceForm* again = open(kInt);
         QVERIFY(again);
         QCOMPARE(again->listBox()->count(), 99);
@@ -857,7 +854,7 @@ private Q_SLOTS:
         QCOMPARE(ps.VarWdr, expected.VarWdr);
         for (Box box :
              {Box::txtEndBal, Box::txtTrueWorth, Box::txtFxdWdr, Box::txtVarWdr, Box::txtTrueWdr})
-            QCOMPARE(main->box(box)->text(), q(screen.text(box)));
+            QCOMPARE(main->box(box)->text(), qs(screen.text(box)));
         for (std::size_t y = 1; y <= 10; ++y)
             QCOMPARE(ps.IntYr[y], y <= 5 ? 0.11 : 0.08);
 
@@ -874,16 +871,16 @@ private Q_SLOTS:
         QCOMPARE(ps.IntVarList[1], expected.IntVarList[1]);
         QCOMPARE(ps.IntVarList[2], expected.IntVarList[2]);
         QVERIFY(ps.IntVarList[3].empty());
-        main->computeWithdrawals();
+        main->computeBothProjections();
         QCOMPARE(ps.EndBal, expected.EndBal);
-        QCOMPARE(main->box(Box::txtVarWdr)->text(), q(screen.text(Box::txtVarWdr)));
+        QCOMPARE(main->box(Box::txtVarWdr)->text(), qs(screen.text(Box::txtVarWdr)));
         VarianceForm* reopened = open(kInt);
         QVERIFY(reopened);
         QCOMPARE(reopened->listBox()->count(), 2);
 
         // The schedule makes a difference: a fixed 11 % gives more.
         main->box(Box::txtInt)->setText(QStringLiteral("11"));
-        main->computeWithdrawals();
+        main->computeBothProjections();
         QVERIFY(ps.EndBal > expected.EndBal);
         QVERIFY(messages.shown().isEmpty());
     }
@@ -899,11 +896,11 @@ private Q_SLOTS:
         VarianceForm* form = open(kind);
         QVERIFY(form);
         const int base = config.helpBase;
-        const std::pair<QString, int> topics[] = {{q(config.valueBoxName), base + 1},
+        const std::pair<QString, int> topics[] = {{qs(config.valueBoxName), base + 1},
                                                   {"txtNumYrs", base + 2},
-                                                  {q(config.listName), base + 3},
-                                                  {q(config.useName), base + 4},
-                                                  {q(config.saveName), base + 5},
+                                                  {qs(config.listName), base + 3},
+                                                  {qs(config.useName), base + 4},
+                                                  {qs(config.saveName), base + 5},
                                                   {"cmbAdd", 690},
                                                   {"cnbInsert", 691},
                                                   {"cmbReplace", 692},

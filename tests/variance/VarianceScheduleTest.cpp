@@ -2,6 +2,7 @@
 // The schedule logic of the variance forms without a window: the step format read back by the
 // projection's own reading, the three box checks, and loading and storing the plan-state lists.
 #include "VarianceSchedule.h"
+#include "EngineText.h"
 #include "Projections.h"
 
 #include <QtTest>
@@ -9,10 +10,6 @@
 using namespace nestwise;
 
 namespace {
-
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // What the savings projection makes of one step: its value as typed and its years.
 struct ReadBack {
@@ -68,7 +65,7 @@ private Q_SLOTS:
         const std::optional<std::string> step =
             VarianceItem(value.toStdString(), years.toStdString());
         QVERIFY(step);
-        QCOMPARE(q(*step), item);
+        QCOMPARE(qs(*step), item);
         const ReadBack back = readBack(*step);
         QCOMPARE(back.value, readValue);
         QCOMPARE(back.years, readYears);
@@ -80,8 +77,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("valueText");
-        const QString period = q(varmsg::kPeriodPlacement), numeric = q(varmsg::kAmountNotNumeric),
-                      large = q(varmsg::kAmountTooLarge);
+        const QString period = qs(msg::kPeriodPlacement), numeric = qs(msg::kNotNumeric),
+                      large = qs(varmsg::kAmountTooLarge);
         QTest::newRow("dollars, commas, cents") << "$1,250.00"
                                                 << ""
                                                 << "1250.00";
@@ -116,8 +113,8 @@ private Q_SLOTS:
     void amountCheckRefusesAStrayByte() {
         for (const std::string typed : {"12\x80", "\x80", "1\xBF.00", "$5\x80"}) {
             const BoxCheck check = checkVarianceAmount(typed);
-            QCOMPARE(q(check.message), q(varmsg::kAmountNotNumeric));
-            QCOMPARE(q(check.valueText), QString());
+            QCOMPARE(qs(check.message), qs(msg::kNotNumeric));
+            QCOMPARE(qs(check.valueText), QString());
         }
     }
     void amountCheck() {
@@ -125,8 +122,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, valueText);
         const BoxCheck check = checkVarianceAmount(typed.toStdString());
-        QCOMPARE(q(check.message), message);
-        QCOMPARE(q(check.valueText), valueText);
+        QCOMPARE(qs(check.message), message);
+        QCOMPARE(qs(check.valueText), valueText);
         QVERIFY(!check.caution);
     }
 
@@ -135,7 +132,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("caution");
-        const QString numeric = q(varmsg::kPercentNotNumeric);
+        const QString numeric = qs(varmsg::kPercentNotNumeric);
         const int ydi = int(VarianceKind::DepositIncrease), in = int(VarianceKind::Interest),
                   tax = int(VarianceKind::Tax);
         QTest::newRow("half a percent: caution only") << in << ".5"
@@ -173,17 +170,17 @@ private Q_SLOTS:
         QFETCH(bool, caution);
         const VarianceConfig& config = varianceConfig(static_cast<VarianceKind>(kind));
         const BoxCheck check = checkVarianceValue(config, typed.toStdString());
-        QCOMPARE(q(check.message), message);
+        QCOMPARE(qs(check.message), message);
         QCOMPARE(check.caution, caution);
         // A percentage step takes the text exactly as typed.
-        QCOMPARE(q(check.valueText), check.ok() ? typed : QString());
+        QCOMPARE(qs(check.valueText), check.ok() ? typed : QString());
     }
 
     void yearsCheck_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("missing"); // what the edit commands' own test says
-        const QString whole = q(varmsg::kFullYearsOnly), invalid = q(varmsg::kInvalidYears);
+        const QString whole = qs(msg::kFullYearsOnly), invalid = qs(msg::kInvalidYears);
         QTest::newRow("empty") << ""
                                << "" << true;
         QTest::newRow("zero passes the box") << "0"
@@ -209,7 +206,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, missing);
         const std::string text = typed.toStdString();
-        QCOMPARE(q(checkVarianceYears(text).message), message);
+        QCOMPARE(qs(checkVarianceYears(text).message), message);
         QCOMPARE(varianceYearsMissing(text), missing);
         // Whatever the box lets through is read back by the projection as the same years.
         if (message.isEmpty() && !missing) {
@@ -246,7 +243,7 @@ private Q_SLOTS:
             loadVarianceItems(list, varianceConfig(static_cast<VarianceKind>(kind)).loadLength);
         QCOMPARE(int(items.size()), loaded);
         for (int i = 0; i < loaded; ++i)
-            QCOMPARE(q(items[static_cast<std::size_t>(i)]), cells[i]);
+            QCOMPARE(qs(items[static_cast<std::size_t>(i)]), cells[i]);
     }
 
     void storingEmptiesEveryCellFirst() {
@@ -280,8 +277,8 @@ private Q_SLOTS:
         for (VarianceKind kind : kVarianceKinds) {
             const VarianceConfig& c = varianceConfig(kind);
             QCOMPARE(c.kind, kind);
-            names << q(c.formName);
-            captions << q(c.caption);
+            names << qs(c.formName);
+            captions << qs(c.caption);
             QCOMPARE(c.loadLength, kind == VarianceKind::Deposit ? 15u : 8u);
             QCOMPARE(c.amount, kind == VarianceKind::Deposit);
         }

@@ -5,8 +5,7 @@
 namespace nestwise {
 
 void ClearEstimates(PlanState& ps, MainScreenFields& screen) {
-    for (Box box : {Box::txtBal, Box::txtDep, Box::txtYDI, Box::txtYrs, Box::txtInt, Box::txtTax,
-                    Box::txtInf, Box::txtRInt, Box::txtRTax, Box::txtRYrs, Box::txtTrueWdr})
+    for (Box box : kEntryBoxes)
         screen.setText(box, "");
     for (VarianceList* list :
          {&ps.DepVarList, &ps.YdiVarList, &ps.IntVarList, &ps.TaxVarList, &ps.InfVarList})
@@ -17,12 +16,10 @@ void ClearEstimates(PlanState& ps, MainScreenFields& screen) {
     ps.VarFormExit.clear();
     ps.Prompt.clear();
     ps.FileName.clear();
-    for (Box box :
-         {Box::txtEndBal, Box::txtTrueWorth, Box::txtFxdWdr, Box::txtVarWdr, Box::txtTrueWdr})
+    for (Box box : kResultBoxes)
         screen.setText(box, "");
     // Last, since emptying the boxes has set both flags.
-    ps.EstChanged = false;
-    ps.RecalcNeeded = true;
+    MarkEstimatesFresh(ps);
 }
 
 } // namespace nestwise
