@@ -2,8 +2,8 @@
 // The chart of a graph window.
 #include "GraphChart.h"
 
-#include "Format.h"
 #include "EngineText.h"
+#include "Format.h"
 #include "Layout.h"
 #include "WmfWriter.h"
 
