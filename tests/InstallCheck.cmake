@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the build into a fresh prefix and checks that the program, its help file, its icon
-# and its desktop entry land in their standard places.
+# Installs the build into a fresh prefix and checks that the program, its help file, its
+# explanation template, its icon and its desktop entry land in their standard places.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(f bin/nestwise share/nestwise/Nestwise.Hlp share/icons/hicolor/scalable/apps/nestwise.svg
+foreach(f bin/nestwise share/nestwise/Nestwise.Hlp share/nestwise/Explanations.rtf share/icons/hicolor/scalable/apps/nestwise.svg
           share/icons/hicolor/48x48/apps/nestwise.png share/applications/nestwise.desktop)
     if(NOT EXISTS ${PREFIX}/${f})
         message(FATAL_ERROR "missing after install: ${f}")
