@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -218,9 +219,47 @@ struct WordInfo {
     char16_t ch = 0;
 };
 
-const std::unordered_map<std::string_view, WordInfo>& words() {
-    static const std::unordered_map<std::string_view, WordInfo> table = [] {
-        std::unordered_map<std::string_view, WordInfo> t{
+// The control words by name: a small open-addressed table with a cheap hash, because a word
+// processor's RTF is mostly control words and each one is looked up.
+class WordTable {
+public:
+    WordTable(std::initializer_list<std::pair<std::string_view, WordInfo>> known) {
+        for (const auto& [name, info] : known)
+            add(name, info);
+    }
+    void add(std::string_view name, WordInfo info) {
+        std::size_t slot = hash(name) & kMask;
+        while (!m_slots[slot].name.empty() && m_slots[slot].name != name)
+            slot = (slot + 1) & kMask;
+        m_slots[slot] = {name, info};
+    }
+    const WordInfo* find(std::string_view name) const {
+        for (std::size_t slot = hash(name) & kMask;; slot = (slot + 1) & kMask) {
+            const Slot& s = m_slots[slot];
+            if (s.name.empty()) return nullptr;
+            if (s.name == name) return &s.info;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSize = 512; // keeps the table less than half full
+    static constexpr std::size_t kMask = kSize - 1;
+    struct Slot {
+        std::string_view name;
+        WordInfo info{Word::Unknown};
+    };
+    static std::size_t hash(std::string_view name) {
+        std::uint32_t h = 2166136261u;
+        for (char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    std::array<Slot, kSize> m_slots{};
+};
+
+const WordTable& words() {
+    static const WordTable table = [] {
+        WordTable t{
             {"rtf", {Word::Rtf}},
             {"ansi", {Word::Ansi}},
             {"mac", {Word::Mac}},
@@ -360,7 +399,7 @@ const std::unordered_map<std::string_view, WordInfo>& words() {
                                          "author",
                                          "operator",
                                          "comment"})
-            t.emplace(skipped, WordInfo{Word::SkipDest});
+            t.add(skipped, WordInfo{Word::SkipDest});
         return t;
     }();
     return table;
@@ -460,9 +499,9 @@ private:
     void endParagraph();
     void startPendingBlock();
     void finish();
-    void applyBlockFormat();
+    void applyBlockFormat(const ParaState& para, const CharState& ch);
     QTextCharFormat charFormat(const CharState& state);
-    QTextBlockFormat blockFormat(const ParaState& state, bool pageBreak) const;
+    QTextBlockFormat blockFormat(const ParaState& state, bool pageBreak);
 
     const Codepage& codepage(int number);
     const Codepage& currentCodepage();
@@ -508,9 +547,16 @@ private:
     bool m_blockPageBreak = false;
     bool m_nextPageBreak = false;
 
-    bool m_haveFormat = false;
-    CharState m_formatState;
-    QTextCharFormat m_format;
+    // The formats made so far, so that each distinct format is made once and the document
+    // finds it again at once.
+    std::vector<std::pair<CharState, QTextCharFormat>> m_formats;
+    std::vector<std::tuple<ParaState, bool, QTextBlockFormat>> m_blockFormats;
+    // The format the current block holds in the document; a new block takes its predecessor's.
+    bool m_docFormatKnown = false;
+    ParaState m_docPara;
+    bool m_docPageBreak = false;
+    QTextBlockFormat m_docBlockFormat;
+    bool m_blockHasText = false;
 };
 
 RtfReadResult Reader::run() {
@@ -659,10 +705,9 @@ void Reader::controlSymbol(char symbol) {
 }
 
 void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
-    const auto& table = words();
-    const auto found = table.find(name);
-    if (found == table.end()) return;
-    const Word w = found->second.word;
+    const WordInfo* found = words().find(name);
+    if (found == nullptr) return;
+    const Word w = found->word;
 
     // Binary data is skipped whatever the destination, so that its bytes are never read as
     // braces or control words; a length past the end skips the rest of the source.
@@ -800,7 +845,7 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
         m_cellBreak = true;
         break;
     case Word::Char:
-        appendChar(found->second.ch);
+        appendChar(found->ch);
         break;
     case Word::Pard:
         para = ParaState{};
@@ -1037,6 +1082,7 @@ bool Reader::beginAppend() {
     }
     m_blockPara = top().para;
     m_blockChar = state;
+    m_blockHasText = true;
     return true;
 }
 
@@ -1051,19 +1097,28 @@ void Reader::symbolChar(char16_t c) {
 void Reader::flushRun() {
     if (m_run.isEmpty()) return;
     m_cursor.insertText(m_run, charFormat(m_runState));
-    m_run.clear();
+    m_run.resize(0); // keeps the buffer for the next run
 }
 
 void Reader::startPendingBlock() {
-    m_cursor.insertBlock();
+    // The new block starts with its predecessor's format, which it usually keeps.
+    m_cursor.insertBlock(m_docBlockFormat, charFormat(top().ch));
+    m_blockHasText = false;
     m_blockPending = false;
     m_blockPageBreak = m_nextPageBreak;
     m_nextPageBreak = false;
 }
 
-void Reader::applyBlockFormat() {
-    m_cursor.setBlockFormat(blockFormat(top().para, m_blockPageBreak));
-    m_cursor.setBlockCharFormat(charFormat(top().ch));
+void Reader::applyBlockFormat(const ParaState& para, const CharState& ch) {
+    if (!m_docFormatKnown || !(para == m_docPara) || m_blockPageBreak != m_docPageBreak) {
+        m_docBlockFormat = blockFormat(para, m_blockPageBreak);
+        m_cursor.setBlockFormat(m_docBlockFormat);
+        m_docFormatKnown = true;
+        m_docPara = para;
+        m_docPageBreak = m_blockPageBreak;
+    }
+    // An empty paragraph is as high as its paragraph mark's font.
+    if (!m_blockHasText) m_cursor.setBlockCharFormat(charFormat(ch));
 }
 
 void Reader::endParagraph() {
@@ -1072,7 +1127,7 @@ void Reader::endParagraph() {
     if (m_overflow > 0 || top().dest != Dest::Text) return;
     flushRun();
     if (m_blockPending) startPendingBlock();
-    applyBlockFormat();
+    applyBlockFormat(top().para, top().ch);
     m_blockPending = true;
 }
 
@@ -1080,14 +1135,12 @@ void Reader::finish() {
     flushBytes();
     flushRun();
     // A last paragraph without its paragraph mark keeps the format its text was written in.
-    if (!m_blockPending) {
-        m_cursor.setBlockFormat(blockFormat(m_blockPara, m_blockPageBreak));
-        m_cursor.setBlockCharFormat(charFormat(m_blockChar));
-    }
+    if (!m_blockPending) applyBlockFormat(m_blockPara, m_blockChar);
 }
 
 QTextCharFormat Reader::charFormat(const CharState& state) {
-    if (m_haveFormat && state == m_formatState) return m_format;
+    for (const auto& [known, format] : m_formats)
+        if (known == state) return format;
     QTextCharFormat f;
     const auto font = m_fonts.find(state.font < 0 ? m_defaultFont : state.font);
     if (font != m_fonts.end() && !font->second.families.isEmpty()) {
@@ -1095,10 +1148,12 @@ QTextCharFormat Reader::charFormat(const CharState& state) {
         f.setFontStyleHint(font->second.hint);
     }
     f.setFontPointSize(state.halfPoints / 2.0);
-    f.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(state.italic);
-    f.setFontUnderline(state.underline);
-    f.setFontStrikeOut(state.strike);
+    // A format holds only what differs from plain text: the document compares formats property
+    // by property, and an unset property reads as plain.
+    if (state.bold) f.setFontWeight(QFont::Bold);
+    if (state.italic) f.setFontItalic(true);
+    if (state.underline) f.setFontUnderline(true);
+    if (state.strike) f.setFontStrikeOut(true);
     const auto color = [this](int index) {
         return index > 0 && static_cast<std::size_t>(index) < m_colors.size()
                    ? m_colors[static_cast<std::size_t>(index)]
@@ -1108,13 +1163,15 @@ QTextCharFormat Reader::charFormat(const CharState& state) {
     if (const QColor c = color(state.highlight); c.isValid()) f.setBackground(c);
     if (state.vertical > 0) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     if (state.vertical < 0) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    m_haveFormat = true;
-    m_formatState = state;
-    m_format = f;
+    constexpr std::size_t kMaxFormats = 256;
+    if (m_formats.size() >= kMaxFormats) m_formats.clear();
+    m_formats.emplace_back(state, f);
     return f;
 }
 
-QTextBlockFormat Reader::blockFormat(const ParaState& state, bool pageBreak) const {
+QTextBlockFormat Reader::blockFormat(const ParaState& state, bool pageBreak) {
+    for (const auto& [known, knownBreak, format] : m_blockFormats)
+        if (known == state && knownBreak == pageBreak) return format;
     QTextBlockFormat f;
     static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
                                                Qt::AlignJustify};
@@ -1125,6 +1182,9 @@ QTextBlockFormat Reader::blockFormat(const ParaState& state, bool pageBreak) con
     f.setTopMargin(state.before / kTwipsPerPixel);
     f.setBottomMargin(state.after / kTwipsPerPixel);
     if (pageBreak) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    constexpr std::size_t kMaxFormats = 256;
+    if (m_blockFormats.size() >= kMaxFormats) m_blockFormats.clear();
+    m_blockFormats.emplace_back(state, pageBreak, f);
     return f;
 }
 
@@ -1136,8 +1196,13 @@ RtfReadResult readRtf(std::string_view source, QTextDocument& document) {
     document.clear();
     RtfReadResult result;
     {
+        // One edit for the whole document: the document then updates its blocks and cursors
+        // once, at the end, instead of after every run of text.
+        QTextCursor edit(&document);
+        edit.beginEditBlock();
         Reader reader(source, document);
         result = reader.run();
+        edit.endEditBlock();
     }
     document.setUndoRedoEnabled(undo);
     return result;
