@@ -462,8 +462,7 @@ bool isDigit(char c) {
 class Reader {
 public:
     Reader(std::string_view source, QTextDocument& document)
-        : m_p(source.data()), m_end(source.data() + source.size()), m_document(document),
-          m_cursor(&document) {
+        : m_p(source.data()), m_end(source.data() + source.size()), m_cursor(&document) {
         m_groups.reserve(64);
         m_groups.emplace_back();
     }
@@ -509,7 +508,6 @@ private:
 
     const char* m_p;
     const char* m_end;
-    QTextDocument& m_document;
     QTextCursor m_cursor;
 
     std::vector<Group> m_groups;
@@ -1069,6 +1067,7 @@ void Reader::flushBytes() {
 // Makes the run ready to take text in the present format; false when text is not shown here.
 bool Reader::beginAppend() {
     if (m_overflow > 0 || top().dest != Dest::Text || top().ch.hidden) return false;
+    m_highSurrogate = 0; // a surrogate pair is only one when nothing stands between its halves
     // Keep the order: bytes gathered before this text are decoded first.
     if (!m_bytes.isEmpty()) flushBytes();
     if (m_blockPending) startPendingBlock();
