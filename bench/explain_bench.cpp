@@ -123,7 +123,7 @@ std::string denseRtf(std::size_t size) {
 }
 
 void readLargeRtf(benchmark::State& state, std::string (*make)(std::size_t)) {
-    const std::string rtf = make(static_cast<std::size_t>(state.range(0)));
+    const std::string rtf = make(std::size_t{1} << 20);
     if (rtf.empty()) state.SkipWithError("the test documents cannot be read");
     std::unique_ptr<QTextDocument> doc;
     for (auto _ : state) {
@@ -149,11 +149,9 @@ BENCHMARK_CAPTURE(fillAndRead, layout, true)
     ->Name("explain/fill_build_and_lay_out_shipped_template")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readLargeRtf, writer, writerRtf)
-    ->Arg(1 << 20)
     ->Name("explain/read_1MiB_rtf_as_writer_writes_it")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readLargeRtf, dense, denseRtf)
-    ->Arg(1 << 20)
     ->Name("explain/read_1MiB_rtf_dense_in_format_changes")
     ->Unit(benchmark::kMillisecond);
 

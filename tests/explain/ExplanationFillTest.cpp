@@ -4,6 +4,7 @@
 // escaping), the shipped template as the RTF reader and unrtf read it once filled, and where
 // the template is found.
 #include "ExplanationFill.h"
+#include "ExplanationDocument.h"
 #include "ExplanationTemplate.h"
 #include "Format.h"
 #include "MainScreenFields.h"
@@ -453,6 +454,50 @@ TEST(TemplateLookup, CurrentFolderThenBesideTheProgramThenTheBuild) {
     const LoadedTemplate loaded = loadExplanationTemplate();
     EXPECT_EQ(loaded.message, "");
     EXPECT_EQ(loaded.source.toStdString(), readBytes(kTemplate));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The document the window shows when it opens.
+
+TEST(BuildExplanation, TheWorkedPlanFilledIntoTheDocument) {
+    Plan plan("report-worked-plan");
+    QTextDocument doc;
+    const BuiltExplanation built = buildExplanation(plan.ps, plan.screen, doc, {kTemplate});
+    EXPECT_TRUE(built.built);
+    EXPECT_EQ(built.message, "");
+    EXPECT_EQ(built.rtf,
+              fillExplanation(readBytes(kTemplate), plan.ps, explanationTexts(plan.screen)).rtf);
+    const QString text = doc.toPlainText();
+    EXPECT_TRUE(text.contains("Balance available for retirement: $293,723.81"));
+    EXPECT_TRUE(text.contains("Variable monthly withdrawal, last year: $3,212.28"));
+    for (std::string_view placeholder : kPlaceholders)
+        EXPECT_FALSE(text.contains(
+            QString::fromLatin1(placeholder.data(), static_cast<qsizetype>(placeholder.size()))))
+            << placeholder;
+}
+
+TEST(BuildExplanation, WithoutATemplateTheDocumentIsLeftAlone) {
+    Plan plan("report-worked-plan");
+    QTemporaryDir dir;
+    QTextDocument doc;
+    doc.setPlainText("untouched");
+    const BuiltExplanation built = buildExplanation(
+        plan.ps, plan.screen, doc, {dir.filePath(QString::fromLatin1(kExplanationTemplate))});
+    EXPECT_FALSE(built.built);
+    EXPECT_TRUE(built.rtf.empty());
+    EXPECT_TRUE(built.message.contains("Explanations.rtf")) << built.message.toStdString();
+    EXPECT_EQ(doc.toPlainText(), "untouched");
+}
+
+TEST(BuildExplanation, AnUnknownPlanTypeShowsTheTemplateAsLoaded) {
+    Plan plan("report-worked-plan");
+    plan.screen.select(Combo::comType, "Something Else");
+    QTextDocument doc;
+    const BuiltExplanation built = buildExplanation(plan.ps, plan.screen, doc, {kTemplate});
+    EXPECT_TRUE(built.built);
+    EXPECT_EQ(built.message.toStdString(), kIncorrectPlanType);
+    EXPECT_EQ(built.rtf, readBytes(kTemplate));
+    EXPECT_TRUE(doc.toPlainText().contains("xtypeofplan"));
 }
 
 } // namespace
