@@ -1,14 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks what a Linux desktop finds there: the
-# program, its help file, its icons, its menu entry (which opens estimates files), its software
-# centre description and the ".rpe" file type, each passed by the desktop's own validator.
+# program, its help file, its explanation template, its icons, its menu entry (which opens
+# estimates files), its software centre description and the ".rpe" file type, each passed by the
+# desktop's own validator.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 set(id org.nestwise.Nestwise)
-foreach(f bin/nestwise share/nestwise/Nestwise.Hlp share/icons/hicolor/scalable/apps/nestwise.svg
+foreach(f bin/nestwise share/nestwise/Nestwise.Hlp share/nestwise/Explanations.rtf
+          share/icons/hicolor/scalable/apps/nestwise.svg
           share/icons/hicolor/48x48/apps/nestwise.png share/applications/${id}.desktop
           share/metainfo/${id}.metainfo.xml share/mime/packages/${id}.xml)
     if(NOT EXISTS ${PREFIX}/${f})

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExplanationTemplate.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace nestwise {
+
+QStringList explanationTemplatePaths() {
+    const QString name = QString::fromLatin1(kExplanationTemplate);
+    QStringList paths{QDir::current().absoluteFilePath(name)};
+    const QString appDir = QCoreApplication::applicationDirPath();
+    if (!appDir.isEmpty())
+        paths << QDir::cleanPath(
+            QDir(appDir).absoluteFilePath(QStringLiteral("../share/nestwise/") + name));
+    paths << QStringLiteral(NESTWISE_BUILD_DATA_DIR "/") + name;
+    return paths;
+}
+
+TemplateLookup findExplanationTemplate(const QStringList& paths) {
+    for (const QString& path : paths)
+        if (QFileInfo(path).isFile()) return {path, {}};
+    return {{},
+            QStringLiteral("The explanation template ") +
+                QString::fromLatin1(kExplanationTemplate) +
+                QStringLiteral(" could not be found, so no explanation can be shown.")};
+}
+
+LoadedTemplate loadExplanationTemplate(const QStringList& paths) {
+    const TemplateLookup found = findExplanationTemplate(paths);
+    if (!found.message.isEmpty()) return {{}, {}, found.message};
+    QFile file(found.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {found.path,
+                {},
+                QStringLiteral("The explanation template ") + found.path +
+                    QStringLiteral(" could not be read, so no explanation can be shown.")};
+    return {found.path, file.readAll(), {}};
+}
+
+} // namespace nestwise

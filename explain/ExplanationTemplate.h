@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the explanation template "Explanations.rtf" is found, and its reading. A template in
+// the current folder comes first, so that a person can put a template of their own there; then
+// the one installed with the program (../share/nestwise beside the program), then the one in
+// the build's data folder, for a program run from its build tree.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace nestwise {
+
+inline constexpr char kExplanationTemplate[] = "Explanations.rtf";
+
+// The places looked at, in order.
+QStringList explanationTemplatePaths();
+
+// The template found, or, when there is none, the message that says so and names the file.
+struct TemplateLookup {
+    QString path;
+    QString message;
+};
+TemplateLookup findExplanationTemplate(const QStringList& paths = explanationTemplatePaths());
+
+// The template's RTF source, or the message naming the file when it is missing or cannot be
+// read.
+struct LoadedTemplate {
+    QString path;
+    QByteArray source;
+    QString message;
+};
+LoadedTemplate loadExplanationTemplate(const QStringList& paths = explanationTemplatePaths());
+
+} // namespace nestwise

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's own RTF reader: it turns RTF source text, as word processors write it and as
+// people edit it by hand, into a QTextDocument that a text view shows and prints. It reads the
+// text with its paragraphs, line breaks, tabs and page breaks; bold, italic, underline, strike,
+// font size, fonts from the font table (falling back on the font's family when the font is not
+// installed) and text colours from the colour table; paragraph alignment, indents and spacing.
+// Everything else (pictures, document information, style sheets, headers, footnotes, any
+// group marked \* and binary data) is skipped.
+//
+// Bad input is read as far as it makes sense and then left: braces that do not balance, a file
+// cut anywhere, groups nested without end, absurd parameters and binary lengths that run past
+// the end never crash the reader, never loop and never make it hold more than the document
+// itself. It keeps no recursion on the group depth, and groups nested deeper than
+// kMaxRtfGroupDepth are skipped whole.
+#pragma once
+
+#include <string_view>
+
+class QTextDocument;
+
+namespace nestwise {
+
+inline constexpr int kMaxRtfGroupDepth = 1000;
+
+struct RtfReadResult {
+    // The source began with "{\rtf" and its outermost group closed where it should: nothing was
+    // cut, nothing left over, no group nested too deep.
+    bool wellFormed = false;
+};
+
+// Replaces the document's content by what the RTF source holds.
+RtfReadResult readRtf(std::string_view source, QTextDocument& document);
+
+} // namespace nestwise

@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The RTF reader: what it makes of each construct, of documents a word processor wrote, and of
+// input that is broken on purpose.
+#include "RtfReader.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace nestwise::test {
+namespace {
+
+const std::string kDataDir = NESTWISE_TEST_DATA_DIR;
+
+std::string readBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+// The document's text, one line per block, as UTF-8, with every character as it is held (the
+// document's own plain text turns line separators and no-break spaces into plain ones).
+std::string textOf(const QTextDocument& doc) {
+    QStringList blocks;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        blocks << b.text();
+    return blocks.join(u'\n').toStdString();
+}
+
+std::vector<QTextBlock> blocksOf(const QTextDocument& doc) {
+    std::vector<QTextBlock> blocks;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        blocks.push_back(b);
+    return blocks;
+}
+
+// The stretches of a document's text whose characters satisfy the test, in order.
+template <typename Test> std::vector<std::string> runsWhere(const QTextDocument& doc, Test test) {
+    std::vector<std::string> runs;
+    bool open = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        open = false;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!test(f.charFormat())) {
+                open = false;
+                continue;
+            }
+            if (!open) runs.emplace_back();
+            runs.back() += f.text().toStdString();
+            open = true;
+        }
+    }
+    return runs;
+}
+
+std::vector<std::string> boldRuns(const QTextDocument& doc) {
+    return runsWhere(doc, [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; });
+}
+
+// The format of the character at a position of the document's plain text.
+QTextCharFormat formatAt(const QTextDocument& doc, int position) {
+    QTextCursor c(const_cast<QTextDocument*>(&doc));
+    c.setPosition(position + 1);
+    return c.charFormat();
+}
+
+int positionOf(const QTextDocument& doc, const char* text) {
+    return static_cast<int>(doc.toPlainText().indexOf(QString::fromUtf8(text)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text: each construct against the text it gives. Blocks are separated by a line feed.
+
+struct TextCase {
+    const char* name;
+    const char* rtf;
+    const char* text;
+};
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c) {
+    return out << c.name;
+}
+
+class RtfText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RtfText, ReadsAsExpected) {
+    QTextDocument doc;
+    const RtfReadResult result = readRtf(GetParam().rtf, doc);
+    EXPECT_EQ(textOf(doc), GetParam().text);
+    EXPECT_TRUE(result.wellFormed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constructs, RtfText,
+    ::testing::Values(
+        TextCase{"PlainWords", R"({\rtf1 Hello, world.})", "Hello, world."},
+        TextCase{"LineEndsInTheSourceAreNotText", "{\\rtf1 one\r\ntwo\n three}", "onetwo three"},
+        TextCase{"ControlSymbols", R"({\rtf1 a\\b \{c\} d\~e\_f})", "a\\b {c} d\u00A0e\u2011f"},
+        TextCase{"ParagraphsLinesAndTabs", R"({\rtf1 one\par two\line three\tab four})",
+                 "one\ntwo\u2028three\tfour"},
+        TextCase{"BackslashAtALineEndIsAParagraph", "{\\rtf1 one\\\ntwo}", "one\ntwo"},
+        TextCase{"EmptyParagraphsStay", R"({\rtf1 one\par\par two\par})", "one\n\ntwo"},
+        TextCase{"PageBreakEndsTheParagraph", R"({\rtf1 one\page two})", "one\ntwo"},
+        TextCase{"HexBytesAreWindows1252ByDefault", R"({\rtf1\ansi caf\'e9 \'80\'93x\'94})",
+                 "café €“x”"},
+        TextCase{"HexBytesFollowTheCodePage", R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8})", "При"},
+        TextCase{"HexBytesFollowTheFontCharset",
+                 R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial Cyr;}}\f0\'e9\f1\'e9})",
+                 "éй"},
+        TextCase{"DoubleByteCodePage", R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b})", "日本"},
+        TextCase{"UnicodeSkipsOneStandIn", R"({\rtf1 caf\u233?s \u8364\'80!})", "cafés €!"},
+        TextCase{"UnicodeSkipCountIsHonoured", R"({\rtf1\uc2 \u8364\'80\'80x\uc0 \u8364 y})",
+                 "€x€y"},
+        TextCase{"UnicodeSkipIsScopedToTheGroup", R"({\rtf1{\uc2 \u233??}\u233?z})", "ééz"},
+        TextCase{"NegativeUnicodeAndSurrogatePairs", R"({\rtf1 \u-10179?\u-8704?\u-3?})",
+                 "😀\uFFFD"},
+        TextCase{"StandInSkipStopsAtAGroup", R"({\rtf1\uc3 \u233{x}y})", "éxy"},
+        TextCase{"CharacterWords",
+                 R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})", "—–•‘’“”"},
+        TextCase{"IgnorableDestinationsAreSkipped",
+                 R"({\rtf1{\*\generator Writer;}{\*\unknownthing {\nested text}}shown})", "shown"},
+        TextCase{
+            "KnownDestinationsAreSkipped",
+            R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s0 Normal;}}{\header H}A{\footnote F}B})",
+            "AB"},
+        TextCase{"PictureDataWithBinaryIsSkipped",
+                 "{\\rtf1 a{\\pict\\pngblip\\bin6 }{\\}\\\\ 89504e47}b}", "ab"},
+        TextCase{"BinaryDataInTextIsSkipped", "{\\rtf1 a\\bin4 {}\\xb}", "ab"},
+        TextCase{"FieldShowsItsResult",
+                 R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}} after})", "link after"},
+        TextCase{"HiddenTextIsNotShown", R"({\rtf1 a{\v hidden}b\v c\v0 d})", "abd"},
+        TextCase{"UnknownWordsAreIgnored", R"({\rtf1\foo12\barbaz-3 x\qux y})", "xy"},
+        TextCase{
+            "TableCellsSideBySideRowsAsLines",
+            R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\trowd\intbl c\cell d\cell\row})",
+            "a\tb\nc\td"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Formats.
+
+TEST(RtfFormat, CharacterFormatsAndTheirGroups) {
+    QTextDocument doc;
+    readRtf(R"({\rtf1 N1 {\b B1 {\i BI} B2}{\i I1\i0 N2}{\ul U1\ulnone N3}{\strike S1\strike0 N4})"
+            R"({\fs36 F1}{\b\i\ul\fs40\plain P1} N5})",
+            doc);
+    ASSERT_EQ(textOf(doc), "N1 B1 BI B2I1N2U1N3S1N4F1P1 N5");
+    const auto at = [&](const char* text) { return formatAt(doc, positionOf(doc, text)); };
+    EXPECT_EQ(at("B1").fontWeight(), QFont::Bold);
+    EXPECT_EQ(at("BI").fontWeight(), QFont::Bold);
+    EXPECT_TRUE(at("BI").fontItalic());
+    EXPECT_FALSE(at("B2").fontItalic());
+    EXPECT_TRUE(at("I1").fontItalic());
+    EXPECT_TRUE(at("U1").fontUnderline());
+    EXPECT_TRUE(at("S1").fontStrikeOut());
+    EXPECT_DOUBLE_EQ(at("F1").fontPointSize(), 18);
+    // \b0-style words, \ulnone and \plain switch off; a closed group restores the plain text.
+    for (const char* plain : {"N1", "N2", "N3", "N4", "P1", "N5"}) {
+        const QTextCharFormat f = at(plain);
+        EXPECT_FALSE(f.fontWeight() == QFont::Bold || f.fontItalic() || f.fontUnderline() ||
+                     f.fontStrikeOut())
+            << plain;
+        EXPECT_DOUBLE_EQ(f.fontPointSize(), 12) << plain;
+    }
+}
+
+TEST(RtfFormat, FontsFallBackOnTheirFamily) {
+    QTextDocument doc;
+    readRtf(R"({\rtf1\deff1{\fonttbl{\f0\froman\fcharset0 No Such Font At All;})"
+            R"({\f1\fswiss Liberation Sans{\*\falt Arial};}\f2\fmodern Courier New;})"
+            R"(\f0 serif \f1 sans \f2 mono\plain default})",
+            doc);
+    const auto at = [&](const char* text) { return formatAt(doc, positionOf(doc, text)); };
+    EXPECT_EQ(at("serif").fontFamilies().toStringList(),
+              (QStringList{"No Such Font At All", "serif"}));
+    EXPECT_EQ(at("sans").fontFamilies().toStringList(),
+              (QStringList{"Liberation Sans", "sans-serif"}));
+    // The missing font is shown in a serif font, the fixed-pitch one in a fixed-pitch font.
+    EXPECT_TRUE(QFontInfo(at("serif").font()).family().contains("Serif"))
+        << QFontInfo(at("serif").font()).family().toStdString();
+    EXPECT_TRUE(QFontInfo(at("mono").font()).fixedPitch());
+    // \plain returns to the default font of \deff.
+    EXPECT_EQ(at("default").fontFamilies().toStringList(),
+              (QStringList{"Liberation Sans", "sans-serif"}));
+}
+
+TEST(RtfFormat, ColoursComeFromTheColourTable) {
+    QTextDocument doc;
+    readRtf(
+        R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;}\cf1 r\cf2 b\cf0 a\cf9 z})",
+        doc);
+    EXPECT_EQ(formatAt(doc, 0).foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatAt(doc, 1).foreground().color(), QColor(0, 0, 255));
+    // The automatic colour and a colour the table lacks leave the text's colour alone.
+    EXPECT_FALSE(formatAt(doc, 2).hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_FALSE(formatAt(doc, 3).hasProperty(QTextFormat::ForegroundBrush));
+}
+
+TEST(RtfFormat, ParagraphFormatsAtTheParagraphMark) {
+    QTextDocument doc;
+    readRtf(R"({\rtf1\pard\qc centred\par\pard\qr right\par\pard\qj justified\par)"
+            R"(\pard\li720\ri360\fi-360\sb240\sa120 indented\par\pard left\par)"
+            R"(\qr {\qc inner\par}outer})",
+            doc);
+    const std::vector<QTextBlock> b = blocksOf(doc);
+    ASSERT_EQ(b.size(), 7u) << textOf(doc);
+    EXPECT_EQ(b[0].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(b[1].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(b[2].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    // Twips become logical pixels, 15 twips to the pixel.
+    const QTextBlockFormat indented = b[3].blockFormat();
+    EXPECT_DOUBLE_EQ(indented.leftMargin(), 48);
+    EXPECT_DOUBLE_EQ(indented.rightMargin(), 24);
+    EXPECT_DOUBLE_EQ(indented.textIndent(), -24);
+    EXPECT_DOUBLE_EQ(indented.topMargin(), 16);
+    EXPECT_DOUBLE_EQ(indented.bottomMargin(), 8);
+    const QTextBlockFormat left = b[4].blockFormat();
+    EXPECT_EQ(left.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_DOUBLE_EQ(left.leftMargin(), 0);
+    EXPECT_EQ(b[5].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    // The last paragraph has no mark; it keeps the format its text was written in.
+    EXPECT_EQ(b[6].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+TEST(RtfFormat, PageBreakStartsTheNextParagraphOnANewPage) {
+    QTextDocument doc;
+    readRtf(R"({\rtf1 one\page two\par three})", doc);
+    const std::vector<QTextBlock> b = blocksOf(doc);
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto);
+    EXPECT_EQ(b[1].blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_EQ(b[2].blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto);
+}
+
+TEST(RtfFormat, ReadingReplacesTheDocument) {
+    QTextDocument doc;
+    doc.setPlainText("old content");
+    readRtf(R"({\rtf1 new})", doc);
+    EXPECT_EQ(textOf(doc), "new");
+    EXPECT_FALSE(doc.isUndoAvailable());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents a word processor wrote: LibreOffice Writer saved our own documents as RTF
+// (tests/data/rtf-writer, each beside the document it was made from).
+
+struct WriterCase {
+    const char* file;
+    std::vector<std::string> blocks;
+    std::vector<std::string> bold;
+    std::vector<Qt::Alignment> alignments;
+};
+
+std::ostream& operator<<(std::ostream& out, const WriterCase& c) {
+    return out << c.file;
+}
+
+class WriterDocument : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(WriterDocument, TextBoldRunsAndAlignments) {
+    const WriterCase& c = GetParam();
+    const std::string source = readBytes(kDataDir + "/rtf-writer/" + c.file);
+    ASSERT_FALSE(source.empty()) << c.file;
+    QTextDocument doc;
+    EXPECT_TRUE(readRtf(source, doc).wellFormed);
+    std::vector<std::string> blocks;
+    std::vector<Qt::Alignment> alignments;
+    for (const QTextBlock& b : blocksOf(doc)) {
+        blocks.push_back(b.text().toStdString());
+        alignments.push_back(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+    }
+    EXPECT_EQ(blocks, c.blocks);
+    EXPECT_EQ(boldRuns(doc), c.bold);
+    EXPECT_EQ(alignments, c.alignments);
+}
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, WriterDocument,
+    ::testing::Values(
+        WriterCase{"styles.rtf",
+                   {"\tPlanning for retirement",
+                    "Your savings grow by deposits and by interest, less taxes and nothing else.",
+                    "A quoted paragraph, set in from both sides and justified, so that its lines "
+                    "run from margin to margin when the text is long enough to wrap over more "
+                    "than one line.",
+                    "Signed, the planner"},
+                   {"Planning for retirement", "deposits", "interest"},
+                   {kCentre, kLeft, Qt::AlignJustify, Qt::AlignRight}},
+        WriterCase{"table.rtf",
+                   {"Before the table.", "Year\tDeposit\tBalance", "1\t$200.00\t$12,741.72",
+                    "After the table."},
+                   {"Year\tDeposit\tBalance"},
+                   {kLeft, kLeft, kLeft, kLeft}},
+        WriterCase{"international.rtf",
+                   {"Café, naïve, Größe, Ångström and a price of 5 € — “quoted”.",
+                    "Ελληνικά, Привет, 日本語, ∑ and 😀."},
+                   {"Привет"},
+                   {kLeft, kCentre}}),
+    [](const ::testing::TestParamInfo<WriterCase>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST(WriterDocumentFormats, StylesComeThrough) {
+    QTextDocument doc;
+    readRtf(readBytes(kDataDir + "/rtf-writer/styles.rtf"), doc);
+    const auto at = [&](const char* text) { return formatAt(doc, positionOf(doc, text)); };
+    EXPECT_DOUBLE_EQ(at("Planning").fontPointSize(), 18);
+    EXPECT_TRUE(at("taxes").fontUnderline());
+    EXPECT_TRUE(at("nothing else").fontStrikeOut());
+    EXPECT_TRUE(at("A quoted").fontItalic());
+    EXPECT_EQ(at("the planner").foreground().color(), QColor(0xc9, 0x21, 0x1e));
+    EXPECT_EQ(at("Your").fontFamilies().toStringList().value(0), "Liberation Serif");
+    const std::vector<QTextBlock> b = blocksOf(doc);
+    ASSERT_GE(b.size(), 3u);
+    EXPECT_DOUBLE_EQ(b[2].blockFormat().leftMargin(), 48);
+    EXPECT_DOUBLE_EQ(b[2].blockFormat().rightMargin(), 48);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Broken input: the reader keeps what it could read, says the source was not well formed,
+// and returns.
+
+struct BrokenCase {
+    const char* name;
+    std::string rtf;
+    const char* text;
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenCase& c) {
+    return out << c.name;
+}
+
+class BrokenRtf : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenRtf, ReadsWhatItCanAndStops) {
+    QTextDocument doc;
+    const RtfReadResult result = readRtf(GetParam().rtf, doc);
+    EXPECT_FALSE(result.wellFormed);
+    EXPECT_EQ(textOf(doc), GetParam().text);
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    out.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, BrokenRtf,
+    ::testing::Values(
+        BrokenCase{"NotRtfAtAll", "just text", "just text"}, BrokenCase{"Empty", "", ""},
+        BrokenCase{"MissingClosingBraces", R"({\rtf1 a{\b b{\i c)", "abc"},
+        BrokenCase{"ExtraClosingBrace", R"({\rtf1 a}}b)", "a"},
+        BrokenCase{"StrayClosingBraceFirst", R"(}{\rtf1 a})", ""},
+        BrokenCase{"CutInAControlWord", R"({\rtf1 a\pa)", "a"},
+        BrokenCase{"CutAfterABackslash", "{\\rtf1 a\\", "a"},
+        BrokenCase{"CutInAHexByte", R"({\rtf1 a\'e)", "a"},
+        BrokenCase{"CutInAUnicodeStandIn", R"({\rtf1\uc2 a\u233?)", "aé"},
+        BrokenCase{"NestedDeeperThanTheLimit",
+                   "{\\rtf1 a" + repeated("{", 100000) + "deep" + repeated("}", 100000) + "b}",
+                   "ab"},
+        BrokenCase{"NestedDeepAndNeverClosed", "{\\rtf1 a" + repeated("{\\b ", 100000) + "deep",
+                   "a"},
+        BrokenCase{
+            "HugeParameters",
+            R"({\rtf1\fs99999999999999999999999999 a\li-99999999999999 b)"
+            R"(\u99999999999999999 c\uc99999999999 \u233 d\f99999999999999 e\cf88888888888 f)",
+            "ab\u00E9ef"},
+        BrokenCase{"BinaryLengthPastTheEnd", R"({\rtf1 a\bin999999999 bc})", "a"},
+        BrokenCase{"LongestControlWord", "{\\rtf1 a\\" + std::string(1 << 20, 'x') + " b", "ab"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(BrokenRtfLimits, HugeValuesStayWithinAPage) {
+    QTextDocument doc;
+    readRtf(R"({\rtf1\fs99999999999999 a\par\li99999999\fi-99999999\sb99999999 b\par\bin-5 c})",
+            doc);
+    EXPECT_LE(formatAt(doc, 0).fontPointSize(), 1638);
+    const QTextBlockFormat b = doc.findBlockByNumber(1).blockFormat();
+    EXPECT_LE(b.leftMargin(), 22 * 96);
+    EXPECT_GE(b.textIndent(), -22 * 96);
+    EXPECT_LE(b.topMargin(), 22 * 96);
+    EXPECT_EQ(doc.findBlockByNumber(2).text().toStdString(), "c");
+}
+
+// Every way of cutting a word processor's document short reads without harm, and gives a
+// beginning of the whole document's text.
+TEST(BrokenRtfLimits, AFileCutAnywhere) {
+    const std::string source = readBytes(kDataDir + "/rtf-writer/international.rtf");
+    ASSERT_FALSE(source.empty());
+    QTextDocument whole;
+    readRtf(source, whole);
+    const QString all = whole.toPlainText();
+    for (std::size_t cut = 0; cut < source.size(); ++cut) {
+        QTextDocument doc;
+        EXPECT_FALSE(readRtf(std::string_view(source).substr(0, cut), doc).wellFormed) << cut;
+        // A cut inside a stand-in or a surrogate pair may end on a partial character.
+        const QString part = doc.toPlainText();
+        EXPECT_TRUE(all.startsWith(part.left(part.size() - 2))) << "cut at " << cut;
+    }
+}
+
+// Random damage to real documents never harms the reader: bytes changed, dropped and doubled.
+TEST(BrokenRtfLimits, DamagedDocuments) {
+    std::vector<std::string> sources;
+    for (const char* file : {"styles.rtf", "table.rtf", "international.rtf"})
+        sources.push_back(readBytes(kDataDir + "/rtf-writer/" + file));
+    std::mt19937 random(20261220);
+    const std::string alphabet = "{}\\'*0123456789abcdefu-; \r\n\x80\xff";
+    for (int round = 0; round < 600; ++round) {
+        std::string s = sources[static_cast<std::size_t>(round) % sources.size()];
+        for (int change = 0; change < 8; ++change) {
+            const std::size_t at = random() % s.size();
+            switch (random() % 3) {
+            case 0:
+                s[at] = alphabet[random() % alphabet.size()];
+                break;
+            case 1:
+                s.erase(at, random() % 16);
+                break;
+            default:
+                s.insert(at, s.substr(at, random() % 64));
+                break;
+            }
+            if (s.empty()) s = "{";
+        }
+        QTextDocument doc;
+        readRtf(s, doc);
+        EXPECT_LE(doc.characterCount(), static_cast<int>(s.size()) + 1);
+    }
+}
+
+} // namespace
+} // namespace nestwise::test
