@@ -76,7 +76,8 @@ int significantDigits(double magnitude, char* digits, int& exponent) {
     if (tail < 50 - 12 || tail > 50 + 12) {
         if (tail >= 50) {
             int j = 14;
-            while (j >= 0 && digits[j] == '9') digits[j--] = '0';
+            while (j >= 0 && digits[j] == '9')
+                digits[j--] = '0';
             if (j < 0) {
                 digits[0] = '1';
                 ++exponent;
@@ -94,7 +95,7 @@ int roundedDigits(double magnitude, int decimals, char* out, int capacity) {
     char digits[20];
     int exponent = 0;
     const int have = magnitude == 0 ? (digits[0] = '0', exponent = 0, 1)
-                                     : significantDigits(magnitude, digits, exponent);
+                                    : significantDigits(magnitude, digits, exponent);
 
     const int keep = exponent + 1 + decimals; // leading digits that survive the rounding
     if (keep <= 0) {

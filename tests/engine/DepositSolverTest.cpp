@@ -3,6 +3,8 @@
 #include "EngineFixture.h"
 #include "Messages.h"
 
+#include <ostream>
+
 namespace nestwise::test {
 namespace {
 
@@ -99,6 +101,11 @@ struct CheckCase {
     std::string message;
     Box focus;
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DepositSolverChecks : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
 

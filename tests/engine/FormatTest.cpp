@@ -6,8 +6,9 @@
 
 #include <charconv>
 #include <clocale>
-#include <random>
 #include <limits>
+#include <ostream>
+#include <random>
 #include <string>
 
 namespace nestwise {
@@ -18,6 +19,11 @@ struct FormatCase {
     std::string pattern;
     std::string shown;
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.value << " as " << c.pattern;
+}
 
 class FormatNumberTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -54,7 +60,8 @@ TEST(FormatNumber, IgnoresTheLocale) {
 // then half away from zero at the cents, as a decimal string.
 std::string referenceCents(double value) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
     std::string sci(buf, res.ptr);
     std::string digits;
     std::size_t i = 0;
@@ -69,7 +76,8 @@ std::string referenceCents(double value) {
         all = std::string(static_cast<std::size_t>(-point), '0') + all;
         point = 0;
     }
-    while (static_cast<int>(all.size()) < point + 3) all += '0';
+    while (static_cast<int>(all.size()) < point + 3)
+        all += '0';
     std::string cents = all.substr(0, static_cast<std::size_t>(point + 2));
     const bool up = all[static_cast<std::size_t>(point + 2)] >= '5';
     long long n = std::stoll(cents.empty() ? "0" : cents) + (up ? 1 : 0);

@@ -6,6 +6,7 @@
 #include "Messages.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace nestwise::test {
 namespace {
@@ -59,6 +60,11 @@ struct FrequencyCase {
     double interval;
     double deposits; // deposit months in the year
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const FrequencyCase& c, std::ostream* os) {
+    *os << "frequency " << c.freq;
+}
 class SavingsFrequency : public EngineTest, public ::testing::WithParamInterface<FrequencyCase> {};
 
 TEST_P(SavingsFrequency, DepositsFallInTheirMonths) {
@@ -161,6 +167,11 @@ struct CheckCase {
     std::string message;
     Box focus;
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SavingsChecks : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
 

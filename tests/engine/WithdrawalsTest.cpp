@@ -4,6 +4,7 @@
 #include "Messages.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace nestwise::test {
 namespace {
@@ -146,6 +147,11 @@ struct CheckCase {
     std::string message;
     Box focus;
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WithdrawalChecks : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
 
