@@ -37,7 +37,9 @@ class BudgetWindow : public QWidget {
     Q_OBJECT
 public:
     // A top-level window over the main screen; it destroys itself when closed.
-    BudgetWindow(BudgetKind kind, frmMain& main);
+    // The worksheet reaches the main screen's boxes through screen.
+    BudgetWindow(BudgetKind kind, PlanState& ps, Services& services, MainScreenFields& screen,
+                 QWidget* mainWindow);
     ~BudgetWindow() override;
 
     BudgetKind kind() const { return m_kind; }
@@ -70,7 +72,7 @@ private:
     int boxNumber(const QObject* object) const;
 
     BudgetKind m_kind;
-    frmMain& m_main;
+    MainScreenFields& m_screen;
     PlanState& m_ps;
     Services& m_services;
     // cdlCurBud or cdlRetBud: serves this window's print and help requests.

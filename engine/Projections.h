@@ -20,6 +20,10 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen);
 // what clears RecalcNeeded. Does nothing while RecalcNeeded is "no".
 void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen);
 
+// Both projections, savings then withdrawals, as every command that shows or prints results
+// runs them first: false when a check failed (its message has been shown).
+bool ComputeResults(PlanState& ps, MainScreenFields& screen);
+
 // The first-year variable withdrawal that grows with inflation and empties the balance, found
 // exactly from two trial runs (the end balance is affine in the first withdrawal).
 void SolveVarWdr(PlanState& ps, bool fullyTaxed);

@@ -139,4 +139,11 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
     ps.RecalcNeeded = false;
 }
 
+bool ComputeResults(PlanState& ps, MainScreenFields& screen) {
+    ComputeSavings(ps, screen);
+    if (!ps.Prompt.empty()) return false;
+    ComputeWithdrawals(ps, screen);
+    return ps.Prompt.empty();
+}
+
 } // namespace nestwise

@@ -10,6 +10,7 @@
 #include "LeaveChecks.h"
 #include "MainPrintout.h"
 #include "Messages.h"
+#include "PlanTypeSwitch.h"
 #include "Projections.h"
 
 #include <QAction>
@@ -336,7 +337,7 @@ void frmMain::buildControls() {
             const auto at = std::find(m_boxes.begin(), m_boxes.end(), left);
             if (at == m_boxes.end()) return std::nullopt;
             const auto b = static_cast<Box>(at - m_boxes.begin());
-            const std::optional<Box> fault = CheckBoxLeft(m_ps, *this, b);
+            const std::optional<Box> fault = CheckBoxLeft(m_ps, m_screen, b);
             if (!fault) return std::nullopt;
             return Refusal{qs(m_ps.Prompt), box(*fault)};
         });
@@ -458,40 +459,14 @@ QComboBox* frmMain::combo(Combo which) const {
     return which == Combo::comType ? m_comType : m_comFreq;
 }
 
-void frmMain::selectPlanType(int index) {
-    if (m_comType->currentIndex() == index)
-        planTypeSwitch();
-    else
-        m_comType->setCurrentIndex(index); // runs the switch through the change reaction
-}
-
 void frmMain::planTypeSwitch() {
-    QLineEdit* tax = box(Box::txtTax);
-    QLineEdit* rtax = box(Box::txtRTax);
-    const QString type = m_comType->currentText();
-    const QString savedTax = qs(m_ps.SavedTax);
-    const QString savedRTax = qs(m_ps.SavedRTax);
-    if (type == qs(kTaxDeferred)) {
-        if (!rtax->isEnabled() && !savedRTax.isEmpty()) rtax->setText(savedRTax);
-        if (tax->isEnabled()) m_ps.SavedTax = tax->text().toStdString();
-        rtax->setEnabled(true);
-        tax->setText(QString());
-        tax->setEnabled(false);
-    } else if (type == qs(kNotTaxed)) {
-        if (rtax->isEnabled()) m_ps.SavedRTax = rtax->text().toStdString();
-        if (tax->isEnabled()) m_ps.SavedTax = tax->text().toStdString();
-        rtax->setText(QString());
-        rtax->setEnabled(false);
-        tax->setText(QString());
-        tax->setEnabled(false);
-    } else if (type == qs(kFullyTaxed)) {
-        if (!rtax->isEnabled() && !savedRTax.isEmpty()) rtax->setText(savedRTax);
-        if (!tax->isEnabled() && !savedTax.isEmpty()) tax->setText(savedTax);
-        rtax->setEnabled(true);
-        tax->setEnabled(true);
-    } else {
+    const std::optional<TaxBoxes> on = PlanTypeSwitch(m_ps, m_screen);
+    if (!on) {
         message(qs(msg::kSelectPlanType));
+        return;
     }
+    box(Box::txtTax)->setEnabled(on->tax);
+    box(Box::txtRTax)->setEnabled(on->rtax);
 }
 
 QAction* frmMain::action(const QString& name) const {
@@ -520,10 +495,7 @@ void frmMain::runCommand(const QString& actionName) {
 }
 
 bool frmMain::computeResults() {
-    ComputeSavings(m_ps, *this);
-    if (!m_ps.Prompt.empty()) return false;
-    ComputeWithdrawals(m_ps, *this);
-    return m_ps.Prompt.empty();
+    return ComputeResults(m_ps, m_screen);
 }
 
 void frmMain::message(const QString& text) {
@@ -556,27 +528,40 @@ void frmMain::computeBothProjections() {
 }
 
 void frmMain::computeDepositAmount() {
-    ComputeDepositAmount(m_ps, *this);
+    ComputeDepositAmount(m_ps, m_screen);
 }
 
-std::string frmMain::text(Box which) const {
-    return box(which)->text().toStdString();
+std::string frmMain::Fields::text(Box which) const {
+    return m_window.box(which)->text().toStdString();
 }
 
-void frmMain::setText(Box which, std::string_view text) {
-    box(which)->setText(qs(text));
+void frmMain::Fields::setText(Box which, std::string_view text) {
+    m_window.box(which)->setText(qs(text));
 }
 
-std::string frmMain::selectedText(Combo which) const {
-    return combo(which)->currentText().toStdString();
+std::string frmMain::Fields::selectedText(Combo which) const {
+    return m_window.combo(which)->currentText().toStdString();
 }
 
-void frmMain::setFocus(Box which) {
-    box(which)->setFocus(Qt::OtherFocusReason);
+void frmMain::Fields::select(Combo which, std::string_view text) {
+    QComboBox* list = m_window.combo(which);
+    const int index = list->findText(qs(text));
+    if (which == Combo::comType && list->currentIndex() == index)
+        m_window.planTypeSwitch();
+    else
+        list->setCurrentIndex(index); // the change reaction runs the plan-type switch
 }
 
-void frmMain::showPrompt(const std::string& text) {
-    message(qs(text));
+bool frmMain::Fields::isEnabled(Box which) const {
+    return m_window.box(which)->isEnabled();
+}
+
+void frmMain::Fields::setFocus(Box which) {
+    m_window.box(which)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::Fields::showPrompt(const std::string& text) {
+    m_window.message(qs(text));
 }
 
 } // namespace nestwise

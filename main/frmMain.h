@@ -11,8 +11,9 @@
 //    activation runs no check, so one message never leads to another.
 //  - Choosing a plan type switches the two tax boxes on or off, keeping what was typed in
 //    SavedTax and SavedRTax so that switching back restores it.
-//  - F2 and F3 run the engine over this window's boxes: frmMain is the engine's field
-//    interface, and the engine shows its own messages and moves the focus itself.
+//  - F2 and F3 run the engine over this window's boxes through screen(), the engine's field
+//    interface; the engine shows its own messages and moves the focus itself. Every other
+//    part of the program reaches the boxes through screen() too.
 #pragma once
 
 #include "MainScreenFields.h"
@@ -39,7 +40,7 @@ class LeaveChecks;
 
 namespace nestwise {
 
-class frmMain : public QMainWindow, public MainScreenFields {
+class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     frmMain(PlanState& ps, Services& services, QWidget* parent = nullptr);
@@ -49,12 +50,9 @@ public:
     // The About box's text: the version line and the notice lines, each ended by LF CR.
     static QString aboutText();
 
-    // The engine's field interface.
-    std::string text(Box box) const override;
-    void setText(Box box, std::string_view text) override;
-    std::string selectedText(Combo combo) const override;
-    void setFocus(Box box) override;
-    void showPrompt(const std::string& message) override;
+    // The engine's field interface over this window's boxes and lists.
+    MainScreenFields& screen() { return m_screen; }
+    const MainScreenFields& screen() const { return m_screen; }
 
     QLineEdit* box(Box box) const { return m_boxes[static_cast<int>(box)]; }
     QComboBox* combo(Combo combo) const;
@@ -62,10 +60,6 @@ public:
     PlanState& planState() { return m_ps; }
     const PlanState& planState() const { return m_ps; }
     Services& services() { return m_services; }
-
-    // Selects a plan type by its place in the list and runs the plan-type switch, even when
-    // that item is already selected (reading an estimates file relies on this).
-    void selectPlanType(int index);
 
     // A menu item by its name, for instance "mnuSavingsReport".
     QAction* action(const QString& name) const;
@@ -96,6 +90,23 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The field interface, as a member rather than a base class so that the window's own
+    // names (setFocus, for one) keep their Qt meaning.
+    class Fields : public MainScreenFields {
+    public:
+        explicit Fields(frmMain& window) : m_window(window) {}
+        std::string text(Box box) const override;
+        void setText(Box box, std::string_view text) override;
+        std::string selectedText(Combo combo) const override;
+        void select(Combo combo, std::string_view text) override;
+        bool isEnabled(Box box) const override;
+        void setFocus(Box box) override;
+        void showPrompt(const std::string& message) override;
+
+    private:
+        frmMain& m_window;
+    };
+
     void buildControls();
     void buildMenus();
     void setTabOrderChain();
@@ -106,6 +117,7 @@ private:
 
     PlanState& m_ps;
     Services& m_services;
+    Fields m_screen{*this};
     std::unique_ptr<CommonDialog> m_fileDialog;
     std::array<QLineEdit*, kBoxCount> m_boxes{};
     QComboBox* m_comType = nullptr;

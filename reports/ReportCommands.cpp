@@ -19,12 +19,12 @@ public:
 
     void savingsReport() {
         if (!projectionsReady()) return;
-        show(BuildSavingsReport(m_main.planState(), savingsReportTexts(m_main)));
+        show(BuildSavingsReport(m_main.planState(), savingsReportTexts(m_main.screen())));
     }
 
     void withdrawalReport() {
         if (!projectionsReady()) return;
-        show(BuildWithdrawalReport(m_main.planState(), withdrawalReportTexts(m_main)));
+        show(BuildWithdrawalReport(m_main.planState(), withdrawalReportTexts(m_main.screen())));
     }
 
 private:

@@ -21,8 +21,10 @@ public:
     }
 
     void show(VarianceKind kind) {
-        m_forms[static_cast<std::size_t>(kind)].show(
-            [&] { return new VarianceForm(m_main, kind); });
+        m_forms[static_cast<std::size_t>(kind)].show([&] {
+            return new VarianceForm(m_main.planState(), m_main.services(), m_main.screen(), &m_main,
+                                    kind);
+        });
     }
 
     VarianceForm* open(VarianceKind kind) const {

@@ -322,4 +322,29 @@ void storeVarianceItems(VarianceList& list, const std::vector<std::string>& item
         list[k + 1] = items[k];
 }
 
+std::string_view varianceUseRefusal(const VarianceConfig& config, const MainScreenFields& screen) {
+    if (config.kind == VarianceKind::Deposit && !screen.text(Box::txtYDI).empty())
+        return msg::kDepositConflict;
+    if (config.kind == VarianceKind::DepositIncrease && screen.text(Box::txtDep) == kVaried)
+        return msg::kDepositConflict;
+    if (config.kind == VarianceKind::Tax && !screen.isEnabled(Box::txtTax))
+        return msg::kNoPreRetirementTax;
+    return {};
+}
+
+std::optional<Box> varianceClosed(const VarianceConfig& config, MainScreenFields& screen,
+                                  std::string_view mode) {
+    if (mode == "use") {
+        screen.setText(config.mainBox, kVaried);
+        if (config.kind == VarianceKind::Interest)
+            return screen.isEnabled(Box::txtTax) ? Box::txtTax : Box::txtInf;
+        if (config.kind == VarianceKind::Tax) return Box::txtInf;
+        return Box::txtYrs;
+    }
+    const bool enabled = screen.isEnabled(config.mainBox);
+    if (screen.text(config.mainBox) == kVaried) screen.setText(config.mainBox, "");
+    if (mode == "save" && enabled) return config.mainBox;
+    return std::nullopt;
+}
+
 } // namespace nestwise

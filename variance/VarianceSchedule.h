@@ -125,6 +125,17 @@ std::vector<std::string> loadVarianceItems(const VarianceList& list, std::size_t
 // Empties all 99 cells, then writes the steps into cells 1, 2, … (at most 99 are kept).
 void storeVarianceItems(VarianceList& list, const std::vector<std::string>& items);
 
+// The refusal of a form's Use, or "" when the schedule may be put to use: deposits vary by the
+// deposit schedule or by the yearly increase, never by both, and a tax schedule needs a plan
+// with a pre-retirement tax (the plan type may have changed while the form was open).
+std::string_view varianceUseRefusal(const VarianceConfig& config, const MainScreenFields& screen);
+
+// How a form leaves the main screen as it closes: after Use ("use") the form's main-screen box
+// reads "Varied"; after Save ("save") or the close box ("") it no longer does. The result is
+// the main-screen box that takes the focus, if any.
+std::optional<Box> varianceClosed(const VarianceConfig& config, MainScreenFields& screen,
+                                  std::string_view mode);
+
 // Characters of a text as a person counts them (UTF-8 code points).
 std::size_t charCount(std::string_view text);
 

@@ -166,7 +166,7 @@ private Q_SLOTS:
         set(Box::txtInt, QStringLiteral("Varied"));
         ps.CurBudget[1] = 1500.25;
         ps.RetBudget[38] = -42.5;
-        const Estimates saved = captureEstimates(*main);
+        const Estimates saved = captureEstimates(ps, main->screen());
 
         dialogs.nextSaveReturns(path("my.plan.txt"));
         trigger("save");
@@ -180,7 +180,7 @@ private Q_SLOTS:
         startMain();
         dialogs.nextOpenReturns(path("my.rpe"));
         trigger("Open");
-        QVERIFY(captureEstimates(*main).lists == saved.lists);
+        QVERIFY(captureEstimates(ps, main->screen()).lists == saved.lists);
         QCOMPARE(box(Box::txtTax)->text(), QStringLiteral("25"));
         QVERIFY(box(Box::txtTax)->isEnabled());
         QCOMPARE(combo(Combo::comFreq)->currentText(), QStringLiteral("26"));
@@ -230,7 +230,7 @@ private Q_SLOTS:
     void disabledTaxBoxTakesItsStoredText() {
         Estimates e = fullPlan();
         e.planTypeCode = 1;
-        applyEstimates(*main, e);
+        applyEstimates(ps, main->screen(), e);
         QVERIFY(!box(Box::txtTax)->isEnabled());
         QCOMPARE(box(Box::txtTax)->text(), QStringLiteral("25"));
     }
@@ -337,14 +337,14 @@ private Q_SLOTS:
         QVERIFY(cut.open(QIODevice::WriteOnly));
         cut.write(lines(l.mid(0, 300)));
         cut.close();
-        const Estimates before = captureEstimates(*main);
+        const Estimates before = captureEstimates(ps, main->screen());
         dialogs.nextOpenReturns(path("cut.rpe"));
         trigger("Open");
         QCOMPARE(
             messages.texts(),
             QStringList{QStringLiteral(
                 "Error number  62 was encountered.\n\rError Message:\n\rInput past end of file")});
-        QVERIFY(captureEstimates(*main) == before);
+        QVERIFY(captureEstimates(ps, main->screen()) == before);
         QVERIFY(!ps.EstChanged);
         QVERIFY(ps.FileName.empty());
     }

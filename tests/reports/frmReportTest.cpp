@@ -101,10 +101,10 @@ class frmReportTest : public WindowTest {
     }
 
     QStringList expectedSavings() {
-        return reportItems(BuildSavingsReport(ps, savingsReportTexts(*main)));
+        return reportItems(BuildSavingsReport(ps, savingsReportTexts(main->screen())));
     }
     QStringList expectedWithdrawal() {
-        return reportItems(BuildWithdrawalReport(ps, withdrawalReportTexts(*main)));
+        return reportItems(BuildWithdrawalReport(ps, withdrawalReportTexts(main->screen())));
     }
 
     void click(frmReport* window, const char* buttonName) {
