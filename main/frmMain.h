@@ -24,7 +24,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,7 +35,8 @@ class QLineEdit;
 
 namespace nestwise {
 class LeaveChecks;
-}
+class MainCommands;
+} // namespace nestwise
 
 namespace nestwise {
 
@@ -63,10 +63,12 @@ public:
 
     // A menu item by its name, for instance "mnuSavingsReport".
     QAction* action(const QString& name) const;
-    // Gives a menu item the command that a window of the program provides, and switches the
-    // item on. The variance items first reset VarFormExit, and "Tax Rates" first refuses
-    // while the pre-retirement tax box is switched off.
-    void setCommand(const QString& actionName, std::function<void()> command);
+    // Gives a menu item the command that a window of the program provides, with the
+    // command's own precondition if any, and switches the item on (see MainCommands). The
+    // variance items first reset VarFormExit, and "Tax Rates" first refuses while the
+    // pre-retirement tax box is switched off.
+    void setCommand(const QString& actionName, std::function<void()> command,
+                    std::function<bool()> before = {});
 
     // Runs the savings and then the withdrawal projection, as every command that shows
     // results does first; false when a check failed (its message has been shown).
@@ -112,7 +114,6 @@ private:
     void setTabOrderChain();
     void connectChangeReaction();
     void planTypeSwitch();
-    void runCommand(const QString& actionName);
     void assignHelpContexts();
 
     PlanState& m_ps;
@@ -123,7 +124,7 @@ private:
     QComboBox* m_comType = nullptr;
     QComboBox* m_comFreq = nullptr;
     LeaveChecks* m_leaveChecks = nullptr;
-    std::map<QString, std::function<void()>> m_commands;
+    MainCommands* m_commands = nullptr;
     std::function<void()> m_endProgram;
 };
 
