@@ -7,6 +7,7 @@
 #include "PlanState.h"
 #include "Projections.h"
 #include "ReportLines.h"
+#include "VarianceStep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ struct LongestPlan {
         if (varied) {
             for (int c = 1; c <= kMaxYears; ++c) {
                 const std::string rate = std::to_string(c % 7 + 2) + ".25";
-                const std::string item = std::string(15 - rate.size(), ' ') + rate + "  1";
+                const std::string item = *VarianceItem(rate, "1");
                 ps.YdiVarList[static_cast<std::size_t>(c)] = item;
                 ps.IntVarList[static_cast<std::size_t>(c)] = item;
                 ps.TaxVarList[static_cast<std::size_t>(c)] = item;

@@ -209,9 +209,7 @@ Parsed parseAmount(std::string_view text) {
     if (rest.front() == '$') rest.remove_prefix(1);
 
     // Positions count characters, not bytes, so a period's place is judged as it looks.
-    std::size_t n = 0;
-    for (unsigned char c : rest)
-        if (!isContinuationByte(c)) ++n;
+    const std::size_t n = charCount(rest);
 
     std::string kept;
     std::size_t position = 0;
@@ -276,6 +274,13 @@ std::string_view lastChars(std::string_view text, std::size_t count) {
         if (++chars == count) return text.substr(i - 1);
     }
     return text;
+}
+
+std::size_t charCount(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if (!isContinuationByte(c)) ++n;
+    return n;
 }
 
 } // namespace nestwise

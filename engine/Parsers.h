@@ -36,6 +36,7 @@ double ParseAmount(std::string_view text, std::string& prompt);
 
 // Characters counted as a person sees them (code points of UTF-8 text), for the rules that
 // look at positions within a text.
+std::size_t charCount(std::string_view text);
 std::string_view firstChars(std::string_view text, std::size_t count);
 std::string_view lastChars(std::string_view text, std::size_t count);
 

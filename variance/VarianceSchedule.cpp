@@ -212,21 +212,6 @@ const VarianceConfig& varianceConfig(VarianceKind kind) {
     return configs[static_cast<std::size_t>(kind)];
 }
 
-std::size_t charCount(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !isContinuationByte(c); }));
-}
-
-std::optional<std::string> VarianceItem(std::string_view valueText, std::string_view yearsText) {
-    const std::size_t length = charCount(valueText);
-    if (length > kValueField) return std::nullopt;
-    std::string item(kValueField - length, ' ');
-    item += valueText;
-    item += "  ";
-    item += yearsText;
-    return item;
-}
-
 BoxCheck checkVarianceAmount(std::string_view text) {
     BoxCheck check;
     if (text.empty()) return check;

@@ -8,6 +8,7 @@
 #include "MainScreenFields.h"
 #include "Messages.h"
 #include "PlanState.h"
+#include "VarianceStep.h"
 
 #include <optional>
 #include <string>
@@ -69,8 +70,7 @@ inline constexpr int kHelpReplace = 692;
 inline constexpr int kHelpDelete = 693;
 inline constexpr int kHelpClear = 694;
 
-// The width of a step's value field, and the most steps a plan-state list holds.
-inline constexpr std::size_t kValueField = 15;
+// The most steps a plan-state list holds. (A step's format is in VarianceStep.h.)
 inline constexpr int kMaxSteps = kMaxYears;
 
 // The program's words on the variance forms, beside those they share with the main screen's
@@ -93,10 +93,6 @@ inline constexpr std::string_view kExitByButtons =
     "Exit screen by clicking on one of the two commands at bottom of the screen.";
 inline constexpr std::string_view kScheduleFull = "A schedule holds at most 99 steps.";
 } // namespace varmsg
-
-// One step of a schedule: the value text right-aligned in the 15-character value field, two
-// blanks, and the years text as typed. A value text longer than the field makes no step.
-std::optional<std::string> VarianceItem(std::string_view valueText, std::string_view yearsText);
 
 // The check of a box as it is left: a refusal's message, or none.
 struct BoxCheck {
@@ -135,8 +131,5 @@ std::string_view varianceUseRefusal(const VarianceConfig& config, const MainScre
 // the main-screen box that takes the focus, if any.
 std::optional<Box> varianceClosed(const VarianceConfig& config, MainScreenFields& screen,
                                   std::string_view mode);
-
-// Characters of a text as a person counts them (UTF-8 code points).
-std::size_t charCount(std::string_view text);
 
 } // namespace nestwise

@@ -5,6 +5,7 @@
 #include "MainScreenFields.h"
 #include "PlanState.h"
 #include "Projections.h"
+#include "VarianceStep.h"
 
 #include <gtest/gtest.h>
 
@@ -49,16 +50,13 @@ protected:
     InMemoryScreen screen;
 };
 
-// Fills a schedule with steps as the variance forms write them: the value right-aligned in
-// fifteen characters, two blanks, then the years.
+// Fills a schedule with steps as the variance forms write them.
 inline void setSchedule(VarianceList& list, const std::vector<std::pair<std::string, int>>& steps) {
     for (auto& cell : list)
         cell.clear();
     int cell = 1;
     for (const auto& [value, years] : steps) {
-        std::string item =
-            std::string(15 - value.size(), ' ') + value + "  " + std::to_string(years);
-        list[static_cast<std::size_t>(cell++)] = item;
+        list[static_cast<std::size_t>(cell++)] = *VarianceItem(value, std::to_string(years));
     }
 }
 

@@ -27,9 +27,9 @@ using nestwise::test::WindowTest;
 
 namespace {
 
-// A step as the list shows it: the value right-aligned in 15 characters, two blanks, years.
+// A step as the list shows it.
 QString step(const QString& value, const QString& years) {
-    return QString(15 - value.size(), QLatin1Char(' ')) + value + QStringLiteral("  ") + years;
+    return qs(*VarianceItem(value.toStdString(), years.toStdString()));
 }
 
 QStringList stepsOf(const VarianceList& list) {
