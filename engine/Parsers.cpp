@@ -187,7 +187,7 @@ bool IsNumberText(std::string_view text) {
     return i == e;
 }
 
-Parsed parseYears(std::string_view text) {
+Parsed readYears(std::string_view text) {
     if (text.empty()) return {};
     const double v = LeadingNumber(text);
     if (v != std::floor(v)) return {0, msg::kFullYearsOnly};
@@ -195,7 +195,7 @@ Parsed parseYears(std::string_view text) {
     return {0, msg::kInvalidYears};
 }
 
-Parsed parsePercent(std::string_view text) {
+Parsed readPercent(std::string_view text) {
     if (text.empty()) return {};
     const double v = LeadingNumber(text);
     if (v > 0 && v < 1) return {0, msg::kPercentBelowOne};
@@ -203,7 +203,7 @@ Parsed parsePercent(std::string_view text) {
     return {0, msg::kInvalidPercent};
 }
 
-Parsed parseAmount(std::string_view text) {
+Parsed readAmount(std::string_view text) {
     if (text.empty()) return {};
     std::string_view rest = text;
     if (rest.front() == '$') rest.remove_prefix(1);
@@ -233,21 +233,21 @@ Parsed parseAmount(std::string_view text) {
 }
 
 double ParseYears(std::string_view text, std::string& prompt) {
-    const Parsed p = parseYears(text);
+    const Parsed p = readYears(text);
     if (!p.ok()) prompt.assign(p.message);
     return p.value;
 }
 
 double ParsePercent(std::string_view text, std::string& prompt) {
     prompt.clear();
-    const Parsed p = parsePercent(text);
+    const Parsed p = readPercent(text);
     prompt.assign(p.message);
     return p.value;
 }
 
 double ParseAmount(std::string_view text, std::string& prompt) {
     prompt.clear();
-    const Parsed p = parseAmount(text);
+    const Parsed p = readAmount(text);
     prompt.assign(p.message);
     return p.value;
 }

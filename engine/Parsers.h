@@ -24,9 +24,10 @@ struct Parsed {
     bool ok() const { return message.empty(); }
 };
 
-Parsed parseYears(std::string_view text);
-Parsed parsePercent(std::string_view text);
-Parsed parseAmount(std::string_view text);
+// The pure parsers: they read a box's text and give a verdict, touching nothing.
+Parsed readYears(std::string_view text);
+Parsed readPercent(std::string_view text);
+Parsed readAmount(std::string_view text);
 
 // The parsers as the checks call them, with their effect on Prompt: ParseYears sets Prompt only
 // on a refusal and never clears it; ParsePercent and ParseAmount clear it first.

@@ -15,7 +15,7 @@ namespace nestwise {
 QString printedAmount(const QString& boxText) {
     if (boxText.isEmpty()) return {};
     const std::string text = boxText.toStdString();
-    const Parsed amount = parseAmount(text);
+    const Parsed amount = readAmount(text);
     if (!amount.ok()) return boxText;
     return QString::fromStdString(formatNumber(amount.value, "$###,###,##0.00"));
 }

@@ -159,7 +159,7 @@ ReportLines BuildSavingsReport(const PlanState& ps, const SavingsReportTexts& t)
     lines.emplace_back(std::string(26, ' ') + "PRE-RETIREMENT SAVINGS REPORT");
     lines.emplace_back(kBlankLine);
     lines.push_back(concat(
-        {"Your beginning balance is ", formatNumber(parseAmount(t.txtBal).value, kMoney), "."}));
+        {"Your beginning balance is ", formatNumber(readAmount(t.txtBal).value, kMoney), "."}));
     lines.emplace_back(kBlankLine);
     const report::FrequencyWords words = report::frequencyWords(ps.DepInterval);
     lines.push_back(concat({"Your deposits are applied once every ", words.period, "."}));

@@ -270,7 +270,7 @@ BoxCheck checkVarianceValue(const VarianceConfig& config, std::string_view text)
 
 BoxCheck checkVarianceYears(std::string_view text) {
     BoxCheck check;
-    const Parsed years = parseYears(text);
+    const Parsed years = readYears(text);
     if (!years.ok()) {
         check.message = years.message;
         return check;
