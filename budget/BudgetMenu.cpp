@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BudgetWindow.h"
+#include "MainCommands.h"
 #include "ShownOnce.h"
-#include "frmMain.h"
 
 namespace nestwise {
 
@@ -11,32 +11,32 @@ namespace {
 class BudgetMenu : public QObject {
     Q_OBJECT
 public:
-    explicit BudgetMenu(frmMain& main) : QObject(&main), m_main(main) {
+    explicit BudgetMenu(const MainSite& site) : QObject(&site.window), m_site(site) {
         setObjectName(QStringLiteral("budgetMenu"));
     }
 
     void open(BudgetKind kind) {
         m_windows[kind == BudgetKind::Current ? 0 : 1].show([&] {
-            return new BudgetWindow(kind, m_main.planState(), m_main.services(), m_main.screen(),
-                                    &m_main);
+            return new BudgetWindow(kind, m_site.ps, m_site.services, m_site.screen,
+                                    &m_site.window);
         });
     }
 
 private:
-    frmMain& m_main;
+    MainSite m_site;
     std::array<ShownOnce<BudgetWindow>, 2> m_windows;
 };
 
 } // namespace
 
-void installBudgets(frmMain& main) {
-    auto* menu =
-        main.findChild<BudgetMenu*>(QStringLiteral("budgetMenu"), Qt::FindDirectChildrenOnly);
-    if (!menu) menu = new BudgetMenu(main);
-    main.setCommand(QStringLiteral("PreRetirementBudget"),
-                    [menu] { menu->open(BudgetKind::Current); });
-    main.setCommand(QStringLiteral("RetirementBudget"),
-                    [menu] { menu->open(BudgetKind::Retirement); });
+void installBudgets(const MainSite& site) {
+    auto* menu = site.window.findChild<BudgetMenu*>(QStringLiteral("budgetMenu"),
+                                                    Qt::FindDirectChildrenOnly);
+    if (!menu) menu = new BudgetMenu(site);
+    site.commands.setCommand(QStringLiteral("PreRetirementBudget"),
+                             [menu] { menu->open(BudgetKind::Current); });
+    site.commands.setCommand(QStringLiteral("RetirementBudget"),
+                             [menu] { menu->open(BudgetKind::Retirement); });
 }
 
 } // namespace nestwise

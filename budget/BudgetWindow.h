@@ -18,6 +18,7 @@
 
 #include "BudgetSheet.h"
 #include "LeaveChecks.h"
+#include "MainSite.h"
 #include "Services.h"
 
 #include <QWidget>
@@ -30,8 +31,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace nestwise {
-
-class frmMain;
 
 class BudgetWindow : public QWidget {
     Q_OBJECT
@@ -86,6 +85,6 @@ private:
 
 // Gives the "&Budgets" menu items of the main screen their commands: each opens its worksheet
 // modelessly, or brings it to the front when it is already open.
-void installBudgets(frmMain& main);
+void installBudgets(const MainSite& site);
 
 } // namespace nestwise

@@ -25,6 +25,13 @@ void MainCommands::setCommand(QAction* item, Command command, Precondition befor
     item->setEnabled(true);
 }
 
+bool MainCommands::setCommand(const QString& itemName, Command command, Precondition before) {
+    QAction* item = parent()->findChild<QAction*>(itemName);
+    if (!item) return false;
+    setCommand(item, std::move(command), std::move(before));
+    return true;
+}
+
 void MainCommands::run(QAction* item) {
     const auto it = m_entries.find(item);
     if (it == m_entries.end()) return;

@@ -11,6 +11,7 @@
 #include <map>
 
 class QAction;
+class QString;
 
 namespace nestwise {
 
@@ -28,6 +29,9 @@ public:
     // Gives the item its command, with the command's own precondition if any, and switches the
     // item on. Installing again replaces the command.
     void setCommand(QAction* item, Command command, Precondition before = {});
+    // The same for the main window's menu item of that name (for instance "mnuSavingsReport");
+    // false when there is no such item.
+    bool setCommand(const QString& itemName, Command command, Precondition before = {});
 
 private:
     struct Entry {

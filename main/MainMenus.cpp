@@ -165,8 +165,7 @@ QAction* frmMain::action(const QString& name) const {
 
 void frmMain::setCommand(const QString& actionName, std::function<void()> command,
                          std::function<bool()> before) {
-    if (QAction* item = action(actionName))
-        m_commands->setCommand(item, std::move(command), std::move(before));
+    m_commands->setCommand(actionName, std::move(command), std::move(before));
 }
 
 } // namespace nestwise

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "MainScreenFields.h"
+#include "MainSite.h"
 #include "PlanState.h"
 #include "Services.h"
 
@@ -60,6 +61,9 @@ public:
     PlanState& planState() { return m_ps; }
     const PlanState& planState() const { return m_ps; }
     Services& services() { return m_services; }
+
+    // What the windows of the program are installed on.
+    MainSite site() { return {m_ps, m_services, m_screen, *this, *m_commands}; }
 
     // A menu item by its name, for instance "mnuSavingsReport".
     QAction* action(const QString& name) const;

@@ -53,7 +53,7 @@ class BudgetWindowTest : public WindowTest {
     std::unique_ptr<PdfPrintSurface> paper;
     QPointer<BudgetWindow> sheet;
 
-    void install(frmMain& window) override { installBudgets(window); }
+    void install(frmMain& window) override { installBudgets(window.site()); }
     // The printout tests print on paper that pdftotext reads back.
     void beforeEach() override {
         if (QByteArray(QTest::currentTestFunction()).startsWith("printout"))
@@ -479,7 +479,7 @@ private Q_SLOTS:
         QCOMPARE(main->findChildren<BudgetWindow*>().size(), 2);
         QVERIFY(current->testAttribute(Qt::WA_DeleteOnClose));
         // Installing twice still gives one instance.
-        installBudgets(*main);
+        installBudgets(main->site());
         QCOMPARE(open(BudgetKind::Retirement), retirement);
     }
 

@@ -70,7 +70,7 @@ class frmReportTest : public WindowTest {
 
     std::unique_ptr<QTemporaryDir> folder;
 
-    void install(frmMain& window) override { installReports(window); }
+    void install(frmMain& window) override { installReports(window.site()); }
     void beforeEach() override {
         InitPlanState(ps);
         folder = std::make_unique<QTemporaryDir>();

@@ -56,7 +56,7 @@ Q_DECLARE_METATYPE(nestwise::VarianceKind)
 class VarianceFormTest : public WindowTest {
     Q_OBJECT
 
-    void install(frmMain& window) override { installVarianceForms(window); }
+    void install(frmMain& window) override { installVarianceForms(window.site()); }
 
     QString focusName() const {
         QWidget* w = QApplication::focusWidget();

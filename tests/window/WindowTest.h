@@ -6,7 +6,7 @@
 //
 //     class BudgetWindowTest : public WindowTest {
 //         Q_OBJECT
-//         void install(frmMain& main) override { installBudgets(main); }
+//         void install(frmMain& main) override { installBudgets(main.site()); }
 //     private Q_SLOTS:
 //         void someBehaviour() { ... main->action(...)->trigger(); ... }
 //     };
