@@ -95,18 +95,6 @@ TEST_F(DepositSolver, TrialStoppedByACheckKeepsTheTrialTexts) {
     EXPECT_EQ(box(Box::txtBal), "0");
 }
 
-struct CheckCase {
-    const char* name;
-    std::vector<std::pair<Box, std::string>> entries;
-    std::string message;
-    Box focus;
-};
-
-// Names the case in test output instead of a dump of its bytes.
-void PrintTo(const CheckCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class DepositSolverChecks : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(DepositSolverChecks, ReportFirstFailureAndFocusTheEntry) {
@@ -114,10 +102,7 @@ TEST_P(DepositSolverChecks, ReportFirstFailureAndFocusTheEntry) {
     enter({{Box::txtTrueWdr, "601.52"}});
     enter(GetParam().entries);
     ComputeDepositAmount(ps, screen);
-    EXPECT_EQ(ps.Prompt, GetParam().message);
-    EXPECT_EQ(screen.lastPrompt(), GetParam().message);
-    EXPECT_EQ(screen.promptCount(), 1);
-    EXPECT_EQ(boxName(screen.focus()), boxName(GetParam().focus));
+    expectStoppedAt(GetParam().message, GetParam().focus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DepositSolverChecks,

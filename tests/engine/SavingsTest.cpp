@@ -161,18 +161,6 @@ TEST_F(Savings, VariedDepositsWithEmptyIncreasePass) {
 
 // Every check of the savings projection, in the order of its steps: the message and where the
 // focus goes. Each row starts from valid entries and spoils one thing.
-struct CheckCase {
-    const char* name;
-    std::vector<std::pair<Box, std::string>> entries;
-    std::string message;
-    Box focus;
-};
-
-// Names the case in test output instead of a dump of its bytes.
-void PrintTo(const CheckCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class SavingsChecks : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(SavingsChecks, ReportFirstFailureAndFocusTheEntry) {
@@ -191,11 +179,7 @@ TEST_P(SavingsChecks, ReportFirstFailureAndFocusTheEntry) {
     enter(GetParam().entries);
     const double endBal = ps.EndBal;
     ComputeSavings(ps, screen);
-    EXPECT_EQ(ps.Prompt, GetParam().message);
-    EXPECT_EQ(screen.lastPrompt(), GetParam().message);
-    EXPECT_EQ(screen.promptCount(), 1);
-    ASSERT_TRUE(screen.hasFocus());
-    EXPECT_EQ(boxName(screen.focus()), boxName(GetParam().focus));
+    expectStoppedAt(GetParam().message, GetParam().focus);
     EXPECT_DOUBLE_EQ(ps.EndBal, endBal) << "a failed run keeps the last results";
     EXPECT_TRUE(ps.RecalcNeeded);
 }
