@@ -4,13 +4,15 @@
 #include "BudgetWindow.h"
 #include "ReportCommands.h"
 #include "VarianceForms.h"
+#include "frmMain.h"
 
 namespace nestwise {
 
 void installWindows(frmMain& main) {
-    installVarianceForms(main);
-    installReports(main);
-    installBudgets(main);
+    const MainSite site = main.site();
+    installVarianceForms(site);
+    installReports(site);
+    installBudgets(site);
 }
 
 } // namespace nestwise

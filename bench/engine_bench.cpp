@@ -5,6 +5,7 @@
 #include "MainScreenFields.h"
 #include "PlanState.h"
 #include "Projections.h"
+#include "VariedRates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,16 +30,7 @@ void enterFixedPlan(InMemoryScreen& screen) {
 
 void enterVariedPlan(PlanState& ps, InMemoryScreen& screen) {
     enterFixedPlan(screen);
-    for (int c = 1; c <= 99; ++c) {
-        const std::string rate = std::to_string(c % 7 + 2);
-        const std::string item = std::string(15 - rate.size(), ' ') + rate + "  1";
-        ps.YdiVarList[static_cast<std::size_t>(c)] = item;
-        ps.IntVarList[static_cast<std::size_t>(c)] = item;
-        ps.TaxVarList[static_cast<std::size_t>(c)] = item;
-    }
-    screen.setText(Box::txtYDI, "Varied");
-    screen.setText(Box::txtInt, "Varied");
-    screen.setText(Box::txtTax, "Varied");
+    bench::enterVariedRates(ps, screen);
 }
 
 void runF2(benchmark::State& state, PlanState& ps, InMemoryScreen& screen) {

@@ -7,6 +7,7 @@
 #include "PlanState.h"
 #include "Projections.h"
 #include "ReportLines.h"
+#include "VariedRates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,18 +35,7 @@ struct LongestPlan {
         screen.setText(Box::txtRYrs, "99");
         screen.setText(Box::txtRInt, "7");
         screen.setText(Box::txtRTax, "30");
-        if (varied) {
-            for (int c = 1; c <= kMaxYears; ++c) {
-                const std::string rate = std::to_string(c % 7 + 2) + ".25";
-                const std::string item = std::string(15 - rate.size(), ' ') + rate + "  1";
-                ps.YdiVarList[static_cast<std::size_t>(c)] = item;
-                ps.IntVarList[static_cast<std::size_t>(c)] = item;
-                ps.TaxVarList[static_cast<std::size_t>(c)] = item;
-            }
-            screen.setText(Box::txtYDI, "Varied");
-            screen.setText(Box::txtInt, "Varied");
-            screen.setText(Box::txtTax, "Varied");
-        }
+        if (varied) bench::enterVariedRates(ps, screen, ".25");
         ComputeSavings(ps, screen);
         if (ps.Prompt.empty()) ComputeWithdrawals(ps, screen);
     }

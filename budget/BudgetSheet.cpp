@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BudgetSheet.h"
 
+#include "Projections.h"
+
 #include "Format.h"
 #include "Messages.h"
 #include "Parsers.h"
@@ -172,6 +174,18 @@ void ClearBudget(PlanState& ps, BudgetKind kind) {
         v[n] = 0;
     }
     if (anySet) OnBudgetChanged(ps);
+}
+
+void BudgetApply(PlanState& ps, MainScreenFields& screen, BudgetKind kind,
+                 std::string_view resultText) {
+    if (kind == BudgetKind::Current) {
+        screen.setText(Box::txtDep, resultText);
+        screen.select(Combo::comFreq, kMonthlyFrequency);
+        ComputeResults(ps, screen);
+    } else {
+        screen.setText(Box::txtTrueWdr, resultText);
+        ComputeDepositAmount(ps, screen);
+    }
 }
 
 } // namespace nestwise

@@ -9,6 +9,7 @@
 // RetBudget (retirement).
 #pragma once
 
+#include "MainScreenFields.h"
 #include "PlanState.h"
 
 #include <array>
@@ -96,5 +97,11 @@ BudgetLeave BudgetLeaveCheck(PlanState& ps, BudgetKind kind, int box, std::strin
 // Sets the 38 values of a sheet to 0. Marks the estimates changed when any value was not 0, so
 // that values cleared behind boxes already empty still count as a change.
 void ClearBudget(PlanState& ps, BudgetKind kind);
+
+// Apply (Command2): the worksheet's result, as shown, goes to the main screen. The current
+// budget's becomes the monthly deposit and both projections run; the retirement budget's
+// becomes the wanted buying power and the deposit solver runs.
+void BudgetApply(PlanState& ps, MainScreenFields& screen, BudgetKind kind,
+                 std::string_view resultText);
 
 } // namespace nestwise

@@ -7,10 +7,7 @@
 #include "EngineText.h"
 #include "Layout.h"
 #include "LeaveChecks.h"
-#include "ShownOnce.h"
-#include "frmMain.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,13 +36,14 @@ constexpr int kContentBottom = 6375 + 60;
 
 } // namespace
 
-BudgetWindow::BudgetWindow(BudgetKind kind, frmMain& main)
-    : QWidget(&main, Qt::Window), m_kind(kind), m_main(main), m_ps(main.planState()),
-      m_services(main.services()) {
+BudgetWindow::BudgetWindow(BudgetKind kind, PlanState& ps, Services& services,
+                           MainScreenFields& screen, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), m_kind(kind), m_screen(screen), m_ps(ps),
+      m_services(services) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(qs(design().formName));
     setWindowTitle(qs(design().caption));
-    setWindowIcon(main.windowIcon());
+    setWindowIcon(mainWindow->windowIcon());
     m_dialog = m_services.makeDialog(this);
     m_leaveChecks =
         new LeaveChecks(this, m_services.messages, [this](QWidget* left) -> std::optional<Refusal> {
@@ -241,16 +239,7 @@ void BudgetWindow::clearAllEntries() {
 }
 
 void BudgetWindow::applyResult() {
-    const QString result = box(kResultBox)->text();
-    if (m_kind == BudgetKind::Current) {
-        m_main.box(Box::txtDep)->setText(result);
-        QComboBox* frequency = m_main.combo(Combo::comFreq);
-        frequency->setCurrentIndex(frequency->findText(qs(kMonthlyFrequency)));
-        m_main.computeBothProjections();
-    } else {
-        m_main.box(Box::txtTrueWdr)->setText(result);
-        m_main.computeDepositAmount();
-    }
+    BudgetApply(m_ps, m_screen, m_kind, box(kResultBox)->text().toStdString());
 }
 
 void BudgetWindow::printWorksheet() {
@@ -268,38 +257,4 @@ void BudgetWindow::printWorksheet() {
     }
 }
 
-namespace {
-
-// Holds the two worksheets of the "&Budgets" menu, one instance each.
-class BudgetMenu : public QObject {
-    Q_OBJECT
-public:
-    explicit BudgetMenu(frmMain& main) : QObject(&main), m_main(main) {
-        setObjectName(QStringLiteral("budgetMenu"));
-    }
-
-    void open(BudgetKind kind) {
-        m_windows[kind == BudgetKind::Current ? 0 : 1].show(
-            [&] { return new BudgetWindow(kind, m_main); });
-    }
-
-private:
-    frmMain& m_main;
-    std::array<ShownOnce<BudgetWindow>, 2> m_windows;
-};
-
-} // namespace
-
-void installBudgets(frmMain& main) {
-    auto* menu =
-        main.findChild<BudgetMenu*>(QStringLiteral("budgetMenu"), Qt::FindDirectChildrenOnly);
-    if (!menu) menu = new BudgetMenu(main);
-    main.setCommand(QStringLiteral("PreRetirementBudget"),
-                    [menu] { menu->open(BudgetKind::Current); });
-    main.setCommand(QStringLiteral("RetirementBudget"),
-                    [menu] { menu->open(BudgetKind::Retirement); });
-}
-
 } // namespace nestwise
-
-#include "BudgetWindow.moc"

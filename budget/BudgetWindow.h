@@ -18,6 +18,7 @@
 
 #include "BudgetSheet.h"
 #include "LeaveChecks.h"
+#include "MainSite.h"
 #include "Services.h"
 
 #include <QWidget>
@@ -31,13 +32,13 @@ class QPushButton;
 
 namespace nestwise {
 
-class frmMain;
-
 class BudgetWindow : public QWidget {
     Q_OBJECT
 public:
     // A top-level window over the main screen; it destroys itself when closed.
-    BudgetWindow(BudgetKind kind, frmMain& main);
+    // The worksheet reaches the main screen's boxes through screen.
+    BudgetWindow(BudgetKind kind, PlanState& ps, Services& services, MainScreenFields& screen,
+                 QWidget* mainWindow);
     ~BudgetWindow() override;
 
     BudgetKind kind() const { return m_kind; }
@@ -70,7 +71,7 @@ private:
     int boxNumber(const QObject* object) const;
 
     BudgetKind m_kind;
-    frmMain& m_main;
+    MainScreenFields& m_screen;
     PlanState& m_ps;
     Services& m_services;
     // cdlCurBud or cdlRetBud: serves this window's print and help requests.
@@ -84,6 +85,6 @@ private:
 
 // Gives the "&Budgets" menu items of the main screen their commands: each opens its worksheet
 // modelessly, or brings it to the front when it is already open.
-void installBudgets(frmMain& main);
+void installBudgets(const MainSite& site);
 
 } // namespace nestwise

@@ -43,7 +43,7 @@ void ComputeDepositAmount(PlanState& ps, MainScreenFields& screen) {
 
     // The buying power that the current balance alone gives.
     const std::string balText = screen.text(Box::txtBal);
-    if (parseAmount(balText).value != 0) {
+    if (readAmount(balText).value != 0) {
         keptBal = balText;
         setKept(Box::txtDep, "0");
         ps.RecalcNeeded = true;

@@ -52,6 +52,10 @@ std::string InMemoryScreen::selectedText(Combo combo) const {
     return m_selections[static_cast<int>(combo)];
 }
 
+bool InMemoryScreen::isEnabled(Box box) const {
+    return !m_switchedOff[static_cast<int>(box)];
+}
+
 void InMemoryScreen::select(Combo combo, std::string_view text) {
     std::string& slot = m_selections[static_cast<int>(combo)];
     if (slot == text) return;

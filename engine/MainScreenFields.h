@@ -86,6 +86,12 @@ public:
     // Setting a text that differs from the present one runs the box's change handling.
     virtual void setText(Box box, std::string_view text) = 0;
     virtual std::string selectedText(Combo combo) const = 0;
+    // Selects the item with this text, as the person would: a change of the selection runs the
+    // change reaction. Choosing a plan type always runs the plan-type switch, even when that
+    // type was selected already (reading an estimates file relies on this).
+    virtual void select(Combo combo, std::string_view text) = 0;
+    // False while the box is switched off (a tax box the plan type does not use).
+    virtual bool isEnabled(Box box) const = 0;
     virtual void setFocus(Box box) = 0;
     // Shows the message in a plain message box and returns once it is closed.
     virtual void showPrompt(const std::string& message) = 0;
@@ -109,11 +115,13 @@ public:
     std::string text(Box box) const override;
     void setText(Box box, std::string_view text) override;
     std::string selectedText(Combo combo) const override;
+    void select(Combo combo, std::string_view text) override;
+    bool isEnabled(Box box) const override;
     void setFocus(Box box) override;
     void showPrompt(const std::string& message) override;
 
-    // Changes a selection as the user would, running the change reaction when it differs.
-    void select(Combo combo, std::string_view text);
+    // Switches a box on or off, as the plan-type switch of the window does.
+    void setEnabled(Box box, bool on) { m_switchedOff[static_cast<int>(box)] = !on; }
 
     bool hasFocus() const { return m_hasFocus; }
     Box focus() const { return m_focus; }
@@ -125,6 +133,7 @@ private:
     PlanState& m_ps;
     std::array<std::string, kBoxCount> m_texts;
     std::array<std::string, kComboCount> m_selections;
+    std::array<bool, kBoxCount> m_switchedOff{};
     bool m_hasFocus = false;
     Box m_focus = Box::txtBal;
     std::string m_lastPrompt;

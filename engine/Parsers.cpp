@@ -190,7 +190,7 @@ bool IsNumberText(std::string_view text) {
     return i == e;
 }
 
-Parsed parseYears(std::string_view text) {
+Parsed readYears(std::string_view text) {
     if (text.empty()) return {};
     const double v = LeadingNumber(text);
     if (v != std::floor(v)) return {0, msg::kFullYearsOnly};
@@ -198,7 +198,7 @@ Parsed parseYears(std::string_view text) {
     return {0, msg::kInvalidYears};
 }
 
-Parsed parsePercent(std::string_view text) {
+Parsed readPercent(std::string_view text) {
     if (text.empty()) return {};
     const double v = LeadingNumber(text);
     if (v > 0 && v < 1) return {0, msg::kPercentBelowOne};
@@ -206,15 +206,13 @@ Parsed parsePercent(std::string_view text) {
     return {0, msg::kInvalidPercent};
 }
 
-Parsed parseAmount(std::string_view text) {
+Parsed readAmount(std::string_view text) {
     if (text.empty()) return {};
     std::string_view rest = text;
     if (rest.front() == '$') rest.remove_prefix(1);
 
     // Positions count characters, not bytes, so a period's place is judged as it looks.
-    std::size_t n = 0;
-    for (unsigned char c : rest)
-        if (!isContinuationByte(c)) ++n;
+    const std::size_t n = charCount(rest);
 
     std::string kept;
     std::size_t position = 0;
@@ -240,21 +238,21 @@ Parsed parseAmount(std::string_view text) {
 }
 
 double ParseYears(std::string_view text, std::string& prompt) {
-    const Parsed p = parseYears(text);
+    const Parsed p = readYears(text);
     if (!p.ok()) prompt.assign(p.message);
     return p.value;
 }
 
 double ParsePercent(std::string_view text, std::string& prompt) {
     prompt.clear();
-    const Parsed p = parsePercent(text);
+    const Parsed p = readPercent(text);
     prompt.assign(p.message);
     return p.value;
 }
 
 double ParseAmount(std::string_view text, std::string& prompt) {
     prompt.clear();
-    const Parsed p = parseAmount(text);
+    const Parsed p = readAmount(text);
     prompt.assign(p.message);
     return p.value;
 }
@@ -282,6 +280,13 @@ std::string_view lastChars(std::string_view text, std::size_t count) {
         if (++chars == count) return text.substr(i - 1);
     }
     return text;
+}
+
+std::size_t charCount(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if (!isContinuationByte(c)) ++n;
+    return n;
 }
 
 } // namespace nestwise

@@ -24,9 +24,10 @@ struct Parsed {
     bool ok() const { return message.empty(); }
 };
 
-Parsed parseYears(std::string_view text);
-Parsed parsePercent(std::string_view text);
-Parsed parseAmount(std::string_view text);
+// The pure parsers: they read a box's text and give a verdict, touching nothing.
+Parsed readYears(std::string_view text);
+Parsed readPercent(std::string_view text);
+Parsed readAmount(std::string_view text);
 
 // The parsers as the checks call them, with their effect on Prompt: ParseYears sets Prompt only
 // on a refusal and never clears it; ParsePercent and ParseAmount clear it first.
@@ -36,6 +37,7 @@ double ParseAmount(std::string_view text, std::string& prompt);
 
 // Characters counted as a person sees them (code points of UTF-8 text), for the rules that
 // look at positions within a text.
+std::size_t charCount(std::string_view text);
 std::string_view firstChars(std::string_view text, std::size_t count);
 std::string_view lastChars(std::string_view text, std::size_t count);
 

@@ -20,6 +20,25 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen);
 // what clears RecalcNeeded. Does nothing while RecalcNeeded is "no".
 void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen);
 
+// What one year of retirement did, month by month.
+struct RetirementYear {
+    double interest = 0;  // earned on the balance
+    double taxes = 0;     // on the interest, or on the withdrawals where interest is not taxed
+    double withdrawn = 0; // the twelve withdrawals
+};
+
+// One year of retirement: each month the balance earns interest at monthlyRate, loses the tax
+// on that interest where the plan taxes interest (taxesOnInterest), then pays the withdrawal.
+// Where the withdrawals are taxed instead, their tax is counted but not taken from the
+// balance. The withdrawal projection, its solver trials and the withdrawal report all step
+// through retirement with this.
+RetirementYear StepRetirementYear(double& balance, double withdrawal, double monthlyRate,
+                                  double taxRate, bool taxesOnInterest);
+
+// Both projections, savings then withdrawals, as every command that shows or prints results
+// runs them first: false when a check failed (its message has been shown).
+bool ComputeResults(PlanState& ps, MainScreenFields& screen);
+
 // The first-year variable withdrawal that grows with inflation and empties the balance, found
 // exactly from two trial runs (the end balance is affine in the first withdrawal).
 void SolveVarWdr(PlanState& ps, bool fullyTaxed);

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "Parsers.h"
 #include "Projections.h"
+#include "VarianceStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,9 +73,9 @@ CoverResult ExpandVarianceList(const VarianceList& list, Schedule schedule, int 
     for (int cell = 1; cell <= kMaxYears; ++cell) {
         const std::string& item = list[static_cast<std::size_t>(cell)];
         if (item.empty()) break;
-        const double value = convertStep(schedule, LeadingNumber(firstChars(item, 15)));
-        const double stepYears = LeadingNumber(lastChars(item, 2));
-        for (double k = 1; k <= stepYears; ++k) {
+        const double value = convertStep(schedule, stepValue(item));
+        const double stepLength = stepYears(item);
+        for (double k = 1; k <= stepLength; ++k) {
             if (next > years) return CoverResult::TooLong;
             table[static_cast<std::size_t>(next)] = value;
             ++next;

@@ -27,12 +27,7 @@ void SolveVarWdr(PlanState& ps, bool fullyTaxed) {
         double b = ps.EndBal;
         double w = x[t];
         for (int g = 1; g <= years; ++g) {
-            for (int m = 1; m <= 12; ++m) {
-                const double interest = monthlyRate * b;
-                b = b + interest;
-                if (fullyTaxed) b = b - ps.RTaxRate * interest;
-                b = b - w;
-            }
+            StepRetirementYear(b, w, monthlyRate, ps.RTaxRate, fullyTaxed);
             w = w * growth;
         }
         y[t] = b;
@@ -94,27 +89,11 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
     double cum = 0;
     for (int g = 1; g <= years; ++g) {
         const auto cell = static_cast<std::size_t>(g);
-        double yearWdr = 0;
-        double yearTax = 0;
-        double yearInt = 0;
-        for (int m = 1; m <= 12; ++m) {
-            const double interest = b * i;
-            b = b + interest;
-            yearInt = yearInt + interest;
-            if (fullyTaxed) {
-                b = b - ps.RTaxRate * interest;
-                yearTax = yearTax + ps.RTaxRate * interest;
-            } else {
-                // The tax falls on the withdrawal and does not touch the balance.
-                yearTax = yearTax + ps.RTaxRate * w;
-            }
-            b = b - w;
-            yearWdr = yearWdr + w;
-        }
-        ps.RIntEarnYr[cell] = yearInt;
-        ps.RTaxYr[cell] = yearTax;
-        ps.WdrYr[cell] = yearWdr;
-        cum = cum + yearWdr;
+        const RetirementYear year = StepRetirementYear(b, w, i, ps.RTaxRate, fullyTaxed);
+        ps.RIntEarnYr[cell] = year.interest;
+        ps.RTaxYr[cell] = year.taxes;
+        ps.WdrYr[cell] = year.withdrawn;
+        cum = cum + year.withdrawn;
         ps.CumWdrYr[cell] = cum;
         ps.RBalYr[cell] = b;
         const double factor = std::pow(1 - ps.InfRate, g) * worthScale;
@@ -149,6 +128,35 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
     SetTextKeepingEstChanged(ps, screen, Box::txtTrueWdr,
                              formatNumber(ps.TrueWdr, "$#,###,##0.00"));
     ps.RecalcNeeded = false;
+}
+
+RetirementYear StepRetirementYear(double& balance, double withdrawal, double monthlyRate,
+                                  double taxRate, bool taxesOnInterest) {
+    RetirementYear year;
+    double b = balance;
+    for (int m = 1; m <= 12; ++m) {
+        const double interest = monthlyRate * b;
+        b = b + interest;
+        year.interest = year.interest + interest;
+        if (taxesOnInterest) {
+            b = b - taxRate * interest;
+            year.taxes = year.taxes + taxRate * interest;
+        } else {
+            // The tax falls on the withdrawal and does not touch the balance.
+            year.taxes = year.taxes + taxRate * withdrawal;
+        }
+        b = b - withdrawal;
+        year.withdrawn = year.withdrawn + withdrawal;
+    }
+    balance = b;
+    return year;
+}
+
+bool ComputeResults(PlanState& ps, MainScreenFields& screen) {
+    ComputeSavings(ps, screen);
+    if (!ps.Prompt.empty()) return false;
+    ComputeWithdrawals(ps, screen);
+    return ps.Prompt.empty();
 }
 
 } // namespace nestwise

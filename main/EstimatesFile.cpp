@@ -4,7 +4,6 @@
 
 #include "EntryText.h"
 #include "Parsers.h"
-#include "frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,10 +14,6 @@
 #include <cmath>
 
 namespace nestwise {
-
-const std::array<Box, 11> kEstimateEntryBoxes = {
-    Box::txtBal, Box::txtDep,  Box::txtYDI,  Box::txtYrs,  Box::txtInt,    Box::txtTax,
-    Box::txtInf, Box::txtRInt, Box::txtRTax, Box::txtRYrs, Box::txtTrueWdr};
 
 namespace {
 
@@ -166,27 +161,24 @@ std::variant<Estimates, FileError> readEstimates(const QByteArray& bytes) {
     return e;
 }
 
-Estimates captureEstimates(const frmMain& main) {
-    const frmMain& m = main;
-    const PlanState& ps = m.planState();
+Estimates captureEstimates(const PlanState& ps, const MainScreenFields& screen) {
     Estimates e;
-    e.planTypeCode = planTypeCode(m.combo(Combo::comType)->currentText());
-    e.frequencyCode = frequencyCode(m.combo(Combo::comFreq)->currentText());
-    for (std::size_t i = 0; i < kEstimateEntryBoxes.size(); ++i)
-        e.entries[i] = m.box(kEstimateEntryBoxes[i])->text();
+    e.planTypeCode = planTypeCode(qs(screen.selectedText(Combo::comType)));
+    e.frequencyCode = frequencyCode(qs(screen.selectedText(Combo::comFreq)));
+    for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
+        e.entries[i] = qs(screen.text(kEntryBoxes[i]));
     e.lists = {ps.DepVarList, ps.YdiVarList, ps.IntVarList, ps.TaxVarList, ps.InfVarList};
     e.curBudget = ps.CurBudget;
     e.retBudget = ps.RetBudget;
     return e;
 }
 
-void applyEstimates(frmMain& main, const Estimates& e) {
-    PlanState& ps = main.planState();
-    main.selectPlanType(planTypeIndexForCode(e.planTypeCode));
-    QComboBox* freq = main.combo(Combo::comFreq);
-    freq->setCurrentIndex(freq->findText(frequencyForCode(e.frequencyCode)));
-    for (std::size_t i = 0; i < kEstimateEntryBoxes.size(); ++i)
-        main.box(kEstimateEntryBoxes[i])->setText(e.entries[i]);
+void applyEstimates(PlanState& ps, MainScreenFields& screen, const Estimates& e) {
+    screen.select(Combo::comType,
+                  kPlanTypes[static_cast<std::size_t>(planTypeIndexForCode(e.planTypeCode))]);
+    screen.select(Combo::comFreq, frequencyForCode(e.frequencyCode).toStdString());
+    for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
+        screen.setText(kEntryBoxes[i], e.entries[i].toStdString());
     ps.DepVarList = e.lists[0];
     ps.YdiVarList = e.lists[1];
     ps.IntVarList = e.lists[2];
@@ -196,12 +188,10 @@ void applyEstimates(frmMain& main, const Estimates& e) {
     ps.RetBudget = e.retBudget;
     ps.VarFormExit.clear();
     ps.Prompt.clear();
-    for (Box b :
-         {Box::txtEndBal, Box::txtTrueWorth, Box::txtFxdWdr, Box::txtVarWdr, Box::txtTrueWdr})
-        main.box(b)->setText(QString());
+    for (Box b : kResultBoxes)
+        screen.setText(b, "");
     ps.CurFile = ps.FileName;
-    ps.EstChanged = false;
-    ps.RecalcNeeded = true;
+    MarkEstimatesFresh(ps);
 }
 
 } // namespace nestwise

@@ -19,8 +19,6 @@
 
 namespace nestwise {
 
-class frmMain;
-
 inline constexpr int kEstimatesLines = 584;
 // The most characters an entry box of the main screen holds (Qt's line-edit maximum); a file
 // whose entry text is longer is refused rather than cut.
@@ -40,8 +38,7 @@ struct Estimates {
     friend bool operator==(const Estimates&, const Estimates&) = default;
 };
 
-// The entry boxes in the order of the file.
-extern const std::array<Box, 11> kEstimateEntryBoxes;
+// The entries are those of kEntryBoxes, in that order.
 
 int planTypeCode(const QString& planType);
 int frequencyCode(const QString& frequency);
@@ -62,11 +59,11 @@ QByteArray writeEstimates(const Estimates& estimates);
 std::variant<Estimates, FileError> readEstimates(const QByteArray& bytes);
 
 // What the main screen and the plan state hold now.
-Estimates captureEstimates(const frmMain& main);
+Estimates captureEstimates(const PlanState& ps, const MainScreenFields& screen);
 
 // Puts read estimates on the main screen and into the plan state: the plan type (with its
 // switch), the frequency, the entry texts (a switched-off tax box takes its text too), the
 // schedules, the budgets; then empties the results and sets the flags of a fresh file.
-void applyEstimates(frmMain& main, const Estimates& estimates);
+void applyEstimates(PlanState& ps, MainScreenFields& screen, const Estimates& estimates);
 
 } // namespace nestwise

@@ -110,7 +110,8 @@ void WriteEstimatesFile(frmMain& main) {
     PlanState& ps = main.planState();
     ps.Prompt.clear();
     const QString path = QString::fromStdString(ps.FileName);
-    if (const auto error = saveFileAtomically(path, writeEstimates(captureEstimates(main)))) {
+    if (const auto error =
+            saveFileAtomically(path, writeEstimates(captureEstimates(ps, main.screen())))) {
         reportFileError(main, *error);
         return;
     }
@@ -138,10 +139,11 @@ void fileSaveAs(frmMain& main) {
 void fileNew(frmMain& main) {
     PlanState& ps = main.planState();
     if (!offerToSave(main)) return;
-    ClearEstimates(ps, main);
+    ClearEstimates(ps, main.screen());
     // A switched-off tax box stays empty.
+    MainScreenFields& screen = main.screen();
     for (const DefaultEntry& entry : kDefaultEntryTexts)
-        if (main.box(entry.box)->isEnabled()) main.box(entry.box)->setText(qs(entry.text));
+        if (screen.isEnabled(entry.box)) screen.setText(entry.box, entry.text);
     ps.EstChanged = false;
     ps.CurFile.clear();
 }
@@ -175,7 +177,7 @@ void openEstimatesFile(frmMain& main, const QString& path) {
     auto read = readEstimates(bytes);
     if (const FileError* error = std::get_if<FileError>(&read))
         return reportFileError(main, *error);
-    applyEstimates(main, std::get<Estimates>(read));
+    applyEstimates(ps, main.screen(), std::get<Estimates>(read));
 }
 
 void fileExit(frmMain& main) {

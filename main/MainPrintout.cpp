@@ -15,15 +15,15 @@ namespace nestwise {
 QString printedAmount(const QString& boxText) {
     if (boxText.isEmpty()) return {};
     const std::string text = boxText.toStdString();
-    const Parsed amount = parseAmount(text);
+    const Parsed amount = readAmount(text);
     if (!amount.ok()) return boxText;
     return QString::fromStdString(formatNumber(amount.value, "$###,###,##0.00"));
 }
 
-std::vector<PrintoutLine> mainPrintoutLines(const frmMain& main) {
-    auto text = [&main](Box b) { return main.box(b)->text(); };
+std::vector<PrintoutLine> mainPrintoutLines(const MainScreenFields& screen) {
+    auto text = [&screen](Box b) { return qs(screen.text(b)); };
     auto percent = [&](Box b) { return text(b) + QLatin1Char('%'); };
-    const QString type = main.combo(Combo::comType)->currentText();
+    const QString type = qs(screen.selectedText(Combo::comType));
     const QString fullyTaxed = qs(kFullyTaxed);
     const QString notTaxed = qs(kNotTaxed);
     const QString na = QStringLiteral("N/A");
@@ -41,7 +41,7 @@ std::vector<PrintoutLine> mainPrintoutLines(const frmMain& main) {
         row("Current Balance", printedAmount(text(Box::txtBal))),
         row("Inflation Rate", percent(Box::txtInf)),
         title(blank),
-        row("Deposits per Year", main.combo(Combo::comFreq)->currentText()),
+        row("Deposits per Year", qs(screen.selectedText(Combo::comFreq))),
         row("Deposit Amount", printedAmount(text(Box::txtDep))),
         row("Yearly Deposit Increase", percent(Box::txtYDI)),
         title(blank),
@@ -83,7 +83,7 @@ void printMainScreen(frmMain& main) {
     PrintSurface& printer = main.services().printer;
     if (dialog.ShowPrinter(printer) == DialogResult::Cancelled) return;
     if (!main.computeResults()) return;
-    printLines(printer, mainPrintoutLines(main));
+    printLines(printer, mainPrintoutLines(main.screen()));
 }
 
 } // namespace nestwise

@@ -10,6 +10,7 @@
 namespace nestwise {
 
 class frmMain;
+class MainScreenFields;
 class PrintSurface;
 
 struct PrintoutLine {
@@ -21,7 +22,7 @@ struct PrintoutLine {
 inline constexpr int kPrintoutValueColumn = 26;
 
 // The 28 lines, with the values read from the main screen as it is now.
-std::vector<PrintoutLine> mainPrintoutLines(const frmMain& main);
+std::vector<PrintoutLine> mainPrintoutLines(const MainScreenFields& screen);
 
 // A money entry as printed: a number typed in the box shows as money, an empty box as nothing,
 // and any other text (the marker "Varied") unchanged.

@@ -11,11 +11,13 @@
 //    activation runs no check, so one message never leads to another.
 //  - Choosing a plan type switches the two tax boxes on or off, keeping what was typed in
 //    SavedTax and SavedRTax so that switching back restores it.
-//  - F2 and F3 run the engine over this window's boxes: frmMain is the engine's field
-//    interface, and the engine shows its own messages and moves the focus itself.
+//  - F2 and F3 run the engine over this window's boxes through screen(), the engine's field
+//    interface; the engine shows its own messages and moves the focus itself. Every other
+//    part of the program reaches the boxes through screen() too.
 #pragma once
 
 #include "MainScreenFields.h"
+#include "MainSite.h"
 #include "PlanState.h"
 #include "Services.h"
 
@@ -23,7 +25,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,11 +36,12 @@ class QLineEdit;
 
 namespace nestwise {
 class LeaveChecks;
-}
+class MainCommands;
+} // namespace nestwise
 
 namespace nestwise {
 
-class frmMain : public QMainWindow, public MainScreenFields {
+class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     frmMain(PlanState& ps, Services& services, QWidget* parent = nullptr);
@@ -49,12 +51,9 @@ public:
     // The About box's text: the version line and the notice lines, each ended by LF CR.
     static QString aboutText();
 
-    // The engine's field interface.
-    std::string text(Box box) const override;
-    void setText(Box box, std::string_view text) override;
-    std::string selectedText(Combo combo) const override;
-    void setFocus(Box box) override;
-    void showPrompt(const std::string& message) override;
+    // The engine's field interface over this window's boxes and lists.
+    MainScreenFields& screen() { return m_screen; }
+    const MainScreenFields& screen() const { return m_screen; }
 
     QLineEdit* box(Box box) const { return m_boxes[static_cast<int>(box)]; }
     QComboBox* combo(Combo combo) const;
@@ -63,16 +62,17 @@ public:
     const PlanState& planState() const { return m_ps; }
     Services& services() { return m_services; }
 
-    // Selects a plan type by its place in the list and runs the plan-type switch, even when
-    // that item is already selected (reading an estimates file relies on this).
-    void selectPlanType(int index);
+    // What the windows of the program are installed on.
+    MainSite site() { return {m_ps, m_services, m_screen, *this, *m_commands}; }
 
     // A menu item by its name, for instance "mnuSavingsReport".
     QAction* action(const QString& name) const;
-    // Gives a menu item the command that a window of the program provides, and switches the
-    // item on. The variance items first reset VarFormExit, and "Tax Rates" first refuses
-    // while the pre-retirement tax box is switched off.
-    void setCommand(const QString& actionName, std::function<void()> command);
+    // Gives a menu item the command that a window of the program provides, with the
+    // command's own precondition if any, and switches the item on (see MainCommands). The
+    // variance items first reset VarFormExit, and "Tax Rates" first refuses while the
+    // pre-retirement tax box is switched off.
+    void setCommand(const QString& actionName, std::function<void()> command,
+                    std::function<bool()> before = {});
 
     // Runs the savings and then the withdrawal projection, as every command that shows
     // results does first; false when a check failed (its message has been shown).
@@ -96,22 +96,39 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The field interface, as a member rather than a base class so that the window's own
+    // names (setFocus, for one) keep their Qt meaning.
+    class Fields : public MainScreenFields {
+    public:
+        explicit Fields(frmMain& window) : m_window(window) {}
+        std::string text(Box box) const override;
+        void setText(Box box, std::string_view text) override;
+        std::string selectedText(Combo combo) const override;
+        void select(Combo combo, std::string_view text) override;
+        bool isEnabled(Box box) const override;
+        void setFocus(Box box) override;
+        void showPrompt(const std::string& message) override;
+
+    private:
+        frmMain& m_window;
+    };
+
     void buildControls();
     void buildMenus();
     void setTabOrderChain();
     void connectChangeReaction();
     void planTypeSwitch();
-    void runCommand(const QString& actionName);
     void assignHelpContexts();
 
     PlanState& m_ps;
     Services& m_services;
+    Fields m_screen{*this};
     std::unique_ptr<CommonDialog> m_fileDialog;
     std::array<QLineEdit*, kBoxCount> m_boxes{};
     QComboBox* m_comType = nullptr;
     QComboBox* m_comFreq = nullptr;
     LeaveChecks* m_leaveChecks = nullptr;
-    std::map<QString, std::function<void()>> m_commands;
+    MainCommands* m_commands = nullptr;
     std::function<void()> m_endProgram;
 };
 

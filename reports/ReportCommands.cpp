@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportCommands.h"
 
+#include "MainCommands.h"
+#include "Projections.h"
 #include "ReportLines.h"
 #include "ShownOnce.h"
-#include "frmMain.h"
 #include "frmReport.h"
 
 namespace nestwise {
@@ -13,18 +14,18 @@ namespace {
 // Holds the one report window while it is open; lives as long as the main window.
 class ReportCommands : public QObject {
 public:
-    explicit ReportCommands(frmMain& main) : QObject(&main), m_main(main) {
+    explicit ReportCommands(const MainSite& site) : QObject(&site.window), m_site(site) {
         setObjectName(QStringLiteral("ReportCommands"));
     }
 
     void savingsReport() {
         if (!projectionsReady()) return;
-        show(BuildSavingsReport(m_main.planState(), savingsReportTexts(m_main)));
+        show(BuildSavingsReport(m_site.ps, savingsReportTexts(m_site.screen)));
     }
 
     void withdrawalReport() {
         if (!projectionsReady()) return;
-        show(BuildWithdrawalReport(m_main.planState(), withdrawalReportTexts(m_main)));
+        show(BuildWithdrawalReport(m_site.ps, withdrawalReportTexts(m_site.screen)));
     }
 
 private:
@@ -32,15 +33,15 @@ private:
     // check has shown its message and put the focus on the entry at fault; the main screen is
     // brought forward so that the person sees where (the report window keeps its report).
     bool projectionsReady() {
-        if (m_main.computeResults()) return true;
-        m_main.raise();
-        m_main.activateWindow();
+        if (ComputeResults(m_site.ps, m_site.screen)) return true;
+        m_site.window.raise();
+        m_site.window.activateWindow();
         return false;
     }
 
     void show(const ReportLines& lines) {
         frmReport* window = m_window.getOrMake([this] {
-            auto* made = new frmReport(m_main.planState(), m_main.services(), &m_main);
+            auto* made = new frmReport(m_site.ps, m_site.services, &m_site.window);
             connect(made, &frmReport::savingsReportRequested, this, &ReportCommands::savingsReport);
             connect(made, &frmReport::withdrawalReportRequested, this,
                     &ReportCommands::withdrawalReport);
@@ -50,20 +51,21 @@ private:
         m_window.bringToFront();
     }
 
-    frmMain& m_main;
+    MainSite m_site;
     ShownOnce<frmReport> m_window;
 };
 
 } // namespace
 
-void installReports(frmMain& main) {
-    if (main.findChild<ReportCommands*>(QStringLiteral("ReportCommands"),
-                                        Qt::FindDirectChildrenOnly))
+void installReports(const MainSite& site) {
+    if (site.window.findChild<ReportCommands*>(QStringLiteral("ReportCommands"),
+                                               Qt::FindDirectChildrenOnly))
         return;
-    auto* commands = new ReportCommands(main);
-    main.setCommand(QStringLiteral("mnuSavingsReport"), [commands] { commands->savingsReport(); });
-    main.setCommand(QStringLiteral("mnuWithdrawalReport"),
-                    [commands] { commands->withdrawalReport(); });
+    auto* commands = new ReportCommands(site);
+    site.commands.setCommand(QStringLiteral("mnuSavingsReport"),
+                             [commands] { commands->savingsReport(); });
+    site.commands.setCommand(QStringLiteral("mnuWithdrawalReport"),
+                             [commands] { commands->withdrawalReport(); });
 }
 
 } // namespace nestwise

@@ -5,12 +5,12 @@
 // window's own report buttons run the same commands.
 #pragma once
 
-namespace nestwise {
+#include "MainSite.h"
 
-class frmMain;
+namespace nestwise {
 
 // Gives the main screen's mnuSavingsReport and mnuWithdrawalReport their commands. The report
 // window is made by the first report and shown again (not made again) while it is open.
-void installReports(frmMain& main);
+void installReports(const MainSite& site);
 
 } // namespace nestwise

@@ -6,6 +6,8 @@
 #include "MainScreenFields.h"
 #include "Parsers.h"
 #include "PlanState.h"
+#include "Projections.h"
+#include "VarianceStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +23,6 @@ constexpr std::string_view kBlankLine = " ";
 
 // A cell longer than this holds a schedule step; the first shorter cell ends the schedule.
 constexpr std::size_t kShortestItem = 8;
-
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
 
 // A rate as the sentences quote it: the box's text as typed, or 0 for an empty box.
 std::string_view quotedRate(const std::string& text) {
@@ -65,7 +60,7 @@ void appendSchedule(ReportLines& lines, const VarianceList& list) {
     lines.emplace_back(std::string(11, ' ') + "Rate  Years");
     for (int cell = 1; cell <= kMaxYears; ++cell) {
         const std::string& item = list[static_cast<std::size_t>(cell)];
-        if (characterCount(item) <= kShortestItem) break;
+        if (charCount(item) <= kShortestItem) break;
         lines.push_back(report::rateLine(item));
     }
 }
@@ -73,7 +68,7 @@ void appendSchedule(ReportLines& lines, const VarianceList& list) {
 void appendDepositBlock(ReportLines& lines, const PlanState& ps, const SavingsReportTexts& t) {
     // With no year of saving the projection fills no deposit table, so DepAmtYr(1) may still
     // hold an earlier plan's deposit: the sentence then quotes the deposit box itself.
-    const double first = ps.SavYrs >= 1 ? ps.DepAmtYr[1] : parseAmount(t.txtDep).value;
+    const double first = ps.SavYrs >= 1 ? ps.DepAmtYr[1] : readAmount(t.txtDep).value;
     const std::string firstDeposit = formatNumber(first, kSmallMoney);
     if (t.txtYDI.empty()) {
         if (t.txtDep == kVaried)
@@ -119,7 +114,7 @@ std::string upperCase(std::string_view text) {
 namespace report {
 
 std::string rightAligned(std::string_view text, int width) {
-    const auto length = static_cast<int>(characterCount(text));
+    const auto length = static_cast<int>(charCount(text));
     std::string out;
     out.reserve(text.size() + static_cast<std::size_t>(std::max(width - length, 0)));
     if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
@@ -128,8 +123,9 @@ std::string rightAligned(std::string_view text, int width) {
 }
 
 std::string rateLine(std::string_view item) {
-    const std::string_view afterFirst = item.substr(firstChars(item, 1).size());
-    std::string line(firstChars(afterFirst, 14));
+    // The value field without its first character, then the years.
+    const std::string_view field = stepValueField(item);
+    std::string line(field.substr(firstChars(field, 1).size()));
     line += "% ";
     line += lastChars(item, 3);
     return line;
@@ -167,7 +163,7 @@ ReportLines BuildSavingsReport(const PlanState& ps, const SavingsReportTexts& t)
     lines.emplace_back(std::string(26, ' ') + "PRE-RETIREMENT SAVINGS REPORT");
     lines.emplace_back(kBlankLine);
     lines.push_back(concat(
-        {"Your beginning balance is ", formatNumber(parseAmount(t.txtBal).value, kMoney), "."}));
+        {"Your beginning balance is ", formatNumber(readAmount(t.txtBal).value, kMoney), "."}));
     lines.emplace_back(kBlankLine);
     const report::FrequencyWords words = report::frequencyWords(ps.DepInterval);
     lines.push_back(concat({"Your deposits are applied once every ", words.period, "."}));
@@ -299,20 +295,13 @@ ReportLines BuildWithdrawalReport(const PlanState& ps, const WithdrawalReportTex
     double totalTaxes = 0;
     double totalInterest = 0;
     for (int y = 1; y <= years; ++y) {
-        double yearInterest = 0;
-        double yearTaxes = 0;
-        double yearWithdrawn = 0;
-        for (int month = 1; month <= 12; ++month) {
-            const double m = ps.RIntRate / 12 * b;
-            b = b + m;
-            yearInterest = yearInterest + m;
-            if (taxesOnInterest) {
-                b = b - ps.RTaxRate * m;
-                yearTaxes = yearTaxes + ps.RTaxRate * m;
-            }
-            b = b - w;
-            yearWithdrawn = yearWithdrawn + w;
-        }
+        const RetirementYear year =
+            StepRetirementYear(b, w, ps.RIntRate / 12, ps.RTaxRate, taxesOnInterest);
+        const double yearInterest = year.interest;
+        const double yearWithdrawn = year.withdrawn;
+        // Where the withdrawals are taxed, the report states a year's tax as twelve times one
+        // withdrawal's.
+        double yearTaxes = taxesOnInterest ? year.taxes : 0;
         const double worth = b * k * std::pow(1 - ps.InfRate, y);
 
         std::string row;

@@ -8,7 +8,6 @@
 #include "LeaveChecks.h"
 #include "Messages.h"
 #include "Services.h"
-#include "frmMain.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -26,9 +25,10 @@ QRect place(const TwipsRect& r) {
 
 } // namespace
 
-VarianceForm::VarianceForm(frmMain& main, VarianceKind kind)
-    : QWidget(&main, Qt::Window), m_main(main), m_ps(main.planState()), m_services(main.services()),
-      m_config(varianceConfig(kind)) {
+VarianceForm::VarianceForm(PlanState& ps, Services& services, MainScreenFields& screen,
+                           QWidget* mainWindow, VarianceKind kind)
+    : QWidget(mainWindow, Qt::Window), m_mainWindow(mainWindow), m_screen(screen), m_ps(ps),
+      m_services(services), m_config(varianceConfig(kind)) {
     setObjectName(qs(m_config.formName));
     setWindowTitle(qs(m_config.caption));
     setAccessibleName(qs(m_config.caption));
@@ -301,19 +301,8 @@ void VarianceForm::use() {
         m_value->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const bool conflict =
-        (m_config.kind == VarianceKind::Deposit && !m_main.box(Box::txtYDI)->text().isEmpty()) ||
-        (m_config.kind == VarianceKind::DepositIncrease &&
-         m_main.box(Box::txtDep)->text() == qs(kVaried));
-    if (conflict) {
-        message(msg::kDepositConflict);
-        m_save->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // The plan type may have switched the pre-retirement tax off while this form was open: a
-    // tax schedule put to use then would tax a plan that has no such tax.
-    if (m_config.kind == VarianceKind::Tax && !m_main.box(Box::txtTax)->isEnabled()) {
-        message(msg::kNoPreRetirementTax);
+    if (const std::string_view refusal = varianceUseRefusal(m_config, m_screen); !refusal.empty()) {
+        message(refusal);
         m_save->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -337,39 +326,16 @@ void VarianceForm::leave(std::string_view mode) {
     close();
 }
 
-void VarianceForm::focusMain(QWidget* box) {
-    box->setFocus(Qt::OtherFocusReason);
-    m_main.activateWindow();
-}
-
 void VarianceForm::closeEvent(QCloseEvent* event) {
     // The close mode is shared by the four forms; a close this form did not ask for itself is
     // the close box, whatever another form's Use or Save left there.
     const std::string mode = m_leaving ? m_ps.VarFormExit : std::string();
     m_leaving = false;
-    QLineEdit* mainBox = m_main.box(m_config.mainBox);
-    const QString varied = qs(kVaried);
-
-    if (mode == "use") {
-        mainBox->setText(varied);
-        QLineEdit* target = m_main.box(Box::txtYrs);
-        if (m_config.kind == VarianceKind::Interest)
-            target = m_main.box(Box::txtTax)->isEnabled() ? m_main.box(Box::txtTax)
-                                                          : m_main.box(Box::txtInf);
-        else if (m_config.kind == VarianceKind::Tax)
-            target = m_main.box(Box::txtInf);
-        focusMain(target);
-        event->accept();
-        return;
+    if (const std::optional<Box> focus = varianceClosed(m_config, m_screen, mode)) {
+        m_screen.setFocus(*focus);
+        m_mainWindow->activateWindow();
     }
-    if (mode == "save") {
-        if (mainBox->isEnabled()) focusMain(mainBox);
-        if (mainBox->text() == varied) mainBox->clear();
-        event->accept();
-        return;
-    }
-    if (mainBox->text() == varied) mainBox->clear();
-    if (m_list->count() > 0) {
+    if (mode.empty() && m_list->count() > 0) {
         message(varmsg::kExitByButtons);
         m_use->setFocus(Qt::OtherFocusReason);
         event->ignore();

@@ -32,15 +32,15 @@ class QPushButton;
 namespace nestwise {
 
 class CommonDialog;
-class frmMain;
 struct Services;
 
 class VarianceForm : public QWidget {
     Q_OBJECT
 public:
-    // A top-level window over the main screen, destroyed when it closes; the list box is
-    // loaded from the plan state.
-    VarianceForm(frmMain& main, VarianceKind kind);
+    // A top-level window over the main window, destroyed when it closes; the list box is
+    // loaded from the plan state, and the form reaches the main screen's boxes through screen.
+    VarianceForm(PlanState& ps, Services& services, MainScreenFields& screen, QWidget* mainWindow,
+                 VarianceKind kind);
     ~VarianceForm() override;
 
     const VarianceConfig& config() const { return m_config; }
@@ -64,7 +64,6 @@ private:
     // The check of the value or years box as it is left.
     std::optional<Refusal> checkLeft(QWidget* box);
     void message(std::string_view text);
-    void focusMain(QWidget* box);
 
     // The commands of the buttons.
     void add();
@@ -79,7 +78,8 @@ private:
     int selectedRow() const;
     void leave(std::string_view mode);
 
-    frmMain& m_main;
+    QWidget* m_mainWindow;
+    MainScreenFields& m_screen;
     PlanState& m_ps;
     Services& m_services;
     const VarianceConfig& m_config;

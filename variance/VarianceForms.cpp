@@ -2,9 +2,9 @@
 #include "VarianceForms.h"
 
 #include "EngineText.h"
+#include "MainCommands.h"
 #include "ShownOnce.h"
 #include "VarianceForm.h"
-#include "frmMain.h"
 
 #include <array>
 
@@ -16,13 +16,15 @@ namespace {
 class VarianceForms : public QObject {
     Q_OBJECT
 public:
-    explicit VarianceForms(frmMain& main) : QObject(&main), m_main(main) {
+    explicit VarianceForms(const MainSite& site) : QObject(&site.window), m_site(site) {
         setObjectName(QStringLiteral("varianceForms"));
     }
 
     void show(VarianceKind kind) {
-        m_forms[static_cast<std::size_t>(kind)].show(
-            [&] { return new VarianceForm(m_main, kind); });
+        m_forms[static_cast<std::size_t>(kind)].show([&] {
+            return new VarianceForm(m_site.ps, m_site.services, m_site.screen, &m_site.window,
+                                    kind);
+        });
     }
 
     VarianceForm* open(VarianceKind kind) const {
@@ -30,29 +32,29 @@ public:
     }
 
 private:
-    frmMain& m_main;
+    MainSite m_site;
     std::array<ShownOnce<VarianceForm>, std::size(kVarianceKinds)> m_forms;
 };
 
-VarianceForms* installed(frmMain& main) {
+VarianceForms* installed(QWidget& main) {
     return main.findChild<VarianceForms*>(QStringLiteral("varianceForms"),
                                           Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
 
-void installVarianceForms(frmMain& main) {
-    if (installed(main)) return;
-    auto* forms = new VarianceForms(main);
+void installVarianceForms(const MainSite& site) {
+    if (installed(site.window)) return;
+    auto* forms = new VarianceForms(site);
     // The main screen resets the close mode before each of these runs, and refuses Tax Rates
     // itself while the plan has no pre-retirement tax.
     for (VarianceKind kind : kVarianceKinds) {
         const VarianceConfig& config = varianceConfig(kind);
-        main.setCommand(qs(config.menuItem), [forms, kind] { forms->show(kind); });
+        site.commands.setCommand(qs(config.menuItem), [forms, kind] { forms->show(kind); });
     }
 }
 
-VarianceForm* openVarianceForm(frmMain& main, VarianceKind kind) {
+VarianceForm* openVarianceForm(QWidget& main, VarianceKind kind) {
     VarianceForms* forms = installed(main);
     return forms ? forms->open(kind) : nullptr;
 }

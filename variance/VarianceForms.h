@@ -3,18 +3,18 @@
 // instance each; choosing the item of an open form brings that form to the front.
 #pragma once
 
+#include "MainSite.h"
 #include "VarianceSchedule.h"
 
 namespace nestwise {
 
-class frmMain;
 class VarianceForm;
 
 // Gives the items Deposits, Yearly Deposit Increases, Interest Rates and Tax Rates their
 // commands. Installing again changes nothing.
-void installVarianceForms(frmMain& main);
+void installVarianceForms(const MainSite& site);
 
-// The open form of a kind, or nullptr when it is not open.
-VarianceForm* openVarianceForm(frmMain& main, VarianceKind kind);
+// The open form of a kind over that main window, or nullptr when it is not open.
+VarianceForm* openVarianceForm(QWidget& mainWindow, VarianceKind kind);
 
 } // namespace nestwise

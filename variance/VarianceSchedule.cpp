@@ -212,21 +212,6 @@ const VarianceConfig& varianceConfig(VarianceKind kind) {
     return configs[static_cast<std::size_t>(kind)];
 }
 
-std::size_t charCount(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !isContinuationByte(c); }));
-}
-
-std::optional<std::string> VarianceItem(std::string_view valueText, std::string_view yearsText) {
-    const std::size_t length = charCount(valueText);
-    if (length > kValueField) return std::nullopt;
-    std::string item(kValueField - length, ' ');
-    item += valueText;
-    item += "  ";
-    item += yearsText;
-    return item;
-}
-
 BoxCheck checkVarianceAmount(std::string_view text) {
     BoxCheck check;
     if (text.empty()) return check;
@@ -290,7 +275,7 @@ BoxCheck checkVarianceValue(const VarianceConfig& config, std::string_view text)
 
 BoxCheck checkVarianceYears(std::string_view text) {
     BoxCheck check;
-    const Parsed years = parseYears(text);
+    const Parsed years = readYears(text);
     if (!years.ok()) {
         check.message = years.message;
         return check;
@@ -325,6 +310,31 @@ void storeVarianceItems(VarianceList& list, const std::vector<std::string>& item
     const std::size_t kept = std::min(items.size(), static_cast<std::size_t>(kMaxSteps));
     for (std::size_t k = 0; k < kept; ++k)
         list[k + 1] = items[k];
+}
+
+std::string_view varianceUseRefusal(const VarianceConfig& config, const MainScreenFields& screen) {
+    if (config.kind == VarianceKind::Deposit && !screen.text(Box::txtYDI).empty())
+        return msg::kDepositConflict;
+    if (config.kind == VarianceKind::DepositIncrease && screen.text(Box::txtDep) == kVaried)
+        return msg::kDepositConflict;
+    if (config.kind == VarianceKind::Tax && !screen.isEnabled(Box::txtTax))
+        return msg::kNoPreRetirementTax;
+    return {};
+}
+
+std::optional<Box> varianceClosed(const VarianceConfig& config, MainScreenFields& screen,
+                                  std::string_view mode) {
+    if (mode == "use") {
+        screen.setText(config.mainBox, kVaried);
+        if (config.kind == VarianceKind::Interest)
+            return screen.isEnabled(Box::txtTax) ? Box::txtTax : Box::txtInf;
+        if (config.kind == VarianceKind::Tax) return Box::txtInf;
+        return Box::txtYrs;
+    }
+    const bool enabled = screen.isEnabled(config.mainBox);
+    if (screen.text(config.mainBox) == kVaried) screen.setText(config.mainBox, "");
+    if (mode == "save" && enabled) return config.mainBox;
+    return std::nullopt;
 }
 
 } // namespace nestwise

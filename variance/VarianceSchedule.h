@@ -8,6 +8,7 @@
 #include "MainScreenFields.h"
 #include "Messages.h"
 #include "PlanState.h"
+#include "VarianceStep.h"
 
 #include <optional>
 #include <string>
@@ -69,8 +70,7 @@ inline constexpr int kHelpReplace = 692;
 inline constexpr int kHelpDelete = 693;
 inline constexpr int kHelpClear = 694;
 
-// The width of a step's value field, and the most steps a plan-state list holds.
-inline constexpr std::size_t kValueField = 15;
+// The most steps a plan-state list holds. (A step's format is in VarianceStep.h.)
 inline constexpr int kMaxSteps = kMaxYears;
 
 // The program's words on the variance forms, beside those they share with the main screen's
@@ -93,10 +93,6 @@ inline constexpr std::string_view kExitByButtons =
     "Exit screen by clicking on one of the two commands at bottom of the screen.";
 inline constexpr std::string_view kScheduleFull = "A schedule holds at most 99 steps.";
 } // namespace varmsg
-
-// One step of a schedule: the value text right-aligned in the 15-character value field, two
-// blanks, and the years text as typed. A value text longer than the field makes no step.
-std::optional<std::string> VarianceItem(std::string_view valueText, std::string_view yearsText);
 
 // The check of a box as it is left: a refusal's message, or none.
 struct BoxCheck {
@@ -125,7 +121,15 @@ std::vector<std::string> loadVarianceItems(const VarianceList& list, std::size_t
 // Empties all 99 cells, then writes the steps into cells 1, 2, … (at most 99 are kept).
 void storeVarianceItems(VarianceList& list, const std::vector<std::string>& items);
 
-// Characters of a text as a person counts them (UTF-8 code points).
-std::size_t charCount(std::string_view text);
+// The refusal of a form's Use, or "" when the schedule may be put to use: deposits vary by the
+// deposit schedule or by the yearly increase, never by both, and a tax schedule needs a plan
+// with a pre-retirement tax (the plan type may have changed while the form was open).
+std::string_view varianceUseRefusal(const VarianceConfig& config, const MainScreenFields& screen);
+
+// How a form leaves the main screen as it closes: after Use ("use") the form's main-screen box
+// reads "Varied"; after Save ("save") or the close box ("") it no longer does. The result is
+// the main-screen box that takes the focus, if any.
+std::optional<Box> varianceClosed(const VarianceConfig& config, MainScreenFields& screen,
+                                  std::string_view mode);
 
 } // namespace nestwise

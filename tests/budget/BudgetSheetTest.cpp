@@ -330,6 +330,49 @@ private Q_SLOTS:
         QCOMPARE(rows, 7 + 1 + 28 + 1 + 1);
         QCOMPARE(pages[0][49], last.leftJustified(19) + "v38");
     }
+
+    // Apply without a window: the result goes into the main screen's box and the matching
+    // computation runs on the plan.
+    void applyGivesTheResultToThePlan_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("filled");   // the box Apply fills
+        QTest::addColumn<QString>("computed"); // a box the computation writes
+        QTest::newRow("current: deposit, then the projections")
+            << int(BudgetKind::Current) << "txtDep"
+            << "txtEndBal";
+        QTest::newRow("retirement: buying power, then the deposit")
+            << int(BudgetKind::Retirement) << "txtTrueWdr"
+            << "txtDep";
+    }
+    void applyGivesTheResultToThePlan() {
+        QFETCH(int, kind);
+        QFETCH(QString, filled);
+        QFETCH(QString, computed);
+        PlanState ps;
+        InitPlanState(ps);
+        InMemoryScreen screen(ps);
+        for (auto [b, text] : {std::pair{Box::txtBal, "10000"},
+                               {Box::txtYrs, "20"},
+                               {Box::txtInt, "11"},
+                               {Box::txtInf, "3"},
+                               {Box::txtRYrs, "25"},
+                               {Box::txtRInt, "7"},
+                               {Box::txtRTax, "30"}})
+            screen.setText(b, text);
+        screen.select(Combo::comFreq, "52");
+        auto boxNamed = [](const QString& name) {
+            for (int i = 0; i < kBoxCount; ++i)
+                if (qs(boxName(static_cast<Box>(i))) == name) return static_cast<Box>(i);
+            return Box::txtBal;
+        };
+        BudgetApply(ps, screen, static_cast<BudgetKind>(kind), "450.00");
+        QVERIFY2(ps.Prompt.empty(), ps.Prompt.c_str());
+        // The deposit solver shows the buying power again as money.
+        QVERIFY(qs(screen.text(boxNamed(filled))).endsWith(QStringLiteral("450.00")));
+        QVERIFY(!screen.text(boxNamed(computed)).empty());
+        if (kind == int(BudgetKind::Current))
+            QCOMPARE(qs(screen.selectedText(Combo::comFreq)), QStringLiteral("12"));
+    }
 };
 
 QTEST_APPLESS_MAIN(BudgetSheetTest)

@@ -7,9 +7,7 @@
 #include "PdfPrintSurface.h"
 #include "PlanState.h"
 #include "Projections.h"
-#include "RecordingPrintSurface.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedMessageBoxes.h"
+#include "WindowTest.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -28,9 +26,7 @@ using namespace nestwise;
 using nestwise::test::DialogKind;
 using nestwise::test::HelpRequest;
 using nestwise::test::PdfPrintSurface;
-using nestwise::test::RecordingPrintSurface;
-using nestwise::test::ScriptedDialogs;
-using nestwise::test::ScriptedMessageBoxes;
+using nestwise::test::WindowTest;
 
 Q_DECLARE_METATYPE(nestwise::BudgetKind)
 
@@ -51,17 +47,22 @@ constexpr Box kResults[] = {Box::txtEndBal, Box::txtTrueWorth, Box::txtFxdWdr, B
 
 } // namespace
 
-class BudgetWindowTest : public QObject {
+class BudgetWindowTest : public WindowTest {
     Q_OBJECT
 
-    PlanState ps;
-    ScriptedMessageBoxes messages;
-    RecordingPrintSurface printer;
     std::unique_ptr<PdfPrintSurface> paper;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<frmMain> main;
     QPointer<BudgetWindow> sheet;
+
+    void install(frmMain& window) override { installBudgets(window.site()); }
+    // The printout tests print on paper that pdftotext reads back.
+    void beforeEach() override {
+        if (QByteArray(QTest::currentTestFunction()).startsWith("printout"))
+            paper = std::make_unique<PdfPrintSurface>();
+    }
+    PrintSurface& printSurface() override {
+        return paper ? static_cast<PrintSurface&>(*paper) : printer;
+    }
+    void afterEach() override { paper.reset(); }
 
     // Opens a worksheet from the Budgets menu and waits until it takes the keyboard.
     BudgetWindow* open(BudgetKind kind) {
@@ -117,31 +118,6 @@ class BudgetWindowTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        messages.clear();
-        dialogs.clear();
-        printer.clear();
-        const bool onPaper = QByteArray(QTest::currentTestFunction()).startsWith("printout");
-        if (onPaper) paper = std::make_unique<PdfPrintSurface>();
-        services.reset(new Services{messages,
-                                    onPaper ? static_cast<PrintSurface&>(*paper)
-                                            : static_cast<PrintSurface&>(printer),
-                                    dialogs.factory()});
-        main = std::make_unique<frmMain>(ps, *services);
-        installBudgets(*main);
-        main->show();
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    }
-
-    void cleanup() {
-        QVERIFY2(!messages.anyInsideAnother(), "a message box opened inside another");
-        NESTWISE_VERIFY_SCRIPT(messages);
-        NESTWISE_VERIFY_SCRIPT(dialogs);
-        main.reset();
-        paper.reset();
-    }
-
     void looksAsDesigned_data() {
         QTest::addColumn<BudgetKind>("kind");
         QTest::addColumn<QString>("incomeFrame");
@@ -503,7 +479,7 @@ private Q_SLOTS:
         QCOMPARE(main->findChildren<BudgetWindow*>().size(), 2);
         QVERIFY(current->testAttribute(Qt::WA_DeleteOnClose));
         // Installing twice still gives one instance.
-        installBudgets(*main);
+        installBudgets(main->site());
         QCOMPARE(open(BudgetKind::Retirement), retirement);
     }
 
@@ -693,7 +669,7 @@ private Q_SLOTS:
         controls.append({button("Command2"), BudgetWindow::applyHelpContext(kind)});
         controls.append({button("Command1"), BudgetWindow::printHelpContext(kind)});
 
-        QFile file(QStringLiteral(NESTWISE_BUDGET_HELP));
+        QFile file(QStringLiteral(NESTWISE_HELP_DIR "/500-budgets.html"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString help = QString::fromUtf8(file.readAll());
         QSet<int> contexts;

@@ -3,6 +3,8 @@
 #include "EngineFixture.h"
 #include "Messages.h"
 
+#include <ostream>
+
 namespace nestwise::test {
 namespace {
 
@@ -106,13 +108,6 @@ TEST_F(DepositSolver, DepositTooLargeRefusesTheGoal) {
     EXPECT_EQ(box(Box::txtBal), "10000");
 }
 
-struct CheckCase {
-    const char* name;
-    std::vector<std::pair<Box, std::string>> entries;
-    std::string message;
-    Box focus;
-};
-
 class DepositSolverChecks : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(DepositSolverChecks, ReportFirstFailureAndFocusTheEntry) {
@@ -120,10 +115,7 @@ TEST_P(DepositSolverChecks, ReportFirstFailureAndFocusTheEntry) {
     enter({{Box::txtTrueWdr, "601.52"}});
     enter(GetParam().entries);
     ComputeDepositAmount(ps, screen);
-    EXPECT_EQ(ps.Prompt, GetParam().message);
-    EXPECT_EQ(screen.lastPrompt(), GetParam().message);
-    EXPECT_EQ(screen.promptCount(), 1);
-    EXPECT_EQ(boxName(screen.focus()), boxName(GetParam().focus));
+    expectStoppedAt(GetParam().message, GetParam().focus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DepositSolverChecks,

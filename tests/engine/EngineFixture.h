@@ -5,9 +5,11 @@
 #include "MainScreenFields.h"
 #include "PlanState.h"
 #include "Projections.h"
+#include "VarianceStep.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,20 +47,41 @@ protected:
 
     std::string box(Box b) const { return screen.text(b); }
 
+    // A check stopped the run: its message is in Prompt and was shown once, and the focus went
+    // to the entry at fault.
+    void expectStoppedAt(const std::string& message, Box focus) {
+        EXPECT_EQ(ps.Prompt, message);
+        EXPECT_EQ(screen.lastPrompt(), message);
+        EXPECT_EQ(screen.promptCount(), 1);
+        ASSERT_TRUE(screen.hasFocus());
+        EXPECT_EQ(boxName(screen.focus()), boxName(focus));
+    }
+
     PlanState ps;
     InMemoryScreen screen;
 };
 
-// Fills a schedule with steps as the variance forms write them: the value right-aligned in
-// fifteen characters, two blanks, then the years.
+// A row of a check table: entries that spoil one thing, the message the check gives and the
+// entry the focus goes to.
+struct CheckCase {
+    const char* name;
+    std::vector<std::pair<Box, std::string>> entries;
+    std::string message;
+    Box focus;
+};
+
+// Names the case in test output instead of a dump of its bytes.
+inline void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Fills a schedule with steps as the variance forms write them.
 inline void setSchedule(VarianceList& list, const std::vector<std::pair<std::string, int>>& steps) {
     for (auto& cell : list)
         cell.clear();
     int cell = 1;
     for (const auto& [value, years] : steps) {
-        std::string item =
-            std::string(15 - value.size(), ' ') + value + "  " + std::to_string(years);
-        list[static_cast<std::size_t>(cell++)] = item;
+        list[static_cast<std::size_t>(cell++)] = *VarianceItem(value, std::to_string(years));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <clocale>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -18,6 +19,11 @@ struct FormatCase {
     std::string pattern;
     std::string shown;
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.value << " as " << c.pattern;
+}
 
 class FormatNumberTest : public ::testing::TestWithParam<FormatCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace nestwise {
@@ -15,6 +16,11 @@ struct ReadCase {
     std::string text;
     double value;
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class LeadingNumberTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -55,6 +61,11 @@ struct NumberTextCase {
     bool isNumber;
 };
 
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const NumberTextCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class IsNumberTextTest : public ::testing::TestWithParam<NumberTextCase> {};
 
 TEST_P(IsNumberTextTest, AcceptsOnlyOneWholeNumber) {
@@ -78,6 +89,11 @@ struct ParseCase {
     double value;
     std::string message;
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 std::string caseName(const ::testing::TestParamInfo<ParseCase>& info) {
     std::string name;

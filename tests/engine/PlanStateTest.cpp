@@ -2,6 +2,8 @@
 // The plan state's start values, the flag lifecycle, and the clearing of the estimates.
 #include "EngineFixture.h"
 
+#include <ostream>
+
 namespace nestwise::test {
 namespace {
 
@@ -28,6 +30,11 @@ struct FlagCase {
     bool estChanged;
     bool recalcNeeded;
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FlagLifecycle : public EngineTest, public ::testing::WithParamInterface<FlagCase> {};
 

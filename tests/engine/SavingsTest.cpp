@@ -6,6 +6,7 @@
 #include "Messages.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace nestwise::test {
 namespace {
@@ -59,6 +60,11 @@ struct FrequencyCase {
     double interval;
     double deposits; // deposit months in the year
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const FrequencyCase& c, std::ostream* os) {
+    *os << "frequency " << c.freq;
+}
 class SavingsFrequency : public EngineTest, public ::testing::WithParamInterface<FrequencyCase> {};
 
 TEST_P(SavingsFrequency, DepositsFallInTheirMonths) {
@@ -155,13 +161,6 @@ TEST_F(Savings, VariedDepositsWithEmptyIncreasePass) {
 
 // Every check of the savings projection, in the order of its steps: the message and where the
 // focus goes. Each row starts from valid entries and spoils one thing.
-struct CheckCase {
-    const char* name;
-    std::vector<std::pair<Box, std::string>> entries;
-    std::string message;
-    Box focus;
-};
-
 class SavingsChecks : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(SavingsChecks, ReportFirstFailureAndFocusTheEntry) {
@@ -180,11 +179,7 @@ TEST_P(SavingsChecks, ReportFirstFailureAndFocusTheEntry) {
     enter(GetParam().entries);
     const double endBal = ps.EndBal;
     ComputeSavings(ps, screen);
-    EXPECT_EQ(ps.Prompt, GetParam().message);
-    EXPECT_EQ(screen.lastPrompt(), GetParam().message);
-    EXPECT_EQ(screen.promptCount(), 1);
-    ASSERT_TRUE(screen.hasFocus());
-    EXPECT_EQ(boxName(screen.focus()), boxName(GetParam().focus));
+    expectStoppedAt(GetParam().message, GetParam().focus);
     EXPECT_DOUBLE_EQ(ps.EndBal, endBal) << "a failed run keeps the last results";
     EXPECT_TRUE(ps.RecalcNeeded);
 }

@@ -4,6 +4,7 @@
 #include "Messages.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace nestwise::test {
 namespace {
@@ -140,13 +141,6 @@ TEST(SolveVarWdr, EmptiesTheBalanceFromTwoTrials) {
     }
 }
 
-struct CheckCase {
-    const char* name;
-    std::vector<std::pair<Box, std::string>> entries;
-    std::string message;
-    Box focus;
-};
-
 class WithdrawalChecks : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(WithdrawalChecks, ReportFirstFailureAndFocusTheEntry) {
@@ -155,11 +149,7 @@ TEST_P(WithdrawalChecks, ReportFirstFailureAndFocusTheEntry) {
     ComputeSavings(ps, screen);
     ASSERT_TRUE(ps.Prompt.empty()) << ps.Prompt;
     ComputeWithdrawals(ps, screen);
-    EXPECT_EQ(ps.Prompt, GetParam().message);
-    EXPECT_EQ(screen.lastPrompt(), GetParam().message);
-    EXPECT_EQ(screen.promptCount(), 1);
-    ASSERT_TRUE(screen.hasFocus());
-    EXPECT_EQ(boxName(screen.focus()), boxName(GetParam().focus));
+    expectStoppedAt(GetParam().message, GetParam().focus);
     EXPECT_TRUE(ps.RecalcNeeded);
 }
 

@@ -50,22 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(IsNumberText(text) == model::isNumberText(text),
                "IsNumberText of " + fuzz::shown(text));
 
-    expectVerdict("parseYears", text, parseYears(text), model::years(text), true);
-    expectVerdict("parsePercent", text, parsePercent(text), model::percent(text), true);
-    expectVerdict("parseAmount", text, parseAmount(text), model::amount(text), valid);
+    expectVerdict("readYears", text, readYears(text), model::years(text), true);
+    expectVerdict("readPercent", text, readPercent(text), model::percent(text), true);
+    expectVerdict("readAmount", text, readAmount(text), model::amount(text), valid);
 
     // Prompt: ParseYears sets it only on a refusal; the other two clear it first.
     const std::string earlier = "earlier";
     std::string prompt = earlier;
     ParseYears(text, prompt);
-    const Parsed y = parseYears(text);
+    const Parsed y = readYears(text);
     FUZZ_CHECK(prompt == (y.ok() ? earlier : std::string(y.message)), fuzz::shown(text));
     prompt = earlier;
     ParsePercent(text, prompt);
-    FUZZ_CHECK(prompt == parsePercent(text).message, fuzz::shown(text));
+    FUZZ_CHECK(prompt == readPercent(text).message, fuzz::shown(text));
     prompt = earlier;
     ParseAmount(text, prompt);
-    FUZZ_CHECK(prompt == parseAmount(text).message, fuzz::shown(text));
+    FUZZ_CHECK(prompt == readAmount(text).message, fuzz::shown(text));
 
     // Characters from either end, counted as a person sees them.
     if (valid) {

@@ -3,7 +3,7 @@
 // that refuse a damaged file, and the File menu's commands over real files.
 #include "EstimatesFile.h"
 #include "FileCommands.h"
-#include "MainWindowFixture.h"
+#include "WindowTest.h"
 
 #include "EngineText.h"
 #include <QDir>
@@ -47,24 +47,15 @@ QByteArray lines(const QList<QByteArray>& l) {
 
 } // namespace
 
-class EstimatesFileTest : public QObject {
+class EstimatesFileTest : public WindowTest {
     Q_OBJECT
 
-    MainWindowFixture f;
     std::unique_ptr<QTemporaryDir> dir;
     QString path(const char* name) const { return dir->filePath(QString::fromLatin1(name)); }
 
-private Q_SLOTS:
-    void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        f.open();
-    }
-    void cleanup() {
-        NESTWISE_VERIFY_SCRIPT(f.messages);
-        NESTWISE_VERIFY_SCRIPT(f.dialogs);
-        f.close();
-    }
+    void beforeEach() override { dir = std::make_unique<QTemporaryDir>(); }
 
+private Q_SLOTS:
     void layoutOfTheFile() {
         const QByteArray bytes = writeEstimates(fullPlan());
         const QList<QByteArray> l = bytes.split('\n');
@@ -220,96 +211,121 @@ private Q_SLOTS:
     }
 
     void saveAndOpenBringThePlanBack() {
-        f.choose(Combo::comType, qs(kFullyTaxed));
-        f.choose(Combo::comFreq, QStringLiteral("26"));
-        f.set(Box::txtBal, QStringLiteral("$1,200"));
-        f.set(Box::txtTax, QStringLiteral("25"));
-        f.set(Box::txtYrs, QStringLiteral("20"));
-        f.set(Box::txtRYrs, QStringLiteral("25"));
-        f.set(Box::txtTrueWdr, QStringLiteral("601.52"));
-        f.ps.IntVarList[1] = "            7.5  20";
-        f.set(Box::txtInt, QStringLiteral("Varied"));
-        f.ps.CurBudget[1] = 1500.25;
-        f.ps.RetBudget[38] = -42.5;
-        const Estimates saved = captureEstimates(*f.window);
+        choose(Combo::comType, qs(kFullyTaxed));
+        choose(Combo::comFreq, QStringLiteral("26"));
+        set(Box::txtBal, QStringLiteral("$1,200"));
+        set(Box::txtTax, QStringLiteral("25"));
+        set(Box::txtYrs, QStringLiteral("20"));
+        set(Box::txtRYrs, QStringLiteral("25"));
+        set(Box::txtTrueWdr, QStringLiteral("601.52"));
+        ps.IntVarList[1] = "            7.5  20";
+        set(Box::txtInt, QStringLiteral("Varied"));
+        ps.CurBudget[1] = 1500.25;
+        ps.RetBudget[38] = -42.5;
+        const Estimates saved = captureEstimates(ps, main->screen());
 
-        f.dialogs.nextSaveReturns(path("my.plan.txt"));
-        f.trigger("save");
+        dialogs.nextSaveReturns(path("my.plan.txt"));
+        trigger("save");
         QVERIFY(QFile::exists(path("my.rpe")));
-        QCOMPARE(f.ps.CurFile, path("my.rpe").toStdString());
-        QVERIFY(!f.ps.EstChanged);
+        QCOMPARE(ps.CurFile, path("my.rpe").toStdString());
+        QVERIFY(!ps.EstChanged);
 
         // A fresh program opens it.
-        f.close();
-        f.open();
-        f.dialogs.nextOpenReturns(path("my.rpe"));
-        f.trigger("Open");
-        QVERIFY(captureEstimates(*f.window).lists == saved.lists);
-        QCOMPARE(f.box(Box::txtTax)->text(), QStringLiteral("25"));
-        QVERIFY(f.box(Box::txtTax)->isEnabled());
-        QCOMPARE(f.combo(Combo::comFreq)->currentText(), QStringLiteral("26"));
-        QCOMPARE(f.box(Box::txtBal)->text(), QStringLiteral("$1,200"));
-        QCOMPARE(f.ps.CurBudget[1], 1500.25);
-        QCOMPARE(f.ps.RetBudget[38], -42.5);
+        main.reset();
+        dialogs.clear();
+        startMain();
+        dialogs.nextOpenReturns(path("my.rpe"));
+        trigger("Open");
+        QVERIFY(captureEstimates(ps, main->screen()).lists == saved.lists);
+        QCOMPARE(box(Box::txtTax)->text(), QStringLiteral("25"));
+        QVERIFY(box(Box::txtTax)->isEnabled());
+        QCOMPARE(combo(Combo::comFreq)->currentText(), QStringLiteral("26"));
+        QCOMPARE(box(Box::txtBal)->text(), QStringLiteral("$1,200"));
+        QCOMPARE(ps.CurBudget[1], 1500.25);
+        QCOMPARE(ps.RetBudget[38], -42.5);
         // The stored buying power and the results are not left on the screen.
         for (Box b :
              {Box::txtTrueWdr, Box::txtEndBal, Box::txtTrueWorth, Box::txtFxdWdr, Box::txtVarWdr})
-            QCOMPARE(f.box(b)->text(), QString());
-        QVERIFY(!f.ps.EstChanged);
-        QVERIFY(f.ps.RecalcNeeded);
-        QCOMPARE(f.ps.CurFile, path("my.rpe").toStdString());
+            QCOMPARE(box(b)->text(), QString());
+        QVERIFY(!ps.EstChanged);
+        QVERIFY(ps.RecalcNeeded);
+        QCOMPARE(ps.CurFile, path("my.rpe").toStdString());
 
-        // Save right after Open writes to the same file without a dialog.
-        f.set(Box::txtYrs, QStringLiteral("21"));
-        f.trigger("save");
-        QVERIFY(f.dialogs.shown().size() == 1);
-        QVERIFY(QFile(path("my.rpe")).open(QIODevice::ReadOnly));
-        QVERIFY(!f.ps.EstChanged);
+        // Save right after Open writes the new content to the same file without a dialog.
+        set(Box::txtYrs, QStringLiteral("21"));
+        trigger("save");
+        QVERIFY(dialogs.shown().size() == 1);
+        QFile file(path("my.rpe"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto written = readEstimates(file.readAll());
+        QVERIFY(std::holds_alternative<Estimates>(written));
+        QCOMPARE(std::get<Estimates>(written).entries[3], QStringLiteral("21")); // txtYrs
+        QVERIFY(!ps.EstChanged);
+    }
+
+    // Answered No, Open gives the changed estimates up: whatever is opened or not, a later
+    // Save asks for a name instead of writing over the file they came from.
+    void openAnsweredNoForgetsTheFile() {
+        ps.CurFile = path("old.rpe").toStdString();
+        set(Box::txtYrs, QStringLiteral("20"));
+        QVERIFY(ps.EstChanged);
+        messages.nextAnswer(Answer::No);
+        dialogs.nextOpenCancelled();
+        trigger("Open");
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("All current entries will be destroyed.\n\rDo you "
+                                            "want to save them to a file?")});
+        QVERIFY(ps.CurFile.empty());
+
+        dialogs.nextSaveCancelled();
+        trigger("save");
+        QCOMPARE(dialogs.shown().size(), 2);
+        QVERIFY(!QFile::exists(path("old.rpe")));
     }
 
     void disabledTaxBoxTakesItsStoredText() {
         Estimates e = fullPlan();
         e.planTypeCode = 1;
-        applyEstimates(*f.window, e);
-        QVERIFY(!f.box(Box::txtTax)->isEnabled());
-        QCOMPARE(f.box(Box::txtTax)->text(), QStringLiteral("25"));
+        applyEstimates(ps, main->screen(), e);
+        QVERIFY(!box(Box::txtTax)->isEnabled());
+        QCOMPARE(box(Box::txtTax)->text(), QStringLiteral("25"));
     }
 
     void newClearsAndSaveThenAsksForAName() {
-        f.set(Box::txtBal, QStringLiteral("5"));
-        f.ps.CurFile = path("old.rpe").toStdString();
-        f.messages.nextAnswer(Answer::No);
-        f.trigger("New");
+        set(Box::txtBal, QStringLiteral("5"));
+        ps.CurFile = path("old.rpe").toStdString();
+        messages.nextAnswer(Answer::No);
+        trigger("New");
         QCOMPARE(
-            f.messages.texts(),
+            messages.texts(),
             QStringList{QStringLiteral(
                 "All current entries will be destroyed.\n\rDo you want to save them to a file?")});
-        QCOMPARE(f.box(Box::txtBal)->text(), QString());
-        QCOMPARE(f.box(Box::txtInt)->text(), QStringLiteral("11"));
-        QCOMPARE(f.box(Box::txtRTax)->text(), QStringLiteral("30"));
-        QVERIFY(!f.ps.EstChanged);
-        QVERIFY(f.ps.CurFile.empty());
-        f.dialogs.nextSaveCancelled();
-        f.trigger("save");
-        QCOMPARE(f.dialogs.shown().size(), 1);
-        QCOMPARE(f.dialogs.shown().first().title,
+        QCOMPARE(box(Box::txtBal)->text(), QString());
+        QCOMPARE(box(Box::txtInt)->text(), QStringLiteral("11"));
+        QCOMPARE(box(Box::txtRTax)->text(), QStringLiteral("30"));
+        QVERIFY(!ps.EstChanged);
+        QVERIFY(ps.CurFile.empty());
+        dialogs.nextSaveCancelled();
+        trigger("save");
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.shown().first().title,
                  QStringLiteral("Select folder and name for your retirement planning estimates"));
-        QCOMPARE(f.dialogs.shown().first().filter,
+        QCOMPARE(dialogs.shown().first().filter,
                  QStringLiteral("Retirement Planning Estimates|*.rpe"));
     }
 
     void newOnARothPlanLeavesRetirementTaxEmpty() {
-        f.choose(Combo::comType, qs(kNotTaxed));
-        f.ps.EstChanged = false;
-        f.trigger("New");
-        QCOMPARE(f.box(Box::txtRTax)->text(), QString());
-        QVERIFY(f.messages.shown().isEmpty());
+        choose(Combo::comType, qs(kNotTaxed));
+        ps.EstChanged = false;
+        trigger("New");
+        QCOMPARE(box(Box::txtRTax)->text(), QString());
+        QVERIFY(messages.shown().isEmpty());
     }
 
     void saveWithNoNameSaysSo() {
-        f.dialogs.nextSaveCancelled(); // cancel raises no error yet: an empty name comes back
-        f.trigger("save");
-        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("No file name entered")});
+        dialogs.nextSaveCancelled(); // cancel raises no error yet: an empty name comes back
+        trigger("save");
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("No file name entered")});
     }
 
     void saveAsAsksBeforeOverwriting() {
@@ -317,24 +333,24 @@ private Q_SLOTS:
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.write("old");
         existing.close();
-        f.dialogs.nextSaveReturns(path("plan"));
-        f.messages.nextAnswer(Answer::No); // shows the dialog again
-        f.dialogs.nextSaveReturns(path("plan.rpe"));
-        f.messages.nextAnswer(Answer::Cancel); // writes nothing
-        f.trigger("Save_as");
-        QCOMPARE(f.dialogs.shown().size(), 2);
-        QVERIFY(f.dialogs.shown().first().cancelError);
-        QCOMPARE(f.messages.texts().first(),
+        dialogs.nextSaveReturns(path("plan"));
+        messages.nextAnswer(Answer::No); // shows the dialog again
+        dialogs.nextSaveReturns(path("plan.rpe"));
+        messages.nextAnswer(Answer::Cancel); // writes nothing
+        trigger("Save_as");
+        QCOMPARE(dialogs.shown().size(), 2);
+        QVERIFY(dialogs.shown().first().cancelError);
+        QCOMPARE(messages.texts().first(),
                  QStringLiteral("File already exists.  Do you want to overwrite it?"));
         QFile check(path("plan.rpe"));
         QVERIFY(check.open(QIODevice::ReadOnly));
         QCOMPARE(check.readAll(), QByteArray("old"));
 
         // Cancel raises the error from now on: a cancelled dialog ends quietly.
-        f.dialogs.nextSaveCancelled();
-        f.trigger("save");
-        QCOMPARE(f.ps.Prompt, std::string("Cancel was selected"));
-        QCOMPARE(f.messages.shown().size(), 2);
+        dialogs.nextSaveCancelled();
+        trigger("save");
+        QCOMPARE(ps.Prompt, std::string("Cancel was selected"));
+        QCOMPARE(messages.shown().size(), 2);
     }
 
     // Saving on the way out of the estimates asks before it replaces a file, as Save as does:
@@ -350,9 +366,9 @@ private Q_SLOTS:
         QFETCH(QString, command);
         auto run = [&] {
             if (command.isEmpty())
-                f.window->close();
+                main->close();
             else
-                f.window->action(command)->trigger();
+                main->action(command)->trigger();
         };
         QFile existing(path("existing.rpe"));
         QVERIFY(existing.open(QIODevice::WriteOnly));
@@ -365,132 +381,132 @@ private Q_SLOTS:
         const QString overwrite =
             QStringLiteral("File already exists.  Do you want to overwrite it?");
 
-        f.set(Box::txtBal, QStringLiteral("1234"));
-        f.messages.nextAnswer(Answer::Yes); // save first
-        f.dialogs.nextSaveReturns(path("existing"));
-        f.messages.nextAnswer(Answer::Cancel); // do not overwrite
+        set(Box::txtBal, QStringLiteral("1234"));
+        messages.nextAnswer(Answer::Yes); // save first
+        dialogs.nextSaveReturns(path("existing"));
+        messages.nextAnswer(Answer::Cancel); // do not overwrite
         run();
-        QCOMPARE(f.messages.texts().last(), overwrite);
+        QCOMPARE(messages.texts().last(), overwrite);
         QCOMPARE(existingBytes(), QByteArray("keep me"));
-        QCOMPARE(f.box(Box::txtBal)->text(), QStringLiteral("1234"));
-        QVERIFY(f.ps.EstChanged);
-        QCOMPARE(f.programEnds, 0);
-        QVERIFY(f.window->isVisible());
+        QCOMPARE(box(Box::txtBal)->text(), QStringLiteral("1234"));
+        QVERIFY(ps.EstChanged);
+        QCOMPARE(programEnds, 0);
+        QVERIFY(main->isVisible());
 
-        f.messages.nextAnswer(Answer::Yes);
-        f.dialogs.nextSaveReturns(path("existing.rpe"));
-        f.messages.nextAnswer(Answer::No); // another name, then
-        f.dialogs.nextSaveReturns(path("fresh"));
-        if (command == QLatin1String("Open")) f.dialogs.nextOpenCancelled();
+        messages.nextAnswer(Answer::Yes);
+        dialogs.nextSaveReturns(path("existing.rpe"));
+        messages.nextAnswer(Answer::No); // another name, then
+        dialogs.nextSaveReturns(path("fresh"));
+        if (command == QLatin1String("Open")) dialogs.nextOpenCancelled();
         run();
-        QCOMPARE(f.messages.texts().count(overwrite), 2);
+        QCOMPARE(messages.texts().count(overwrite), 2);
         QCOMPARE(existingBytes(), QByteArray("keep me"));
         QVERIFY(QFileInfo::exists(path("fresh.rpe")));
     }
 
     void failedSaveKeepsTheOldFileByteForByte() {
-        f.dialogs.nextSaveReturns(path("keep"));
-        f.trigger("save");
+        dialogs.nextSaveReturns(path("keep"));
+        trigger("save");
         QFile file(path("keep.rpe"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
         file.close();
 
         // A disk that fills up during the write: the size limit makes the write fail midway.
-        f.set(Box::txtBal, QStringLiteral("999"));
+        set(Box::txtBal, QStringLiteral("999"));
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small{1024, old.rlim_max};
         setrlimit(RLIMIT_FSIZE, &small);
-        f.dialogs.nextSaveCancelled(); // Save goes on to offer its dialog; nothing is chosen
-        f.trigger("save");
+        dialogs.nextSaveCancelled(); // Save goes on to offer its dialog; nothing is chosen
+        trigger("save");
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
 
         QCOMPARE(
-            f.messages.texts(),
+            messages.texts(),
             (QStringList{
                 QStringLiteral("Error number  61 was encountered.\n\rError Message:\n\rDisk full"),
                 QStringLiteral("No file name entered")}));
-        QVERIFY(f.ps.EstChanged);
+        QVERIFY(ps.EstChanged);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.rpe")});
     }
 
     void cutFileChangesNothingOnTheScreen() {
-        f.set(Box::txtBal, QStringLiteral("777"));
-        f.ps.IntVarList[1] = "              5  1";
-        f.ps.EstChanged = false;
+        set(Box::txtBal, QStringLiteral("777"));
+        ps.IntVarList[1] = "              5  1";
+        ps.EstChanged = false;
         QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
         QFile cut(path("cut.rpe"));
         QVERIFY(cut.open(QIODevice::WriteOnly));
         cut.write(lines(l.mid(0, 300)));
         cut.close();
-        const Estimates before = captureEstimates(*f.window);
-        f.dialogs.nextOpenReturns(path("cut.rpe"));
-        f.trigger("Open");
+        const Estimates before = captureEstimates(ps, main->screen());
+        dialogs.nextOpenReturns(path("cut.rpe"));
+        trigger("Open");
         QCOMPARE(
-            f.messages.texts(),
+            messages.texts(),
             QStringList{QStringLiteral(
                 "Error number  62 was encountered.\n\rError Message:\n\rInput past end of file")});
-        QVERIFY(captureEstimates(*f.window) == before);
-        QVERIFY(!f.ps.EstChanged);
-        QVERIFY(f.ps.FileName.empty());
+        QVERIFY(captureEstimates(ps, main->screen()) == before);
+        QVERIFY(!ps.EstChanged);
+        QVERIFY(ps.FileName.empty());
     }
 
     void openingAMissingFileReportsIt() {
-        f.dialogs.nextOpenReturns(path("nowhere.rpe"));
-        f.trigger("Open");
-        QCOMPARE(f.messages.texts(),
+        dialogs.nextOpenReturns(path("nowhere.rpe"));
+        trigger("Open");
+        QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral(
                      "Error number  53 was encountered.\n\rError Message:\n\rFile not found")});
     }
 
     void exitAndCloseKeepTheProgramWhenTheWriteFails() {
-        f.set(Box::txtBal, QStringLiteral("1"));
-        f.messages.nextAnswer(Answer::Yes);
-        f.dialogs.nextSaveReturns(path("no/such/folder/plan"));
-        f.trigger("Exit");
-        QCOMPARE(f.programEnds, 0);
-        QCOMPARE(f.messages.texts().first(),
+        set(Box::txtBal, QStringLiteral("1"));
+        messages.nextAnswer(Answer::Yes);
+        dialogs.nextSaveReturns(path("no/such/folder/plan"));
+        trigger("Exit");
+        QCOMPARE(programEnds, 0);
+        QCOMPARE(messages.texts().first(),
                  QStringLiteral("Do you want to save your estimates to a file?"));
-        QVERIFY(f.messages.texts().last().startsWith(
+        QVERIFY(messages.texts().last().startsWith(
             QStringLiteral("Error number  76 was encountered.")));
 
-        f.messages.nextAnswer(Answer::Yes);
-        f.dialogs.nextSaveReturns(path("no/such/folder/plan"));
-        QVERIFY(!f.window->close());
-        QVERIFY(f.window->isVisible());
+        messages.nextAnswer(Answer::Yes);
+        dialogs.nextSaveReturns(path("no/such/folder/plan"));
+        QVERIFY(!main->close());
+        QVERIFY(main->isVisible());
 
-        f.messages.nextAnswer(Answer::Cancel);
-        f.trigger("Exit");
-        QCOMPARE(f.programEnds, 0);
-        f.messages.nextAnswer(Answer::No);
-        f.trigger("Exit");
-        QCOMPARE(f.programEnds, 1);
+        messages.nextAnswer(Answer::Cancel);
+        trigger("Exit");
+        QCOMPARE(programEnds, 0);
+        messages.nextAnswer(Answer::No);
+        trigger("Exit");
+        QCOMPARE(programEnds, 1);
     }
 
     void unchangedEstimatesEndWithoutAQuestion() {
-        f.ps.EstChanged = false;
-        f.trigger("Exit");
-        QCOMPARE(f.programEnds, 1);
-        QVERIFY(f.window->close());
+        ps.EstChanged = false;
+        trigger("Exit");
+        QCOMPARE(programEnds, 1);
+        QVERIFY(main->close());
         QTest::qWait(0);
-        QCOMPARE(f.programEnds, 2);
-        QVERIFY(f.messages.shown().isEmpty());
+        QCOMPARE(programEnds, 2);
+        QVERIFY(messages.shown().isEmpty());
     }
 
     void openAfterSavingKeepsTheNewFileWhenCancelled() {
-        f.set(Box::txtBal, QStringLiteral("1"));
-        f.messages.nextAnswer(Answer::Yes);
-        f.dialogs.nextSaveReturns(path("first"));
-        f.dialogs.nextOpenCancelled();
-        f.trigger("Open");
-        QCOMPARE(f.ps.CurFile, path("first.rpe").toStdString());
+        set(Box::txtBal, QStringLiteral("1"));
+        messages.nextAnswer(Answer::Yes);
+        dialogs.nextSaveReturns(path("first"));
+        dialogs.nextOpenCancelled();
+        trigger("Open");
+        QCOMPARE(ps.CurFile, path("first.rpe").toStdString());
         QVERIFY(
-            f.messages.texts() ==
+            messages.texts() ==
             QStringList{QStringLiteral(
                 "All current entries will be destroyed.\n\rDo you want to save them to a file?")});
     }

@@ -4,10 +4,10 @@
 #include "ContextHelp.h"
 #include "HelpViewer.h"
 #include "MainPrintout.h"
-#include "MainWindowFixture.h"
 #include "Messages.h"
 #include "EngineText.h"
 #include "PdfPrintSurface.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,15 +19,13 @@
 using namespace nestwise;
 using namespace nestwise::test;
 
-class PrintoutAndHelpTest : public QObject {
+class PrintoutAndHelpTest : public WindowTest {
     Q_OBJECT
-
-    MainWindowFixture f;
 
     // The printed page as text lines, read back from the PDF with exact columns.
     QStringList printPage(PdfPrintSurface& pdf) {
-        f.dialogs.nextPrintAccepted();
-        f.trigger("Print");
+        dialogs.nextPrintAccepted();
+        trigger("Print");
         const QStringList pages = pdf.pages(6);
         if (pages.isEmpty()) return {};
         QStringList l = pages.first().split(QLatin1Char('\n'));
@@ -43,12 +41,6 @@ class PrintoutAndHelpTest : public QObject {
     }
 
 private Q_SLOTS:
-    void cleanup() {
-        NESTWISE_VERIFY_SCRIPT(f.messages);
-        NESTWISE_VERIFY_SCRIPT(f.dialogs);
-        f.close();
-    }
-
     void printoutByPlanType_data() {
         QTest::addColumn<QString>("planType");
         QTest::addColumn<QString>("preTax");
@@ -63,17 +55,17 @@ private Q_SLOTS:
     void printoutByPlanType() {
         QFETCH(QString, planType);
         PdfPrintSurface pdf;
-        f.open(&pdf);
-        f.choose(Combo::comType, planType);
-        if (f.box(Box::txtTax)->isEnabled()) f.set(Box::txtTax, QStringLiteral("25"));
-        f.set(Box::txtBal, QStringLiteral("1000"));
-        f.set(Box::txtDep, QStringLiteral("Varied"));
-        f.set(Box::txtYDI, QString());
-        f.ps.DepVarList[1] = "            100  2";
-        f.ps.IntVarList[1] = "              6  2";
-        f.set(Box::txtInt, QStringLiteral("Varied"));
-        f.set(Box::txtYrs, QStringLiteral("2"));
-        f.set(Box::txtRYrs, QStringLiteral("10"));
+        startMain(&pdf);
+        choose(Combo::comType, planType);
+        if (box(Box::txtTax)->isEnabled()) set(Box::txtTax, QStringLiteral("25"));
+        set(Box::txtBal, QStringLiteral("1000"));
+        set(Box::txtDep, QStringLiteral("Varied"));
+        set(Box::txtYDI, QString());
+        ps.DepVarList[1] = "            100  2";
+        ps.IntVarList[1] = "              6  2";
+        set(Box::txtInt, QStringLiteral("Varied"));
+        set(Box::txtYrs, QStringLiteral("2"));
+        set(Box::txtRYrs, QStringLiteral("10"));
         const QStringList page = printPage(pdf);
         QCOMPARE(page.size(), 28);
         // Columns are measured from where the labels start on the page.
@@ -93,14 +85,13 @@ private Q_SLOTS:
         QCOMPARE(valueOf(page, QStringLiteral("Deposits per Year")), QStringLiteral("12"));
         // The results are computed before printing and printed as the boxes show them.
         QCOMPARE(valueOf(page, QStringLiteral("Balance for Retirement")),
-                 f.box(Box::txtEndBal)->text());
-        QVERIFY(!f.box(Box::txtEndBal)->text().isEmpty());
+                 box(Box::txtEndBal)->text());
+        QVERIFY(!box(Box::txtEndBal)->text().isEmpty());
         // Every value starts at column 26.
         QCOMPARE(page[4].indexOf(planType) - left, kPrintoutValueColumn - 1);
     }
 
     void emptyBalancePrintsNothing() {
-        f.open();
         QCOMPARE(printedAmount(QString()), QString());
         QCOMPARE(printedAmount(QStringLiteral("1000")), QStringLiteral("$1,000.00"));
         QCOMPARE(printedAmount(QStringLiteral("$1,200")), QStringLiteral("$1,200.00"));
@@ -108,54 +99,50 @@ private Q_SLOTS:
     }
 
     void cancelOrFailedCheckPrintsNothing() {
-        f.open();
-        f.dialogs.nextPrintCancelled();
-        f.trigger("Print");
-        QVERIFY(f.recorder.operations().isEmpty());
-        QVERIFY(f.messages.shown().isEmpty());
-        f.set(Box::txtYrs, QStringLiteral("abc"));
-        f.dialogs.nextPrintAccepted();
-        f.trigger("Print");
-        QVERIFY(f.recorder.operations().isEmpty());
-        QCOMPARE(f.messages.texts(), QStringList{qs(msg::kInvalidYears)});
-        QCOMPARE(f.dialogs.shown().last().flags, 12);
+        dialogs.nextPrintCancelled();
+        trigger("Print");
+        QVERIFY(printer.operations().isEmpty());
+        QVERIFY(messages.shown().isEmpty());
+        set(Box::txtYrs, QStringLiteral("abc"));
+        dialogs.nextPrintAccepted();
+        trigger("Print");
+        QVERIFY(printer.operations().isEmpty());
+        QCOMPARE(messages.texts(), QStringList{qs(msg::kInvalidYears)});
+        QCOMPARE(dialogs.shown().last().flags, 12);
     }
 
     void f1OpensTheTopicOfTheFocusedBox() {
-        f.open();
-        f.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        f.box(Box::txtBal)->setFocus();
-        QTest::keyClick(f.box(Box::txtBal), Qt::Key_F1);
-        f.combo(Combo::comFreq)->setFocus();
-        QTest::keyClick(f.combo(Combo::comFreq), Qt::Key_F1);
-        QCOMPARE(f.dialogs.helpRequests().size(), 2);
-        QCOMPARE(f.dialogs.helpRequests()[0].helpFile, QStringLiteral("Nestwise.Hlp"));
-        QCOMPARE(f.dialogs.helpRequests()[0].context, 260);
-        QCOMPARE(f.dialogs.helpRequests()[0].command, kHelpContext);
-        QCOMPARE(f.dialogs.helpRequests()[1].context, 280);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        box(Box::txtBal)->setFocus();
+        QTest::keyClick(box(Box::txtBal), Qt::Key_F1);
+        combo(Combo::comFreq)->setFocus();
+        QTest::keyClick(combo(Combo::comFreq), Qt::Key_F1);
+        QCOMPARE(dialogs.helpRequests().size(), 2);
+        QCOMPARE(dialogs.helpRequests()[0].helpFile, QStringLiteral("Nestwise.Hlp"));
+        QCOMPARE(dialogs.helpRequests()[0].context, 260);
+        QCOMPARE(dialogs.helpRequests()[0].command, kHelpContext);
+        QCOMPARE(dialogs.helpRequests()[1].context, 280);
     }
 
     void f1OnAHighlightedMenuItem() {
-        f.open();
-        auto* menu = f.window->findChild<QMenu*>(QStringLiteral("ComputeResults"));
+        auto* menu = main->findChild<QMenu*>(QStringLiteral("ComputeResults"));
         QVERIFY(menu);
         menu->popup(QPoint(10, 10));
-        menu->setActiveAction(f.window->action(QStringLiteral("ReqDepAmt")));
+        menu->setActiveAction(main->action(QStringLiteral("ReqDepAmt")));
         QTest::keyClick(menu, Qt::Key_F1);
         menu->hide();
-        QCOMPARE(f.dialogs.helpRequests().size(), 1);
-        QCOMPARE(f.dialogs.helpRequests()[0].context, 100);
+        QCOMPARE(dialogs.helpRequests().size(), 1);
+        QCOMPARE(dialogs.helpRequests()[0].context, 100);
     }
 
     void helpTopicsAndAbout() {
-        f.open();
-        f.trigger("Topics");
-        QCOMPARE(f.dialogs.helpRequests().size(), 1);
-        QCOMPARE(f.dialogs.helpRequests()[0].command, 3);
-        f.trigger("About");
-        QCOMPARE(f.messages.texts().size(), 1);
-        const QString about = f.messages.texts().first();
+        trigger("Topics");
+        QCOMPARE(dialogs.helpRequests().size(), 1);
+        QCOMPARE(dialogs.helpRequests()[0].command, 3);
+        trigger("About");
+        QCOMPARE(messages.texts().size(), 1);
+        const QString about = messages.texts().first();
         QVERIFY(about.startsWith(QStringLiteral("Nestwise version 2.1\n\r")));
         QVERIFY(about.endsWith(QStringLiteral("\n\r")));
         QVERIFY(about.contains(QStringLiteral("GNU General Public License, version 3 or later")));

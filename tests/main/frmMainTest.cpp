@@ -5,9 +5,7 @@
 #include "EngineText.h"
 #include "Messages.h"
 #include "PlanState.h"
-#include "RecordingPrintSurface.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedMessageBoxes.h"
+#include "WindowTest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,29 +18,19 @@
 #include <memory>
 
 using namespace nestwise;
-using nestwise::test::RecordingPrintSurface;
-using nestwise::test::ScriptedDialogs;
-using nestwise::test::ScriptedMessageBoxes;
+using nestwise::test::WindowTest;
 
 namespace {
 
-const QString kDepositConflict = QStringLiteral(
-    "You cannot alter deposit amounts using both deposit increases and deposit variances.");
+const QString kDepositConflict = qs(msg::kDepositConflict);
 
 } // namespace
 
-class frmMainTest : public QObject {
+class frmMainTest : public WindowTest {
     Q_OBJECT
 
-    PlanState ps;
-    ScriptedMessageBoxes messages;
-    RecordingPrintSurface printer;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<frmMain> window;
-
-    QLineEdit* edit(Box b) { return window->box(b); }
-    QComboBox* list(Combo c) { return window->combo(c); }
+    QLineEdit* edit(Box b) { return main->box(b); }
+    QComboBox* list(Combo c) { return main->combo(c); }
 
     // Types into a box as a user would: click into it, select what is there, type.
     void type(Box b, const QString& text) {
@@ -75,28 +63,11 @@ class frmMainTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        messages.clear();
-        dialogs.clear();
-        services.reset(new Services{messages, printer, dialogs.factory()});
-        window = std::make_unique<frmMain>(ps, *services);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void cleanup() {
-        QVERIFY2(!messages.anyInsideAnother(), "a message box opened inside another");
-        NESTWISE_VERIFY_SCRIPT(messages);
-        NESTWISE_VERIFY_SCRIPT(dialogs);
-        window.reset();
-    }
-
     void startUpState() {
-        QCOMPARE(window->windowTitle(),
+        QCOMPARE(main->windowTitle(),
                  QStringLiteral("$$$ Nestwise $$$                      Main Screen"));
-        QVERIFY(!window->windowIcon().isNull());
-        QCOMPARE(window->centralWidget()->size(), QSize(636, 390));
+        QVERIFY(!main->windowIcon().isNull());
+        QCOMPARE(main->centralWidget()->size(), QSize(636, 390));
         QVERIFY(!ps.EstChanged);
         QVERIFY(ps.RecalcNeeded);
         QCOMPARE(focusName(), QStringLiteral("txtBal"));
@@ -121,8 +92,8 @@ private Q_SLOTS:
                  QColor(192, 192, 192));
         for (const char* name : {"Label1", "Label4", "Frame1", "Frame2", "Label2", "Label35",
                                  "lblTax", "lblRTax", "txtRIntPercent"})
-            QVERIFY2(window->findChild<QWidget*>(QString::fromLatin1(name)), name);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("txtRIntPercent"))->text(),
+            QVERIFY2(main->findChild<QWidget*>(QString::fromLatin1(name)), name);
+        QCOMPARE(main->findChild<QLabel*>(QStringLiteral("txtRIntPercent"))->text(),
                  QStringLiteral("% "));
     }
 
@@ -133,17 +104,17 @@ private Q_SLOTS:
                                                         {"mnuSavingsReport", Qt::Key_F5},
                                                         {"mnuWithdrawalReport", Qt::Key_F6}};
         for (const auto& [name, key] : keys) {
-            auto* action = window->findChild<QAction*>(QString::fromLatin1(name));
+            auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
             QVERIFY2(action, name);
             QCOMPARE(action->shortcut(), QKeySequence(key));
         }
         QStringList titles;
-        for (QAction* a : window->menuBar()->actions())
+        for (QAction* a : main->menuBar()->actions())
             titles << a->text();
         QCOMPARE(titles, (QStringList{"&File", "Compute Results", "Explain Results", "Reports",
                                       "Graphs", "&Variable Entries", "&Budgets", "&Help"}));
-        QVERIFY(window->findChild<QAction*>(QStringLiteral("FullScreen"))->isEnabled());
-        QVERIFY(window->findChild<QAction*>(QStringLiteral("VarTaxes"))->isEnabled());
+        QVERIFY(main->findChild<QAction*>(QStringLiteral("FullScreen"))->isEnabled());
+        QVERIFY(main->findChild<QAction*>(QStringLiteral("VarTaxes"))->isEnabled());
     }
 
     void tabOrderSkipsSwitchedOffBoxes_data() {
@@ -316,7 +287,7 @@ private Q_SLOTS:
         list(Combo::comType)->setCurrentIndex(list(Combo::comType)->findText(planType));
         edit(Box::txtDep)->setText(depText);
         edit(Box::txtYDI)->setText(ydiText);
-        auto* target = window->findChild<QLineEdit*>(boxName);
+        auto* target = main->findChild<QLineEdit*>(boxName);
         QVERIFY(target);
         target->setFocus(Qt::OtherFocusReason);
         target->selectAll();
@@ -430,7 +401,7 @@ private Q_SLOTS:
     }
 
     void taxRatesRefusedWithoutPreRetirementTax() {
-        QAction* taxRates = window->findChild<QAction*>(QStringLiteral("VarTaxes"));
+        QAction* taxRates = main->findChild<QAction*>(QStringLiteral("VarTaxes"));
         for (auto type : {kTaxDeferred, kNotTaxed}) {
             messages.clear();
             choosePlanType(type);

@@ -2,6 +2,7 @@
 #include "ReportEntries.h"
 
 #include "FileErrors.h"
+#include "frmMain.h"
 
 namespace nestwise::test {
 
@@ -29,22 +30,11 @@ Estimates readCaseEstimates(const std::string& path, std::string& error) {
 }
 
 void enter(const Estimates& estimates, PlanState& ps, InMemoryScreen& screen) {
-    ps.DepVarList = estimates.lists[0];
-    ps.YdiVarList = estimates.lists[1];
-    ps.IntVarList = estimates.lists[2];
-    ps.TaxVarList = estimates.lists[3];
-    ps.InfVarList = estimates.lists[4];
-    ps.CurBudget = estimates.curBudget;
-    ps.RetBudget = estimates.retBudget;
-    const auto type = static_cast<std::size_t>(planTypeIndexForCode(estimates.planTypeCode));
-    screen.select(Combo::comType, kPlanTypes[type]);
-    screen.select(Combo::comFreq, frequencyForCode(estimates.frequencyCode).toStdString());
-    for (std::size_t i = 0; i < kEstimateEntryBoxes.size(); ++i)
-        screen.setText(kEstimateEntryBoxes[i], estimates.entries[i].toStdString());
+    applyEstimates(ps, screen, estimates);
 }
 
 void enter(const Estimates& estimates, frmMain& main) {
-    applyEstimates(main, estimates);
+    applyEstimates(main.planState(), main.screen(), estimates);
 }
 
 } // namespace nestwise::test

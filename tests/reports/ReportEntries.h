@@ -19,9 +19,7 @@ namespace nestwise::test {
 // open, gives its file error in `error` and default estimates.
 Estimates readCaseEstimates(const std::string& path, std::string& error);
 
-// Enters the estimates as a person would: the schedules and budgets straight into the plan
-// state, as the variance and budget forms leave them, then the plan type, the frequency and
-// the entry boxes in the file's order.
+// Puts the estimates on the screen in memory as opening the file does.
 void enter(const Estimates& estimates, PlanState& ps, InMemoryScreen& screen);
 // Puts the estimates on the main window as opening the file does.
 void enter(const Estimates& estimates, frmMain& main);

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace nestwise::test {
@@ -179,6 +180,11 @@ struct CrossCheck {
     const char* retirementTax;
 };
 
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const CrossCheck& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WithdrawalTable : public ::testing::TestWithParam<CrossCheck> {};
 
 TEST_P(WithdrawalTable, AgreesWithTheRetirementTables) {
@@ -270,6 +276,11 @@ struct DepositCase {
     ReportLines block;
 };
 
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const DepositCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DepositBlock : public ::testing::TestWithParam<DepositCase> {};
 
 TEST_P(DepositBlock, TakesItsFormFromTheIncreaseAndDepositBoxes) {
@@ -334,6 +345,11 @@ struct FrequencyCase {
     const char* sentence;
     const char* heading;
 };
+
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const FrequencyCase& c, std::ostream* os) {
+    *os << "frequency " << c.frequency;
+}
 
 class FrequencyWordsTest : public ::testing::TestWithParam<FrequencyCase> {};
 

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     test::ScriptedDialogs dialogs;
     Services services{messages, printer, dialogs.factory()};
     frmMain window(ps, services);
-    installReports(window);
+    installReports(window.site());
     window.show();
 
     std::string error;

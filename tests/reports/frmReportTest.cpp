@@ -9,13 +9,11 @@
 #include "Messages.h"
 #include "PdfPrintSurface.h"
 #include "PlanState.h"
-#include "RecordingPrintSurface.h"
 #include "ReportCommands.h"
 #include "ReportEntries.h"
 #include "ReportLines.h"
 #include "ReportOutput.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedMessageBoxes.h"
+#include "WindowTest.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -34,9 +32,7 @@
 
 using namespace nestwise;
 using nestwise::test::PdfPrintSurface;
-using nestwise::test::RecordingPrintSurface;
-using nestwise::test::ScriptedDialogs;
-using nestwise::test::ScriptedMessageBoxes;
+using nestwise::test::WindowTest;
 
 namespace {
 
@@ -69,27 +65,16 @@ public:
 
 } // namespace
 
-class frmReportTest : public QObject {
+class frmReportTest : public WindowTest {
     Q_OBJECT
 
-    PlanState ps;
-    ScriptedMessageBoxes messages;
-    RecordingPrintSurface printer;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<frmMain> main;
     std::unique_ptr<QTemporaryDir> folder;
 
-    void startMain(PrintSurface& surface,
-                   std::function<std::unique_ptr<CommonDialog>(QWidget*)> makeDialog = {}) {
-        main.reset();
-        services.reset(
-            new Services{messages, surface, makeDialog ? makeDialog : dialogs.factory()});
-        main = std::make_unique<frmMain>(ps, *services);
-        installReports(*main);
-        main->show();
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    void install(frmMain& window) override { installReports(window.site()); }
+    void beforeEach() override {
+        InitPlanState(ps);
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
     }
 
     void enterCase(const QString& caseFolder) {
@@ -116,10 +101,10 @@ class frmReportTest : public QObject {
     }
 
     QStringList expectedSavings() {
-        return reportItems(BuildSavingsReport(ps, savingsReportTexts(*main)));
+        return reportItems(BuildSavingsReport(ps, savingsReportTexts(main->screen())));
     }
     QStringList expectedWithdrawal() {
-        return reportItems(BuildWithdrawalReport(ps, withdrawalReportTexts(*main)));
+        return reportItems(BuildWithdrawalReport(ps, withdrawalReportTexts(main->screen())));
     }
 
     void click(frmReport* window, const char* buttonName) {
@@ -132,24 +117,6 @@ class frmReportTest : public QObject {
     QString path(const QString& relative) const { return folder->filePath(relative); }
 
 private Q_SLOTS:
-    void init() {
-        InitPlanState(ps);
-        messages.clear();
-        dialogs.clear();
-        printer.clear();
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-        startMain(printer);
-    }
-
-    void cleanup() {
-        QVERIFY2(!messages.anyInsideAnother(), "a message box opened inside another");
-        NESTWISE_VERIFY_SCRIPT(messages);
-        NESTWISE_VERIFY_SCRIPT(dialogs);
-        main.reset();
-        services.reset();
-    }
-
     void windowLooksAsLaidOut() {
         enterCase(QStringLiteral("report-worked-plan"));
         frmReport* window = runReport("mnuSavingsReport");
@@ -344,7 +311,7 @@ private Q_SLOTS:
     // first page, then a page holding only the two blank lines.
     void printedPagesReadBack() {
         PdfPrintSurface pdf;
-        startMain(pdf);
+        startMain(&pdf);
         enterCase(QStringLiteral("report-worked-plan"));
         main->box(Box::txtYrs)->setText(QStringLiteral("32"));
         frmReport* window = runReport("mnuSavingsReport");
@@ -537,7 +504,7 @@ private Q_SLOTS:
     // A dialog that hands back no name, without a cancel, writes nothing and says so.
     void emptyNameIsRefused() {
         NamelessSaveDialog* nameless = nullptr;
-        startMain(printer, [&](QWidget* owner) -> std::unique_ptr<CommonDialog> {
+        startMain(&printer, [&](QWidget* owner) -> std::unique_ptr<CommonDialog> {
             if (owner && owner->objectName() == QStringLiteral("frmReport")) {
                 auto d = std::make_unique<NamelessSaveDialog>();
                 nameless = d.get();
@@ -590,7 +557,7 @@ private Q_SLOTS:
                  (test::HelpRequest{QStringLiteral("Nestwise.Hlp"), kHelpContext, context}));
 
         // The help file has a topic under that number.
-        const QByteArray help = readFile(QStringLiteral(NESTWISE_REPORTS_HELP_FRAGMENT));
+        const QByteArray help = readFile(QStringLiteral(NESTWISE_HELP_DIR "/400-reports.html"));
         QVERIFY(help.contains(QStringLiteral("<a name=\"%1\"></a>").arg(context).toUtf8()));
     }
 };

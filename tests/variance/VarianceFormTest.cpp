@@ -5,10 +5,8 @@
 #include "VarianceForm.h"
 #include "EngineText.h"
 #include "Projections.h"
-#include "RecordingPrintSurface.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedMessageBoxes.h"
 #include "VarianceForms.h"
+#include "WindowTest.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -25,15 +23,13 @@
 #include <memory>
 
 using namespace nestwise;
-using nestwise::test::RecordingPrintSurface;
-using nestwise::test::ScriptedDialogs;
-using nestwise::test::ScriptedMessageBoxes;
+using nestwise::test::WindowTest;
 
 namespace {
 
-// A step as the list shows it: the value right-aligned in 15 characters, two blanks, years.
+// A step as the list shows it.
 QString step(const QString& value, const QString& years) {
-    return QString(15 - value.size(), QLatin1Char(' ')) + value + QStringLiteral("  ") + years;
+    return qs(*VarianceItem(value.toStdString(), years.toStdString()));
 }
 
 QStringList stepsOf(const VarianceList& list) {
@@ -57,15 +53,10 @@ const VarianceKind kDep = VarianceKind::Deposit, kYdi = VarianceKind::DepositInc
 
 Q_DECLARE_METATYPE(nestwise::VarianceKind)
 
-class VarianceFormTest : public QObject {
+class VarianceFormTest : public WindowTest {
     Q_OBJECT
 
-    PlanState ps;
-    ScriptedMessageBoxes messages;
-    RecordingPrintSurface printer;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<frmMain> main;
+    void install(frmMain& window) override { installVarianceForms(window.site()); }
 
     QString focusName() const {
         QWidget* w = QApplication::focusWidget();
@@ -144,24 +135,6 @@ class VarianceFormTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { qRegisterMetaType<VarianceKind>(); }
-
-    void init() {
-        messages.clear();
-        dialogs.clear();
-        services.reset(new Services{messages, printer, dialogs.factory()});
-        main = std::make_unique<frmMain>(ps, *services);
-        installVarianceForms(*main);
-        main->show();
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    }
-
-    void cleanup() {
-        QVERIFY2(!messages.anyInsideAnother(), "a message box opened inside another");
-        NESTWISE_VERIFY_SCRIPT(messages);
-        NESTWISE_VERIFY_SCRIPT(dialogs);
-        main.reset();
-    }
 
     void everyFormHasItsControls_data() {
         QTest::addColumn<VarianceKind>("kind");
@@ -906,7 +879,7 @@ private Q_SLOTS:
                                                   {"cmbReplace", 692},
                                                   {"cmbDelete", 693},
                                                   {"cmbClear", 694}};
-        QFile help(QStringLiteral(NESTWISE_VARIANCE_HELP));
+        QFile help(QStringLiteral(NESTWISE_HELP_DIR "/300-variance.html"));
         QVERIFY(help.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(help.readAll());
         QVERIFY(html.contains(QStringLiteral("<a name=\"%1\"></a>").arg(base)));

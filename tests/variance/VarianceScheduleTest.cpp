@@ -3,6 +3,7 @@
 // projection's own reading, the three box checks, and loading and storing the plan-state lists.
 #include "VarianceSchedule.h"
 #include "EngineText.h"
+#include "Messages.h"
 #include "Projections.h"
 
 #include <QtTest>
@@ -286,6 +287,99 @@ private Q_SLOTS:
         QCOMPARE(captions,
                  (QStringList{"Deposit Variance Form", "Yearly Deposit Increase Variance Form",
                               "Interest Variance Form", "Income Tax Variance Form"}));
+    }
+
+    // Use refuses a schedule the main screen cannot take; the rows name the screen's state.
+    void useRefusals_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("dep");
+        QTest::addColumn<QString>("ydi");
+        QTest::addColumn<bool>("taxOpen");
+        QTest::addColumn<QString>("refusal");
+        const QString conflict = qs(msg::kDepositConflict);
+        const int dep = int(VarianceKind::Deposit), ydi = int(VarianceKind::DepositIncrease),
+                  tax = int(VarianceKind::Tax), in = int(VarianceKind::Interest);
+        QTest::newRow("deposits alone") << dep << "200"
+                                        << "" << true << "";
+        QTest::newRow("deposits with an increase") << dep << "200"
+                                                   << "4" << true << conflict;
+        QTest::newRow("increases alone") << ydi << "200"
+                                         << "" << true << "";
+        QTest::newRow("increases with varied deposits") << ydi << "Varied"
+                                                        << "" << true << conflict;
+        QTest::newRow("taxes on a taxed plan") << tax << ""
+                                               << "" << true << "";
+        QTest::newRow("taxes on a plan without them")
+            << tax << ""
+            << "" << false << qs(msg::kNoPreRetirementTax);
+        QTest::newRow("interest on a plan without taxes") << in << ""
+                                                          << "" << false << "";
+    }
+    void useRefusals() {
+        QFETCH(int, kind);
+        QFETCH(QString, dep);
+        QFETCH(QString, ydi);
+        QFETCH(bool, taxOpen);
+        QFETCH(QString, refusal);
+        PlanState ps;
+        InMemoryScreen screen(ps);
+        screen.setText(Box::txtDep, dep.toStdString());
+        screen.setText(Box::txtYDI, ydi.toStdString());
+        screen.setEnabled(Box::txtTax, taxOpen);
+        const VarianceConfig& config = varianceConfig(static_cast<VarianceKind>(kind));
+        QCOMPARE(qs(varianceUseRefusal(config, screen)), refusal);
+    }
+
+    // Closing a form: what its main-screen box reads afterwards and where the focus goes.
+    void closing_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("taxOpen");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("focus"); // "" for none
+        const int dep = int(VarianceKind::Deposit), in = int(VarianceKind::Interest),
+                  tax = int(VarianceKind::Tax);
+        QTest::newRow("use deposits") << dep << "use" << true << "200"
+                                      << "Varied"
+                                      << "txtYrs";
+        QTest::newRow("use interest, taxed") << in << "use" << true << "11"
+                                             << "Varied"
+                                             << "txtTax";
+        QTest::newRow("use interest, untaxed") << in << "use" << false << "11"
+                                               << "Varied"
+                                               << "txtInf";
+        QTest::newRow("use taxes") << tax << "use" << true << ""
+                                   << "Varied"
+                                   << "txtInf";
+        QTest::newRow("save takes the marker out") << dep << "save" << true << "Varied"
+                                                   << ""
+                                                   << "txtDep";
+        QTest::newRow("save keeps a value") << dep << "save" << true << "200"
+                                            << "200"
+                                            << "txtDep";
+        QTest::newRow("save on a switched-off box") << tax << "save" << false << ""
+                                                    << ""
+                                                    << "";
+        QTest::newRow("close box takes the marker out") << dep << "" << true << "Varied"
+                                                        << ""
+                                                        << "";
+    }
+    void closing() {
+        QFETCH(int, kind);
+        QFETCH(QString, mode);
+        QFETCH(bool, taxOpen);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, focus);
+        PlanState ps;
+        InMemoryScreen screen(ps);
+        const VarianceConfig& config = varianceConfig(static_cast<VarianceKind>(kind));
+        screen.setEnabled(Box::txtTax, taxOpen);
+        screen.setText(config.mainBox, before.toStdString());
+        const std::optional<Box> target = varianceClosed(config, screen, mode.toStdString());
+        QCOMPARE(qs(screen.text(config.mainBox)), after);
+        QCOMPARE(target ? qs(boxName(*target)) : QString(), focus);
     }
 };
 

@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     test::ScriptedDialogs dialogs;
     Services services{messages, printer, dialogs.factory()};
     frmMain main(ps, services);
-    installVarianceForms(main);
+    installVarianceForms(main.site());
     main.combo(Combo::comType)->setCurrentIndex(2); // Fully Taxed, so Tax Rates opens
     main.show();
 

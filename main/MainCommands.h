@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The commands behind the main screen's menu items. The menus are built with every item; a
+// window of the program installs its command on an item, which switches the item on. An item
+// may also carry a precondition that runs first and may refuse, having said why; the
+// precondition comes with the item or with the command, never from a test of the item's name.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QString;
+
+namespace nestwise {
+
+class MainCommands : public QObject {
+public:
+    using Command = std::function<void()>;
+    // False when the command is not to run; the precondition has then shown its message.
+    using Precondition = std::function<bool()>;
+
+    explicit MainCommands(QObject* parent) : QObject(parent) {}
+
+    // A precondition that belongs to the item itself, whatever command it gets. The item runs
+    // it from now on.
+    void setPrecondition(QAction* item, Precondition before);
+    // Gives the item its command, with the command's own precondition if any, and switches the
+    // item on. Installing again replaces the command.
+    void setCommand(QAction* item, Command command, Precondition before = {});
+    // The same for the main window's menu item of that name (for instance "mnuSavingsReport");
+    // false when there is no such item.
+    bool setCommand(const QString& itemName, Command command, Precondition before = {});
+
+private:
+    struct Entry {
+        Precondition itemBefore;
+        Precondition commandBefore;
+        Command command;
+    };
+    Entry& entry(QAction* item);
+    void run(QAction* item);
+
+    std::map<QAction*, Entry> m_entries;
+};
+
+} // namespace nestwise

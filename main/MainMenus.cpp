@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main screen's menus: the items with their keys, help contexts and commands.
+#include "frmMain.h"
+
+#include "ContextHelp.h"
+#include "EngineText.h"
+#include "FileCommands.h"
+#include "MainCommands.h"
+#include "MainPrintout.h"
+#include "Messages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+
+#include <utility>
+
+namespace nestwise {
+
+void frmMain::assignHelpContexts() {
+    const std::pair<Box, int> boxes[] = {
+        {Box::txtBal, 260},    {Box::txtDep, 270},    {Box::txtYDI, 290},
+        {Box::txtYrs, 300},    {Box::txtInt, 310},    {Box::txtInf, 320},
+        {Box::txtTax, 330},    {Box::txtEndBal, 340}, {Box::txtTrueWorth, 350},
+        {Box::txtRYrs, 370},   {Box::txtRInt, 380},   {Box::txtRTax, 400},
+        {Box::txtFxdWdr, 410}, {Box::txtVarWdr, 420}, {Box::txtTrueWdr, 500}};
+    for (const auto& [b, context] : boxes)
+        setHelpContext(box(b), context);
+    setHelpContext(m_comType, 250);
+    setHelpContext(m_comFreq, 280);
+    const std::pair<const char*, int> items[] = {{"New", 30},
+                                                 {"Open", 40},
+                                                 {"save", 50},
+                                                 {"Save_as", 60},
+                                                 {"Print", 70},
+                                                 {"Exit", 80},
+                                                 {"FullScreen", 90},
+                                                 {"ReqDepAmt", 100},
+                                                 {"SavingsResults", 110},
+                                                 {"mnuSavingsReport", 120},
+                                                 {"mnuWithdrawalReport", 130},
+                                                 {"mnuSavCumData", 140},
+                                                 {"mnuSavYearlyData", 150},
+                                                 {"mnuWdrCumData", 160},
+                                                 {"mnuWdrYrData", 170},
+                                                 {"mnuSavAndWdr", 180},
+                                                 {"mnuSavAndWdrYearlyData", 190},
+                                                 {"VarDeps", 200},
+                                                 {"VarYDIs", 210},
+                                                 {"VarInts", 220},
+                                                 {"VarTaxes", 240},
+                                                 {"PreRetirementBudget", 305},
+                                                 {"RetirementBudget", 307}};
+    for (const auto& [name, context] : items)
+        if (QAction* a = action(QString::fromLatin1(name))) setHelpContext(a, context);
+}
+
+void frmMain::buildMenus() {
+    auto* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    auto addMenu = [bar](const char* name, const QString& caption) {
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+                          QKeySequence key = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(action);
+        return action;
+    };
+    // Items whose windows and commands are not part of the program yet stay visible but off.
+    auto pending = [](QAction* action) { action->setEnabled(false); };
+
+    QMenu* file = addMenu("File", QStringLiteral("&File"));
+    struct FileItem {
+        const char* name;
+        const char* caption;
+        void (*command)(frmMain&);
+    };
+    const FileItem fileItems[] = {{"New", "&New", fileNew},
+                                  {"Open", "&Open", fileOpen},
+                                  {"save", "&Save", fileSave},
+                                  {"Save_as", "S&ave as", fileSaveAs},
+                                  {"Print", "&Print", printMainScreen},
+                                  {"Exit", "E&xit", fileExit}};
+    for (const FileItem& item : fileItems) {
+        auto command = item.command;
+        connect(addItem(file, item.name, QString::fromLatin1(item.caption)), &QAction::triggered,
+                this, [this, command] { command(*this); });
+    }
+
+    QMenu* compute = addMenu("ComputeResults", QStringLiteral("Compute Results"));
+    connect(addItem(compute, "FullScreen", QStringLiteral("Compute Withdrawals"),
+                    QKeySequence(Qt::Key_F2)),
+            &QAction::triggered, this, &frmMain::computeBothProjections);
+    connect(addItem(compute, "ReqDepAmt", QStringLiteral("Compute Deposit Amount"),
+                    QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, this, &frmMain::computeDepositAmount);
+
+    QMenu* explain = addMenu("ExplainResults", QStringLiteral("Explain Results"));
+    pending(addItem(explain, "SavingsResults", QStringLiteral("Explain Results"),
+                    QKeySequence(Qt::Key_F4)));
+
+    QMenu* reports = addMenu("Reports", QStringLiteral("Reports"));
+    pending(addItem(reports, "mnuSavingsReport", QStringLiteral("Savings Report"),
+                    QKeySequence(Qt::Key_F5)));
+    pending(addItem(reports, "mnuWithdrawalReport", QStringLiteral("Withdrawal Report"),
+                    QKeySequence(Qt::Key_F6)));
+
+    QMenu* graphs = addMenu("Graphs", QStringLiteral("Graphs"));
+    for (auto [name, cap] : {std::pair{"mnuSavCumData", "Savings Cumulative Data"},
+                             {"mnuSavYearlyData", "Savings Yearly Data"},
+                             {"mnuWdrCumData", "Withdrawal Cumulative Data"},
+                             {"mnuWdrYrData", "Withdrawal Yearly Data"},
+                             {"mnuSavAndWdr", "Savings and Withdrawals Cumulative Data"},
+                             {"mnuSavAndWdrYearlyData", "Savings and Withdrawals Yearly Data"}})
+        pending(addItem(graphs, name, QString::fromLatin1(cap)));
+
+    QMenu* variable = addMenu("VarEnt", QStringLiteral("&Variable Entries"));
+    // The four variance forms share one close mode, which each item resets before its form
+    // opens; "Tax Rates" refuses by itself while the plan has no pre-retirement tax, so it is
+    // on from the start.
+    auto resetsCloseMode = [this](QAction* item) {
+        m_commands->setPrecondition(item, [this] {
+            m_ps.VarFormExit.clear();
+            return true;
+        });
+        return item;
+    };
+    pending(resetsCloseMode(addItem(variable, "VarDeps", QStringLiteral("Deposits"))));
+    pending(
+        resetsCloseMode(addItem(variable, "VarYDIs", QStringLiteral("Yearly Deposit Increases"))));
+    pending(resetsCloseMode(addItem(variable, "VarInts", QStringLiteral("Interest Rates"))));
+    m_commands->setPrecondition(addItem(variable, "VarTaxes", QStringLiteral("Tax Rates")), [this] {
+        if (!box(Box::txtTax)->isEnabled()) {
+            message(qs(msg::kNoPreRetirementTax));
+            return false;
+        }
+        m_ps.VarFormExit.clear();
+        return true;
+    });
+
+    QMenu* budgets = addMenu("Budgets", QStringLiteral("&Budgets"));
+    pending(addItem(budgets, "PreRetirementBudget", QStringLiteral("Current Budget")));
+    pending(addItem(budgets, "RetirementBudget", QStringLiteral("Retirement Budget")));
+
+    QMenu* help = addMenu("Help", QStringLiteral("&Help"));
+    connect(addItem(help, "Topics", QStringLiteral("Help &Topics")), &QAction::triggered, this,
+            [this] { showHelp(*m_fileDialog, 0); });
+    connect(addItem(help, "About", QStringLiteral("&About")), &QAction::triggered, this,
+            [this] { message(aboutText()); });
+}
+
+QAction* frmMain::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void frmMain::setCommand(const QString& actionName, std::function<void()> command,
+                         std::function<bool()> before) {
+    m_commands->setCommand(actionName, std::move(command), std::move(before));
+}
+
+} // namespace nestwise

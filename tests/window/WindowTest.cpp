@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowTest.h"
+
+namespace nestwise::test {
+
+void WindowTest::startMain(PrintSurface* surface, DialogFactory makeDialog) {
+    main.reset();
+    services = std::make_unique<Services>(messages, surface ? *surface : printSurface(),
+                                          makeDialog ? std::move(makeDialog) : dialogs.factory());
+    main = std::make_unique<frmMain>(ps, *services);
+    main->setEndProgram([this] { ++programEnds; });
+    install(*main);
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+}
+
+void WindowTest::init() {
+    messages.clear();
+    dialogs.clear();
+    printer.clear();
+    programEnds = 0;
+    beforeEach();
+    startMain();
+}
+
+void WindowTest::cleanup() {
+    QVERIFY2(!messages.anyInsideAnother(), "a message box opened inside another");
+    NESTWISE_VERIFY_SCRIPT(messages);
+    NESTWISE_VERIFY_SCRIPT(dialogs);
+    main.reset();
+    services.reset();
+    afterEach();
+}
+
+} // namespace nestwise::test
