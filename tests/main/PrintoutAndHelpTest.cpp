@@ -2,10 +2,10 @@
 // The main screen printout read back from a real PDF, and help: F1, Help Topics, About and a
 // missing help file.
 #include "ContextHelp.h"
+#include "EngineText.h"
 #include "HelpViewer.h"
 #include "MainPrintout.h"
 #include "Messages.h"
-#include "EngineText.h"
 #include "PdfPrintSurface.h"
 #include "WindowTest.h"
 
