@@ -2,6 +2,7 @@
 #include "Windows.h"
 
 #include "BudgetWindow.h"
+#include "ExplanationCommands.h"
 #include "ReportCommands.h"
 #include "VarianceForms.h"
 
@@ -11,6 +12,7 @@ void installWindows(frmMain& main) {
     installVarianceForms(main);
     installReports(main);
     installBudgets(main);
+    installExplanations(main);
 }
 
 } // namespace nestwise
