@@ -309,6 +309,23 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), main->box(Box::txtInt));
     }
 
+    // With the window open, a failed check shows its message and brings the main screen
+    // forward with the entry at fault; the window stays as it was.
+    void failedProjectionKeepsTheOpenWindow() {
+        QPointer<frmExplanations> w = explain();
+        QVERIFY(w);
+        const std::string before = w->rtfSource();
+        main->box(Box::txtRYrs)->setText(QStringLiteral("x"));
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QTest::keyClick(main.get(), Qt::Key_F4);
+        QCOMPARE(messages.texts().size(), 1);
+        QCOMPARE(messages.texts().first(), qs(ps.Prompt));
+        QVERIFY(w);
+        QCOMPARE(bytes(w->rtfSource()), bytes(before));
+        QTRY_COMPARE(QApplication::focusWidget(), main->box(Box::txtRYrs));
+    }
+
     // Without a template there is no window, and the message names the file.
     void missingTemplateOpensNoWindow() {
         templatePaths = {path(QStringLiteral("Explanations.rtf"))};
