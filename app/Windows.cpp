@@ -2,6 +2,7 @@
 #include "Windows.h"
 
 #include "BudgetWindow.h"
+#include "ExplanationCommands.h"
 #include "ReportCommands.h"
 #include "VarianceForms.h"
 #include "frmMain.h"
@@ -13,6 +14,7 @@ void installWindows(frmMain& main) {
     installVarianceForms(site);
     installReports(site);
     installBudgets(site);
+    installExplanations(site);
 }
 
 } // namespace nestwise

@@ -7,7 +7,11 @@
 #include "ScriptedDialogs.h"
 #include "ScriptedMessageBoxes.h"
 
+#include <QPagedPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPicture>
+#include <QTextDocument>
 #include <QWidget>
 #include <QtTest>
 
@@ -192,9 +196,32 @@ private Q_SLOTS:
                               QStringLiteral("line:$1,000.00"), QStringLiteral("empty"),
                               QStringLiteral("picture:0,300,5100,2400.5"),
                               QStringLiteral("newpage"), QStringLiteral("end")}));
-        QVERIFY(surface.device() == nullptr);
         QCOMPARE(surface.pages(),
                  QList<QStringList>{{QStringLiteral("Balance                  $1,000.00")}});
+    }
+
+    // Rich text drawn through the device's painter is recorded run by run, in device pixels,
+    // with the page it went on.
+    void recordingSurfaceRecordsRichText() {
+        RecordingPrintSurface surface;
+        QPagedPaintDevice* device = surface.device();
+        QVERIFY(device);
+        QCOMPARE(device->logicalDpiX(), 600);
+        QPainter* painter = device->paintEngine()->painter();
+        QVERIFY(painter && painter->isActive());
+        QTextDocument document;
+        document.setHtml(QStringLiteral("<p>How your <b>savings</b> grow</p><p>Second</p>"));
+        document.drawContents(painter);
+        surface.newPage();
+        painter->drawText(QPointF(100, 200), QStringLiteral("Next page"));
+        surface.endDocument();
+        QCOMPARE(surface.richTextLines(),
+                 (QStringList{QStringLiteral("How your savings grow"), QStringLiteral("Second"),
+                              QStringLiteral("Next page")}));
+        QCOMPARE(surface.operations().first(), QStringLiteral("text:How your "));
+        QCOMPARE(surface.richText().last().page, 1);
+        QCOMPARE(surface.richText().last().baseline, 200.0);
+        QVERIFY(!painter->isActive());
     }
 
     void recordedDocumentsFollowEachOther() {

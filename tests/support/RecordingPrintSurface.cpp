@@ -2,9 +2,107 @@
 // The recording print surface, and its page layout of what was printed.
 #include "RecordingPrintSurface.h"
 
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextItem>
+
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace nestwise::test {
+
+namespace {
+
+// A paint engine that draws nothing and records every text run it is given, in device
+// pixels. It claims every feature, so the painter hands it text as text, never as shapes.
+class RecordingPaintEngine : public QPaintEngine {
+public:
+    using Record = std::function<void(const QRectF& box, double baseline, const QString& text)>;
+    explicit RecordingPaintEngine(Record record)
+        : QPaintEngine(QPaintEngine::AllFeatures), m_record(std::move(record)) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        const QRectF box(p.x(), p.y() - item.ascent(), item.width(),
+                         item.ascent() + item.descent());
+        const QTransform device = painter()->combinedTransform();
+        m_record(device.mapRect(box), device.map(p).y(), item.text());
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    Record m_record;
+};
+
+} // namespace
+
+// A letter page at 600 dots per inch without margins, painted by the recording engine.
+class RecordingPrintSurface::RichTextDevice : public QPdfWriter {
+public:
+    RichTextDevice(QIODevice* sink, RecordingPaintEngine::Record record)
+        : QPdfWriter(sink), m_engine(std::move(record)) {
+        setResolution(600);
+        setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0)));
+    }
+    bool newPage() override { return true; }
+
+protected:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+private:
+    mutable RecordingPaintEngine m_engine;
+};
+
+RecordingPrintSurface::RecordingPrintSurface(int linesPerPage) : m_linesPerPage(linesPerPage) {}
+
+RecordingPrintSurface::~RecordingPrintSurface() {
+    if (m_painter && m_painter->isActive()) m_painter->end();
+}
+
+QPagedPaintDevice* RecordingPrintSurface::device() {
+    if (!m_device)
+        m_device = std::make_unique<RichTextDevice>(
+            &m_sink, [this](const QRectF& box, double baseline, const QString& text) {
+                m_operations << QStringLiteral("text:") + text;
+                m_runs.append({m_page, box, baseline, text});
+            });
+    if (!m_painter || !m_painter->isActive()) {
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_device.get())) return nullptr;
+    }
+    return m_device.get();
+}
+
+void RecordingPrintSurface::clear() {
+    m_operations.clear();
+    m_runs.clear();
+}
+
+QStringList RecordingPrintSurface::richTextLines() const {
+    QStringList lines;
+    const RichTextRun* last = nullptr;
+    for (const RichTextRun& run : m_runs) {
+        const bool sameLine = last && last->page == run.page &&
+                              std::abs(last->baseline - run.baseline) < 1 &&
+                              run.box.left() >= last->box.left();
+        if (sameLine)
+            lines.last() += run.text;
+        else
+            lines << run.text;
+        last = &run;
+    }
+    return lines;
+}
 
 void RecordingPrintSurface::printLine(const QString& text) {
     m_operations << QStringLiteral("line:") + text;
@@ -24,10 +122,13 @@ void RecordingPrintSurface::emptyLine() {
 
 void RecordingPrintSurface::newPage() {
     m_operations << QStringLiteral("newpage");
+    ++m_page;
 }
 
 void RecordingPrintSurface::endDocument() {
     m_operations << QStringLiteral("end");
+    if (m_painter && m_painter->isActive()) m_painter->end();
+    m_page = 0;
 }
 
 void RecordingPrintSurface::drawPicture(const QPicture&, const QRectF& target) {

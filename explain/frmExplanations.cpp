@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frmExplanations.h"
+
+#include "Captions.h"
+#include "ContextHelp.h"
+#include "ExplanationDocument.h"
+#include "ExplanationHelp.h"
+#include "ExplanationPrint.h"
+#include "FileCommands.h"
+#include "FileErrors.h"
+#include "FileNames.h"
+#include "Layout.h"
+#include "PlanState.h"
+
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+namespace nestwise {
+
+namespace {
+
+const QString kSaveTitle = QStringLiteral("Select folder and name for Explanation File");
+const QString kRtfFilter = QStringLiteral("Explanation Files|*.rtf");
+const QString kReserved =
+    QStringLiteral("This file is reserved - please use a different file name.");
+// The template's own name: a save under it would put the filled document in the template's
+// place, and the next explanation would have no placeholders left to fill.
+const QString kReservedName = QStringLiteral("EXPLANATIONS.RTF");
+
+constexpr int kLeft = 90, kTop = 375, kWidth = 8205, kHeight = 5970;
+
+struct ButtonPlace {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    int help;
+};
+
+constexpr ButtonPlace kButtons[] = {
+    {"cmbSave", "Save to a file", 120, 0, 1335, 495, explainhelp::kSave},
+    {"cmbPrint", "Print", 1680, 0, 1335, 495, explainhelp::kPrint},
+};
+
+} // namespace
+
+frmExplanations* frmExplanations::make(PlanState& ps, Services& services,
+                                       const MainScreenFields& screen, QWidget* mainWindow,
+                                       const QStringList& templatePaths) {
+    std::unique_ptr<frmExplanations> window(new frmExplanations(ps, services, mainWindow));
+    BuiltExplanation built =
+        buildExplanation(ps, screen, *window->m_rtb->document(), templatePaths);
+    if (!built.message.isEmpty()) services.messages.message(mainWindow, built.message);
+    if (!built.built) return nullptr;
+    window->m_rtf = std::move(built.rtf);
+    window->m_rtb->moveCursor(QTextCursor::Start);
+    return window.release();
+}
+
+frmExplanations::frmExplanations(PlanState& ps, Services& services, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Dialog), m_ps(ps), m_services(services) {
+    setObjectName(QStringLiteral("frmExplanations"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption());
+    m_dialog = m_services.makeDialog(this);
+
+    buildControls();
+    setHelpContext(this, explainhelp::kWindow);
+    enableContextHelp(this, *m_dialog);
+}
+
+frmExplanations::~frmExplanations() = default;
+
+QString frmExplanations::caption() {
+    return QStringLiteral("Lists of Entered Data and Eplanations of Calculation Results");
+}
+
+void frmExplanations::buildControls() {
+    setPalette(layout::windowPalette());
+    setAutoFillBackground(true);
+    setFont(layout::sansFont(12));
+    setFixedSize(layout::twips(kWidth), layout::twips(kHeight));
+    move(layout::twips(kLeft), layout::twips(kTop));
+
+    const QFont font = layout::sansFont(9.75);
+    QWidget* previous = nullptr;
+    for (const ButtonPlace& place : kButtons) {
+        const QString text = QString::fromLatin1(place.caption);
+        auto* b = new WrappingButton(text, this);
+        b->setObjectName(QString::fromLatin1(place.name));
+        b->setAccessibleName(text);
+        b->setFont(font);
+        b->setGeometry(layout::twipsRect(place.left, place.top, place.width, place.height));
+        fitCaptions({{b, text, QSizeF(b->captionRoom().size()), true}});
+        b->setAutoDefault(false);
+        setHelpContext(b, place.help);
+        if (previous) QWidget::setTabOrder(previous, b);
+        previous = b;
+    }
+
+    m_rtb = new QTextEdit(this);
+    m_rtb->setObjectName(QStringLiteral("RTB"));
+    m_rtb->setAccessibleName(QStringLiteral("Explanation"));
+    m_rtb->setGeometry(layout::twipsRect(0, 720, 8055, 5175));
+    m_rtb->setPalette(layout::listPalette());
+    m_rtb->setReadOnly(true);
+    // Read-only, yet the person can still select text (with the mouse or the keyboard) to
+    // print only that part.
+    m_rtb->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_rtb->setTabChangesFocus(true);
+    m_rtb->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    m_rtb->setLineWrapColumnOrWidth(layout::twips(kShownWrapWidth));
+    m_rtb->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHelpContext(m_rtb, explainhelp::kDocument);
+    QWidget::setTabOrder(previous, m_rtb);
+
+    connect(button(QStringLiteral("cmbSave")), &QPushButton::clicked, this, &frmExplanations::save);
+    connect(button(QStringLiteral("cmbPrint")), &QPushButton::clicked, this,
+            &frmExplanations::print);
+    // Escape closes the window as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+    m_rtb->setFocus(Qt::OtherFocusReason);
+}
+
+QPushButton* frmExplanations::button(const QString& name) const {
+    return findChild<QPushButton*>(name);
+}
+
+void frmExplanations::message(const QString& text) {
+    m_services.messages.message(this, text);
+}
+
+void frmExplanations::save() {
+    m_dialog->CancelError = true;
+    m_dialog->DialogTitle = kSaveTitle;
+    m_dialog->Filter = kRtfFilter;
+    if (m_dialog->ShowSave() == DialogResult::Cancelled) return;
+    m_ps.FileName = m_dialog->FileName.toStdString();
+    if (m_dialog->FileName.isEmpty()) {
+        message(QString::fromLatin1(kNoFileName));
+        return;
+    }
+    const QString path = chosenFileName(m_dialog->FileName, QStringLiteral(".rtf"));
+    if (path.endsWith(kReservedName, Qt::CaseInsensitive)) {
+        message(kReserved);
+        return;
+    }
+    m_ps.FileName = path.toStdString();
+    m_ps.Prompt.clear();
+    const std::optional<FileError> error =
+        saveFileAtomically(path, QByteArray(m_rtf.data(), static_cast<qsizetype>(m_rtf.size())));
+    if (error) reportFileError(m_ps, m_services.messages, this, *error);
+}
+
+void frmExplanations::print() {
+    m_dialog->CancelError = true;
+    const QTextCursor cursor = m_rtb->textCursor();
+    const bool selection = cursor.hasSelection();
+    m_dialog->Flags = PrintFlag::kNoPageNumbers | (selection ? PrintFlag::kSelectionChosen : 0);
+    if (m_dialog->ShowPrinter(m_services.printer) == DialogResult::Cancelled) return;
+
+    PrintSurface& surface = m_services.printer;
+    surface.emptyLine();
+    if (selection) {
+        QTextDocument part;
+        part.setDefaultFont(m_rtb->document()->defaultFont());
+        QTextCursor(&part).insertFragment(cursor.selection());
+        printRichText(part, surface, kPrintWrapWidth);
+    } else {
+        printRichText(*m_rtb->document(), surface, kPrintWrapWidth);
+    }
+    surface.endDocument();
+    // The printed copy was laid out on its own; the shown document wraps as before.
+    m_rtb->setLineWrapColumnOrWidth(layout::twips(kShownWrapWidth));
+}
+
+} // namespace nestwise
