@@ -2,6 +2,7 @@
 #include "Windows.h"
 
 #include "BudgetWindow.h"
+#include "GraphCommands.h"
 #include "ReportCommands.h"
 #include "VarianceForms.h"
 
@@ -11,6 +12,7 @@ void installWindows(frmMain& main) {
     installVarianceForms(main);
     installReports(main);
     installBudgets(main);
+    installGraphs(main);
 }
 
 } // namespace nestwise
