@@ -802,9 +802,20 @@ private Q_SLOTS:
             // The data boxes are told of in the window's own topic.
             if (c == w || dataBoxes.contains(c->objectName()))
                 QCOMPARE(asked.context, graphhelp::windowTopic(window));
-            QVERIFY2(
-                help.contains(QStringLiteral("<a name=\"%1\"></a>").arg(asked.context).toUtf8()),
-                qPrintable(c->objectName()));
+            const QByteArray anchor =
+                QStringLiteral("<a name=\"%1\"></a>").arg(asked.context).toUtf8();
+            const qsizetype at = help.indexOf(anchor);
+            QVERIFY2(at >= 0, qPrintable(c->objectName()));
+            // A button or box of the strip has a topic headed by its own caption.
+            const qsizetype start = at + anchor.size();
+            const QString heading =
+                QString::fromUtf8(help.mid(start, help.indexOf("</h", start) - start));
+            auto* button = qobject_cast<QAbstractButton*>(c);
+            bool navigation = false;
+            for (const GraphNavButton& nav : graphWindowTable(window).navigation)
+                navigation = navigation || c->objectName() == qs(nav.name);
+            if (button && !dataBoxes.contains(c->objectName()) && !navigation)
+                QVERIFY2(heading.contains(button->text()), qPrintable(heading));
         }
         QCOMPARE(helpContextOf(w), graphhelp::windowTopic(window));
     }
