@@ -34,10 +34,6 @@ namespace {
 const QString kCsvTitle = QStringLiteral("Select folder and name for the graph's values");
 const QString kCsvFilter = QStringLiteral("CSV files|*.csv");
 
-QString text(std::string_view s) {
-    return qs(s);
-}
-
 QRect placeOf(const TwipsPlace& p) {
     return layout::twipsRect(p.left, p.top, p.width, p.height);
 }
@@ -91,10 +87,10 @@ frmGraph::frmGraph(GraphWindow window, PlanState& ps, Services& services, MainSc
                    QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Dialog), m_table(graphWindowTable(window)), m_ps(ps),
       m_services(services), m_screen(screen) {
-    setObjectName(text(m_table.name));
+    setObjectName(qs(m_table.name));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::NonModal);
-    setWindowTitle(text(m_table.caption));
+    setWindowTitle(qs(m_table.caption));
     m_dialog = m_services.makeDialog(this);
 
     buildControls();
@@ -124,8 +120,8 @@ void frmGraph::buildControls() {
         previous = w;
     };
 
-    auto* label = new QLabel(text(m_table.label), this);
-    label->setObjectName(text(graphctl::kLabelName));
+    auto* label = new QLabel(qs(m_table.label), this);
+    label->setObjectName(qs(graphctl::kLabelName));
     label->setFont(font);
     label->setGeometry(placeOf(m_table.label1));
     fitCaptions({{label, label->text(), QSizeF(label->size()), true}});
@@ -133,9 +129,9 @@ void frmGraph::buildControls() {
     // The data boxes, all ticked at the start, in the order of the window's series table.
     std::vector<CaptionRoom> dataCaptions;
     for (const GraphSeriesRow& row : m_table.series) {
-        auto* box = new WrappingCheckBox(text(row.caption), this);
-        box->setObjectName(text(row.box));
-        box->setAccessibleName(text(row.caption));
+        auto* box = new WrappingCheckBox(qs(row.caption), this);
+        box->setObjectName(qs(row.box));
+        box->setAccessibleName(qs(row.caption));
         box->setFont(font);
         box->setGeometry(placeOf(row.place));
         box->setChecked(true);
@@ -146,10 +142,10 @@ void frmGraph::buildControls() {
     }
     fitCaptions(dataCaptions);
 
-    m_patterned = new QRadioButton(text(graphctl::kPatternedCaption), this);
-    m_patterned->setObjectName(text(graphctl::kPatternedName));
-    m_solid = new QRadioButton(text(graphctl::kSolidCaption), this);
-    m_solid->setObjectName(text(graphctl::kSolidName));
+    m_patterned = new QRadioButton(qs(graphctl::kPatternedCaption), this);
+    m_patterned->setObjectName(qs(graphctl::kPatternedName));
+    m_solid = new QRadioButton(qs(graphctl::kSolidCaption), this);
+    m_solid->setObjectName(qs(graphctl::kSolidName));
     m_patterned->setGeometry(placeOf(m_table.patterned));
     m_solid->setGeometry(placeOf(m_table.solid));
     m_solid->setChecked(true);
@@ -162,12 +158,12 @@ void frmGraph::buildControls() {
         chain(b);
     }
 
-    auto* horizontal = new WrappingCheckBox(text(graphctl::kHorizontalCaption), this);
-    horizontal->setObjectName(text(graphctl::kHorizontalName));
+    auto* horizontal = new WrappingCheckBox(qs(graphctl::kHorizontalCaption), this);
+    horizontal->setObjectName(qs(graphctl::kHorizontalName));
     horizontal->setGeometry(placeOf(m_table.horizontal));
     horizontal->setChecked(true);
-    auto* vertical = new WrappingCheckBox(text(graphctl::kVerticalCaption), this);
-    vertical->setObjectName(text(graphctl::kVerticalName));
+    auto* vertical = new WrappingCheckBox(qs(graphctl::kVerticalCaption), this);
+    vertical->setObjectName(qs(graphctl::kVerticalName));
     vertical->setGeometry(placeOf(m_table.vertical));
     for (WrappingCheckBox* b : {horizontal, vertical}) {
         b->setFont(font);
@@ -182,9 +178,9 @@ void frmGraph::buildControls() {
 
     auto makeButton = [&](std::string_view name, std::string_view caption, const TwipsPlace& at,
                           const QFont& buttonFont, int help) {
-        auto* b = new WrappingButton(text(caption), this);
-        b->setObjectName(text(name));
-        b->setAccessibleName(text(caption));
+        auto* b = new WrappingButton(qs(caption), this);
+        b->setObjectName(qs(name));
+        b->setAccessibleName(qs(caption));
         b->setFont(buttonFont);
         b->setGeometry(placeOf(at));
         b->setAutoDefault(false);
@@ -212,7 +208,7 @@ void frmGraph::buildControls() {
     fitCaptions(buttonCaptions);
 
     m_view = new QChartView(this);
-    m_view->setObjectName(text(graphctl::kChartName));
+    m_view->setObjectName(qs(graphctl::kChartName));
     m_view->setAccessibleName(QStringLiteral("Graph"));
     m_view->setAccessibleDescription(qs(graphDescription(GraphDrawing{})));
     m_view->setGeometry(placeOf(m_table.graph).intersected(client));
