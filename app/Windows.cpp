@@ -3,6 +3,7 @@
 
 #include "BudgetWindow.h"
 #include "ExplanationCommands.h"
+#include "GraphCommands.h"
 #include "ReportCommands.h"
 #include "VarianceForms.h"
 #include "frmMain.h"
@@ -15,6 +16,7 @@ void installWindows(frmMain& main) {
     installReports(site);
     installBudgets(site);
     installExplanations(site);
+    installGraphs(site);
 }
 
 } // namespace nestwise

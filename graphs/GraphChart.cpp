@@ -130,6 +130,13 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
     values->setGridLineVisible((drawing.grid & 1) != 0);
     values->setMinorGridLineVisible(false);
 
+    // The chart theme's grid is too faint to see on paper or a dim screen; a mid grey stays
+    // behind the series and still shows.
+    QPen grid(QColor(176, 176, 176));
+    grid.setWidthF(1);
+    years->setGridLinePen(grid);
+    values->setGridLinePen(grid);
+
     chart->addAxis(years, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
 

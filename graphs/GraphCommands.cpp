@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GraphCommands.h"
+
+#include "EngineText.h"
+#include "MainCommands.h"
+#include "ShownOnce.h"
+#include "frmGraph.h"
+
+#include <array>
+
+namespace nestwise {
+
+namespace {
+
+const QString kHolderName = QStringLiteral("GraphCommands");
+
+// Holds the open graph windows, one place per window; lives as long as the main window.
+class GraphCommands : public QObject {
+public:
+    explicit GraphCommands(const MainSite& site) : QObject(&site.window), m_site(site) {
+        setObjectName(kHolderName);
+    }
+
+    frmGraph* open(GraphWindow which) {
+        ShownOnce<frmGraph>& holder = m_windows[static_cast<std::size_t>(which)];
+        return holder.show([this, which] { return make(which); });
+    }
+
+private:
+    frmGraph* make(GraphWindow which) {
+        auto* window =
+            new frmGraph(which, m_site.ps, m_site.services, m_site.screen, &m_site.window);
+        // A closed window is only hidden until Qt deletes it; from the moment it closes, the
+        // next request makes a new one with its starting settings.
+        connect(window, &frmGraph::closing, this, [this, which, window] {
+            ShownOnce<frmGraph>& holder = m_windows[static_cast<std::size_t>(which)];
+            if (holder.get() == window) holder = {};
+        });
+        connect(window, &frmGraph::navigationRequested, this, [this, window](GraphWindow target) {
+            window->close();
+            open(target);
+        });
+        return window;
+    }
+
+    MainSite m_site;
+    std::array<ShownOnce<frmGraph>, kGraphWindows.size()> m_windows;
+};
+
+GraphCommands* commandsOf(QWidget& window) {
+    return window.findChild<GraphCommands*>(kHolderName, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void installGraphs(const MainSite& site) {
+    if (commandsOf(site.window)) return;
+    auto* commands = new GraphCommands(site);
+    for (const GraphMenuItem& item : kGraphMenu) {
+        const GraphWindow which = item.opens;
+        site.commands.setCommand(qs(item.name), [commands, which] { commands->open(which); });
+    }
+}
+
+frmGraph* openGraphWindow(QWidget& mainWindow, GraphWindow window) {
+    GraphCommands* commands = commandsOf(mainWindow);
+    return commands ? commands->open(window) : nullptr;
+}
+
+} // namespace nestwise

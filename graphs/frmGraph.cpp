@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frmGraph.h"
+
+#include "Captions.h"
+#include "ContextHelp.h"
+#include "EngineText.h"
+#include "FileCommands.h"
+#include "FileErrors.h"
+#include "FileNames.h"
+#include "GraphChart.h"
+#include "GraphHelp.h"
+#include "Layout.h"
+#include "MainScreenFields.h"
+#include "PlanState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPicture>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace nestwise {
+
+namespace {
+
+const QString kCsvTitle = QStringLiteral("Select folder and name for the graph's values");
+const QString kCsvFilter = QStringLiteral("CSV files|*.csv");
+
+QRect placeOf(const TwipsPlace& p) {
+    return layout::twipsRect(p.left, p.top, p.width, p.height);
+}
+
+// A check box whose caption wraps onto as many lines as its box is high, as the layout's
+// two-line data boxes ("Cumulative Withdrawals") need; text() stays the one caption.
+class WrappingCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+    QRect captionRoom() const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        option.state &= ~QStyle::State_HasFocus;
+        painter.drawControl(QStyle::CE_CheckBox, option);
+        const QRect room = captionRoom();
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        painter.drawText(room, flags, caption);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect =
+                painter.fontMetrics().boundingRect(room, flags, caption).adjusted(-1, 0, 1, 0);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+};
+
+QRect radioCaptionRoom(QRadioButton* b) {
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    return b->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, b);
+}
+
+} // namespace
+
+frmGraph::frmGraph(GraphWindow window, PlanState& ps, Services& services, MainScreenFields& screen,
+                   QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Dialog), m_table(graphWindowTable(window)), m_ps(ps),
+      m_services(services), m_screen(screen) {
+    setObjectName(qs(m_table.name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::NonModal);
+    setWindowTitle(qs(m_table.caption));
+    m_dialog = m_services.makeDialog(this);
+
+    buildControls();
+    setHelpContext(this, graphhelp::windowTopic(window));
+    enableContextHelp(this, *m_dialog);
+}
+
+frmGraph::~frmGraph() = default;
+
+void frmGraph::buildControls() {
+    setPalette(layout::windowPalette());
+    setAutoFillBackground(true);
+
+    // The client area holds every control of the layout. The chart reaches a little past the
+    // window's place on some windows; it is kept inside, so that none of its axis labels is
+    // cut off.
+    const TwipsPlace& place = m_table.windowPlace;
+    const int bottom = std::max(place.height, m_table.graph.top + m_table.graph.height);
+    const QRect client(0, 0, layout::twips(place.width), layout::twips(bottom));
+    setFixedSize(client.size());
+    move(layout::twips(place.left), layout::twips(place.top));
+
+    const QFont font = layout::sansFont(8.25);
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* w) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    };
+
+    auto* label = new QLabel(qs(m_table.label), this);
+    label->setObjectName(qs(graphctl::kLabelName));
+    label->setFont(font);
+    label->setGeometry(placeOf(m_table.label1));
+    fitCaptions({{label, label->text(), QSizeF(label->size()), true}});
+
+    // The data boxes, all ticked at the start, in the order of the window's series table.
+    std::vector<CaptionRoom> dataCaptions;
+    for (const GraphSeriesRow& row : m_table.series) {
+        auto* box = new WrappingCheckBox(qs(row.caption), this);
+        box->setObjectName(qs(row.box));
+        box->setAccessibleName(qs(row.caption));
+        box->setFont(font);
+        box->setGeometry(placeOf(row.place));
+        box->setChecked(true);
+        setHelpContext(box, graphhelp::windowTopic(m_table.window));
+        dataCaptions.push_back({box, box->text(), QSizeF(box->captionRoom().size()), true});
+        m_seriesBoxes.push_back(box);
+        chain(box);
+    }
+    fitCaptions(dataCaptions);
+
+    m_patterned = new QRadioButton(qs(graphctl::kPatternedCaption), this);
+    m_patterned->setObjectName(qs(graphctl::kPatternedName));
+    m_solid = new QRadioButton(qs(graphctl::kSolidCaption), this);
+    m_solid->setObjectName(qs(graphctl::kSolidName));
+    m_patterned->setGeometry(placeOf(m_table.patterned));
+    m_solid->setGeometry(placeOf(m_table.solid));
+    m_solid->setChecked(true);
+    std::vector<CaptionRoom> optionCaptions;
+    for (QRadioButton* b : {m_patterned, m_solid}) {
+        b->setFont(font);
+        b->setAccessibleName(b->text());
+        setHelpContext(b, graphhelp::kLineStyle);
+        optionCaptions.push_back({b, b->text(), QSizeF(radioCaptionRoom(b).size()), false});
+        chain(b);
+    }
+
+    auto* horizontal = new WrappingCheckBox(qs(graphctl::kHorizontalCaption), this);
+    horizontal->setObjectName(qs(graphctl::kHorizontalName));
+    horizontal->setGeometry(placeOf(m_table.horizontal));
+    horizontal->setChecked(true);
+    auto* vertical = new WrappingCheckBox(qs(graphctl::kVerticalCaption), this);
+    vertical->setObjectName(qs(graphctl::kVerticalName));
+    vertical->setGeometry(placeOf(m_table.vertical));
+    for (WrappingCheckBox* b : {horizontal, vertical}) {
+        b->setFont(font);
+        b->setAccessibleName(b->text());
+        setHelpContext(b, graphhelp::kGridLines);
+        optionCaptions.push_back({b, b->text(), QSizeF(b->captionRoom().size()), false});
+        chain(b);
+    }
+    m_horizontal = horizontal;
+    m_vertical = vertical;
+    fitCaptions(optionCaptions);
+
+    auto makeButton = [&](std::string_view name, std::string_view caption, const TwipsPlace& at,
+                          const QFont& buttonFont, int help) {
+        auto* b = new WrappingButton(qs(caption), this);
+        b->setObjectName(qs(name));
+        b->setAccessibleName(qs(caption));
+        b->setFont(buttonFont);
+        b->setGeometry(placeOf(at));
+        b->setAutoDefault(false);
+        setHelpContext(b, help);
+        chain(b);
+        return b;
+    };
+    auto* show = makeButton(graphctl::kShowName, graphctl::kShowCaption, m_table.show,
+                            layout::sansFont(graphctl::kShowFontPoints, true), graphhelp::kShow);
+    fitCaptions({{show, show->text(), QSizeF(show->captionRoom().size()), true}});
+    std::vector<CaptionRoom> buttonCaptions;
+    auto* save = makeButton(graphctl::kSaveName, graphctl::kSaveCaption, m_table.save, font,
+                            graphhelp::kSave);
+    auto* print = makeButton(graphctl::kPrintName, graphctl::kPrintCaption, m_table.print, font,
+                             graphhelp::kPrint);
+    for (WrappingButton* b : {save, print})
+        buttonCaptions.push_back({b, b->text(), QSizeF(b->captionRoom().size()), true});
+    for (const GraphNavButton& nav : m_table.navigation) {
+        auto* b = makeButton(nav.name, nav.caption, nav.place, font, graphhelp::kNavigation);
+        buttonCaptions.push_back({b, b->text(), QSizeF(b->captionRoom().size()), true});
+        const GraphWindow target = nav.opens;
+        connect(b, &QPushButton::clicked, this,
+                [this, target] { Q_EMIT navigationRequested(target); });
+    }
+    fitCaptions(buttonCaptions);
+
+    m_view = new QChartView(this);
+    m_view->setObjectName(qs(graphctl::kChartName));
+    m_view->setAccessibleName(QStringLiteral("Graph"));
+    m_view->setAccessibleDescription(qs(graphDescription(GraphDrawing{})));
+    m_view->setGeometry(placeOf(m_table.graph).intersected(client));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    m_view->chart()->setBackgroundRoundness(0);
+    setHelpContext(m_view, graphhelp::kChart);
+    chain(m_view);
+
+    // The chart's context menu, from the mouse or the keyboard's menu key.
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_copyValues = new QAction(QStringLiteral("Copy values"), m_view);
+    m_copyValues->setObjectName(QStringLiteral("actCopyValues"));
+    m_saveValues = new QAction(QStringLiteral("Save values as CSV\u2026"), m_view);
+    m_saveValues->setObjectName(QStringLiteral("actSaveValuesCsv"));
+    for (QAction* a : {m_copyValues, m_saveValues}) {
+        a->setEnabled(false); // nothing to copy before the first drawing
+        m_view->addAction(a);
+    }
+    connect(m_copyValues, &QAction::triggered, this, &frmGraph::copyValues);
+    connect(m_saveValues, &QAction::triggered, this, &frmGraph::saveValuesAsCsv);
+
+    connect(show, &QPushButton::clicked, this, &frmGraph::showGraph);
+    connect(save, &QPushButton::clicked, this, &frmGraph::saveGraph);
+    connect(print, &QPushButton::clicked, this, &frmGraph::printGraph);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+    m_seriesBoxes.front()->setFocus(Qt::OtherFocusReason);
+}
+
+QPushButton* frmGraph::button(const QString& name) const {
+    return findChild<QPushButton*>(name);
+}
+
+QCheckBox* frmGraph::checkBox(const QString& name) const {
+    return findChild<QCheckBox*>(name);
+}
+
+GraphOptions frmGraph::options() const {
+    GraphOptions o;
+    o.ticks = {false, false, false, false};
+    for (std::size_t i = 0; i < m_seriesBoxes.size(); ++i)
+        o.ticks[i] = m_seriesBoxes[i]->isChecked();
+    o.patterned = m_patterned->isChecked();
+    o.horizontal = m_horizontal->isChecked();
+    o.vertical = m_vertical->isChecked();
+    return o;
+}
+
+void frmGraph::message(const QString& msg) {
+    m_services.messages.message(this, msg);
+}
+
+void frmGraph::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Q_EMIT closing();
+}
+
+void frmGraph::closeAfterFailedCheck() {
+    // The check's message has been shown and the focus put into a main-screen box; the main
+    // screen comes forward so that the person types on there. close() only hides this window:
+    // Qt deletes it later from the event loop, once the handler that closed it has returned.
+    close();
+    if (QWidget* main = parentWidget()) {
+        main->raise();
+        main->activateWindow();
+    }
+}
+
+bool frmGraph::draw(GraphCommand command) {
+    if (projectForGraph(m_table.kind, m_ps, m_screen) == GraphCheck::Close) {
+        closeAfterFailedCheck();
+        return false;
+    }
+    GraphDrawing drawing = graphDrawing(m_table.window, m_ps, options(), command);
+    if (drawing.series.empty()) {
+        message(qs(graphmsg::kNoSeriesTicked));
+        return false;
+    }
+    QChart* old = m_view->chart();
+    m_view->setChart(buildChart(drawing).release());
+    // The view gives up the chart it showed without deleting it.
+    old->deleteLater();
+    m_view->setAccessibleDescription(qs(graphDescription(drawing)));
+    m_drawing = std::move(drawing);
+    m_copyValues->setEnabled(true);
+    m_saveValues->setEnabled(true);
+    return true;
+}
+
+void frmGraph::showGraph() {
+    draw(GraphCommand::Show);
+}
+
+QString frmGraph::chosenPath(const QString& extension) {
+    if (m_dialog->FileName.isEmpty()) {
+        message(QString::fromLatin1(kNoFileName));
+        return {};
+    }
+    return chosenFileName(m_dialog->FileName, extension);
+}
+
+void frmGraph::saveGraph() {
+    if (!draw(GraphCommand::Save)) return;
+    // The chart has just drawn its ordinary (vector) picture, so the metafile is offered.
+    m_dialog->DialogTitle = qs(graphmsg::kSaveTitle);
+    m_dialog->Filter = qs(graphmsg::kMetafileFilter);
+    m_dialog->CancelError = false; // a cancel comes back as an empty name
+    m_dialog->ShowSave();
+    const QString path = chosenPath(qs(graphmsg::kMetafileExtension));
+    if (path.isEmpty()) return;
+    m_ps.Prompt.clear();
+    if (const auto error = saveFileAtomically(path, chartMetafile(*m_view->chart())))
+        reportFileError(m_ps, m_services.messages, this, *error);
+}
+
+void frmGraph::printGraph() {
+    preparePrintDialog(*m_dialog);
+    // Printing reports nothing: whatever goes wrong, the command just ends.
+    try {
+        if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
+        PrintSurface& printer = m_services.printer;
+        // The chart as it stands, from the last Show or Save, across the top third of the page.
+        printer.drawPicture(chartPicture(*m_view->chart()),
+                            QRectF(0, 0, printer.pageWidth(), printer.pageHeight() / 3));
+        printer.endDocument();
+    } catch (...) {
+    }
+}
+
+void frmGraph::copyValues() {
+    if (!m_drawing) return;
+    QApplication::clipboard()->setText(qs(graphValuesTabbed(*m_drawing)));
+}
+
+void frmGraph::saveValuesAsCsv() {
+    if (!m_drawing) return;
+    m_dialog->DialogTitle = kCsvTitle;
+    m_dialog->Filter = kCsvFilter;
+    m_dialog->CancelError = true;
+    if (m_dialog->ShowSave() == DialogResult::Cancelled) return;
+    const QString path = chosenPath(QStringLiteral(".csv"));
+    if (path.isEmpty()) return;
+    m_ps.Prompt.clear();
+    const std::string csv = graphValuesCsv(*m_drawing);
+    if (const auto error =
+            saveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size()))))
+        reportFileError(m_ps, m_services.messages, this, *error);
+}
+
+} // namespace nestwise
