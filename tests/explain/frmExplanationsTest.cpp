@@ -16,6 +16,7 @@
 #include "ReportEntries.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessageBoxes.h"
+#include "WindowTest.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -89,28 +90,20 @@ public:
 
 } // namespace
 
-class frmExplanationsTest : public QObject {
+class frmExplanationsTest : public test::WindowTest {
     Q_OBJECT
 
-    PlanState ps;
-    ScriptedMessageBoxes messages;
-    RecordingPrintSurface printer;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<frmMain> main;
     std::unique_ptr<QTemporaryDir> folder;
     QStringList templatePaths{kTemplate};
 
-    void startMain(PrintSurface& surface,
-                   std::function<std::unique_ptr<CommonDialog>(QWidget*)> makeDialog = {}) {
-        main.reset();
-        services.reset(
-            new Services{messages, surface, makeDialog ? makeDialog : dialogs.factory()});
-        main = std::make_unique<frmMain>(ps, *services);
-        installExplanations(main->site(), [this] { return templatePaths; });
-        main->show();
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    void beforeEach() override {
+        InitPlanState(ps);
+        templatePaths = {kTemplate};
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+    }
+    void install(frmMain& window) override {
+        installExplanations(window.site(), [this] { return templatePaths; });
         enterWorkedPlan();
     }
 
@@ -177,25 +170,6 @@ class frmExplanationsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        InitPlanState(ps);
-        messages.clear();
-        dialogs.clear();
-        printer.clear();
-        templatePaths = {kTemplate};
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-        startMain(printer);
-    }
-
-    void cleanup() {
-        QVERIFY2(!messages.anyInsideAnother(), "a message box opened inside another");
-        NESTWISE_VERIFY_SCRIPT(messages);
-        NESTWISE_VERIFY_SCRIPT(dialogs);
-        main.reset();
-        services.reset();
-    }
-
     void windowLooksAsLaidOut() {
         frmExplanations* w = explain();
         QVERIFY(w);
@@ -437,7 +411,7 @@ private Q_SLOTS:
 
     void emptyNameIsRefused() {
         NamelessSaveDialog* nameless = nullptr;
-        startMain(printer, [&](QWidget* owner) -> std::unique_ptr<CommonDialog> {
+        startMain(&printer, [&](QWidget* owner) -> std::unique_ptr<CommonDialog> {
             if (owner && owner->objectName() == QStringLiteral("frmExplanations")) {
                 auto d = std::make_unique<NamelessSaveDialog>();
                 nameless = d.get();
@@ -556,7 +530,7 @@ private Q_SLOTS:
     // On a real printer's PDF, pdftotext reads the plan's figures back from the pages.
     void printedPdfReadsBack() {
         PdfPrintSurface pdf;
-        startMain(pdf);
+        startMain(&pdf);
         frmExplanations* w = explain();
         QVERIFY(w);
         dialogs.nextPrintAccepted();

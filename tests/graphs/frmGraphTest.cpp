@@ -17,6 +17,7 @@
 #include "ReportEntries.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessageBoxes.h"
+#include "WindowTest.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -81,26 +82,17 @@ double cell(const YearTable& table, int year) {
 
 } // namespace
 
-class frmGraphTest : public QObject {
+class frmGraphTest : public test::WindowTest {
     Q_OBJECT
 
-    PlanState ps;
-    ScriptedMessageBoxes messages;
-    RecordingPrintSurface printer;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<frmMain> main;
     std::unique_ptr<QTemporaryDir> folder;
 
-    void startMain(PrintSurface& surface) {
-        main.reset();
-        services.reset(new Services{messages, surface, dialogs.factory()});
-        main = std::make_unique<frmMain>(ps, *services);
-        installGraphs(main->site());
-        main->show();
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    void beforeEach() override {
+        InitPlanState(ps);
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
     }
+    void install(frmMain& window) override { installGraphs(window.site()); }
 
     void enterWorkedPlan() {
         std::string error;
@@ -148,24 +140,6 @@ class frmGraphTest : public QObject {
     QString path(const QString& relative) const { return folder->filePath(relative); }
 
 private Q_SLOTS:
-    void init() {
-        InitPlanState(ps);
-        messages.clear();
-        dialogs.clear();
-        printer.clear();
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-        startMain(printer);
-    }
-
-    void cleanup() {
-        QVERIFY2(!messages.anyInsideAnother(), "a message box opened inside another");
-        NESTWISE_VERIFY_SCRIPT(messages);
-        NESTWISE_VERIFY_SCRIPT(dialogs);
-        main.reset();
-        services.reset();
-    }
-
     // Each menu item shows its window with its starting settings and draws nothing; the item
     // again brings the same window back.
     void menuItemsOpenTheirWindows_data() {
@@ -687,7 +661,7 @@ private Q_SLOTS:
 
     void printedGraphReadsBack() {
         PdfPrintSurface pdf;
-        startMain(pdf);
+        startMain(&pdf);
         enterWorkedPlan();
         frmGraph* w = openFromMenu(GraphWindow::SavAndWdrCum);
         QVERIFY(w);
