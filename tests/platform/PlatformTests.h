@@ -8,3 +8,4 @@ int runQtMessageBoxesTest(int argc, char** argv);
 int runTestDoublesTest(int argc, char** argv);
 int runPicturePlaybackTest(int argc, char** argv);
 int runFileServicesTest(int argc, char** argv);
+int runWindowRulesTest(int argc, char** argv);

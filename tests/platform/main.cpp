@@ -8,8 +8,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nestwise"));
     int failed = 0;
-    for (auto run : {runQtPrintSurfaceTest, runPicturePlaybackTest, runQtCommonDialogTest,
-                     runQtMessageBoxesTest, runTestDoublesTest, runFileServicesTest})
+    for (auto run :
+         {runQtPrintSurfaceTest, runPicturePlaybackTest, runQtCommonDialogTest,
+          runQtMessageBoxesTest, runTestDoublesTest, runFileServicesTest, runWindowRulesTest})
         failed += run(argc, argv);
     return failed == 0 ? 0 : 1;
 }
