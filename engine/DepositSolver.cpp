@@ -13,10 +13,7 @@ namespace nestwise {
 void ComputeDepositAmount(PlanState& ps, MainScreenFields& screen) {
     ps.Prompt.clear();
 
-    auto stop = [&](Box focus) {
-        ShowPrompt(ps, screen);
-        screen.setFocus(focus);
-    };
+    auto stop = [&](Box focus) { FailCheck(ps, screen, focus); };
     auto stopWith = [&](std::string_view message, Box focus) {
         ps.Prompt.assign(message);
         stop(focus);

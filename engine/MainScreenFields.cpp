@@ -24,6 +24,11 @@ void ShowPrompt(const PlanState& ps, MainScreenFields& screen) {
     screen.showPrompt(ps.Prompt);
 }
 
+void FailCheck(const PlanState& ps, MainScreenFields& screen, Box focus) {
+    ShowPrompt(ps, screen);
+    screen.setFocus(focus);
+}
+
 void SetTextKeepingEstChanged(PlanState& ps, MainScreenFields& screen, Box box,
                               std::string_view text) {
     const bool kept = ps.EstChanged;

@@ -99,6 +99,9 @@ public:
 
 // Shows Prompt through the screen (the program's ShowPrompt).
 void ShowPrompt(const PlanState& ps, MainScreenFields& screen);
+// How a failed check of the engine ends: Prompt is shown and the focus goes to the entry at
+// fault.
+void FailCheck(const PlanState& ps, MainScreenFields& screen, Box focus);
 
 // Sets a box's text as the engine's own edit: the box's change handling runs, but the
 // estimates do not count as changed by it, so EstChanged keeps its value.

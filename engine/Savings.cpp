@@ -88,10 +88,7 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen) {
     ps.Prompt.clear();
     if (!ps.RecalcNeeded) return;
 
-    auto stop = [&](Box focus) {
-        ShowPrompt(ps, screen);
-        screen.setFocus(focus);
-    };
+    auto stop = [&](Box focus) { FailCheck(ps, screen, focus); };
 
     const std::string depText = screen.text(Box::txtDep);
     const std::string ydiText = screen.text(Box::txtYDI);

@@ -53,10 +53,7 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
     ps.Prompt.clear();
     if (!ps.RecalcNeeded) return;
 
-    auto stop = [&](Box focus) {
-        ShowPrompt(ps, screen);
-        screen.setFocus(focus);
-    };
+    auto stop = [&](Box focus) { FailCheck(ps, screen, focus); };
 
     ps.WdrYrs = ParseYears(screen.text(Box::txtRYrs), ps.Prompt);
     if (!ps.Prompt.empty()) return stop(Box::txtRYrs);

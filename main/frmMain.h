@@ -35,11 +35,9 @@ class QLabel;
 class QLineEdit;
 
 namespace nestwise {
+
 class LeaveChecks;
 class MainCommands;
-} // namespace nestwise
-
-namespace nestwise {
 
 class frmMain : public QMainWindow {
     Q_OBJECT

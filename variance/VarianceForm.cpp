@@ -171,7 +171,9 @@ QPushButton* VarianceForm::makeButton(const char* name, const QString& caption,
 }
 
 CaptionRoom VarianceForm::captionRoom(QPushButton* button, bool wrapping) const {
-    // The caption keeps clear of the button's bevel.
+    // The caption keeps clear of the button's bevel. (The room the wrapping buttons draw in,
+    // WrappingButton::captionRoom(), is a few pixels wider; the forms keep their narrower room
+    // so that they look as they always have.)
     return {button, button->text(),
             QSizeF(button->size() - (wrapping ? QSize(10, 8) : QSize(6, 2))), wrapping};
 }

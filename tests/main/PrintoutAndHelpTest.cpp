@@ -91,6 +91,44 @@ private Q_SLOTS:
         QCOMPARE(page[4].indexOf(planType) - left, kPrintoutValueColumn - 1);
     }
 
+    // The lines come from the screen's fields alone: the same rules without a window.
+    void printoutLinesFromTheFields_data() {
+        QTest::addColumn<QString>("planType");
+        QTest::addColumn<QString>("preTax");
+        QTest::addColumn<QString>("retTax");
+        QTest::newRow("tax deferred") << qs(kTaxDeferred) << "N/A"
+                                      << "30%";
+        QTest::newRow("not taxed") << qs(kNotTaxed) << "N/A"
+                                   << "N/A";
+        QTest::newRow("fully taxed") << qs(kFullyTaxed) << "25%"
+                                     << "30%";
+    }
+    void printoutLinesFromTheFields() {
+        QFETCH(QString, planType);
+        QFETCH(QString, preTax);
+        QFETCH(QString, retTax);
+        PlanState plan;
+        InMemoryScreen screen(plan);
+        screen.select(Combo::comType, planType.toStdString());
+        screen.setText(Box::txtBal, "1000");
+        screen.setText(Box::txtTax, "25");
+        screen.setText(Box::txtRTax, "30");
+        screen.setText(Box::txtEndBal, "$9.99");
+        const std::vector<PrintoutLine> lines = mainPrintoutLines(screen);
+        QCOMPARE(lines.size(), std::size_t(28));
+        auto value = [&](const char* label) {
+            for (const PrintoutLine& line : lines)
+                if (line.hasValue && line.label == QLatin1String(label)) return line.value;
+            return QStringLiteral("<missing>");
+        };
+        QCOMPARE(value("Type of Savings"), planType);
+        QCOMPARE(value("Current Balance"), QStringLiteral("$1,000.00"));
+        QCOMPARE(value("Pre-retirement Tax Rate"), preTax);
+        QCOMPARE(value("Retirement Tax Rate"), retTax);
+        QCOMPARE(value("Deposits per Year"), QStringLiteral("12"));
+        QCOMPARE(value("Balance for Retirement"), QStringLiteral("$9.99"));
+    }
+
     void emptyBalancePrintsNothing() {
         QCOMPARE(printedAmount(QString()), QString());
         QCOMPARE(printedAmount(QStringLiteral("1000")), QStringLiteral("$1,000.00"));

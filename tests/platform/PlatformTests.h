@@ -9,3 +9,4 @@ int runTestDoublesTest(int argc, char** argv);
 int runPicturePlaybackTest(int argc, char** argv);
 int runFileServicesTest(int argc, char** argv);
 int runKeyGuardsTest(int argc, char** argv);
+int runWindowRulesTest(int argc, char** argv);

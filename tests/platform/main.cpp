@@ -8,9 +8,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nestwise"));
     int failed = 0;
-    for (auto run :
-         {runQtPrintSurfaceTest, runPicturePlaybackTest, runQtCommonDialogTest,
-          runQtMessageBoxesTest, runTestDoublesTest, runFileServicesTest, runKeyGuardsTest})
+    for (auto run : {runQtPrintSurfaceTest, runPicturePlaybackTest, runQtCommonDialogTest,
+                     runQtMessageBoxesTest, runTestDoublesTest, runFileServicesTest,
+                     runKeyGuardsTest, runWindowRulesTest})
         failed += run(argc, argv);
     return failed == 0 ? 0 : 1;
 }
