@@ -13,6 +13,10 @@ namespace nestwise {
 
 FileError fileError(int number) {
     switch (number) {
+    case 6:
+        return {6, QStringLiteral("Overflow")};
+    case 13:
+        return {13, QStringLiteral("Type mismatch")};
     case 52:
         return {52, QStringLiteral("Bad file name or number")};
     case 53:
@@ -25,11 +29,15 @@ FileError fileError(int number) {
         return {62, QStringLiteral("Input past end of file")};
     case 70:
         return {70, QStringLiteral("Permission denied")};
+    case 75:
+        return {75, QStringLiteral("Path/File access error")};
     case 76:
         return {76, QStringLiteral("Path not found")};
-    default:
-        return {75, QStringLiteral("Path/File access error")};
     }
+    // Every number the program raises is in the table; one that is not is a slip of the
+    // program's own, reported as the general access error rather than with a wrong name.
+    Q_ASSERT_X(false, "fileError", "an error number without a description");
+    return {75, QStringLiteral("Path/File access error")};
 }
 
 FileError fileError(int number, const QString& description) {

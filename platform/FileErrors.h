@@ -15,7 +15,7 @@ namespace nestwise {
 // What a save shows when its dialog was closed with no name.
 inline constexpr char kNoFileName[] = "No file name entered";
 
-// A classic file-error number with its description in words:
+// A classic file-error number with its description in words: 6 Overflow, 13 Type mismatch,
 // 52 Bad file name or number, 53 File not found, 57 Device I/O error, 61 Disk full,
 // 62 Input past end of file, 70 Permission denied, 75 Path/File access error,
 // 76 Path not found.

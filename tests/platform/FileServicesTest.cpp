@@ -75,6 +75,20 @@ private Q_SLOTS:
             errorReport(fileError(13, QStringLiteral("Type mismatch: line 9 holds no number"))),
             QStringLiteral("Error number  13 was encountered.\n\rError Message:\n\rType mismatch: "
                            "line 9 holds no number"));
+        // Every number the program raises keeps its own number and name.
+        for (const auto& [number, name] : {std::pair{6, "Overflow"},
+                                           {13, "Type mismatch"},
+                                           {52, "Bad file name or number"},
+                                           {53, "File not found"},
+                                           {57, "Device I/O error"},
+                                           {61, "Disk full"},
+                                           {62, "Input past end of file"},
+                                           {70, "Permission denied"},
+                                           {75, "Path/File access error"},
+                                           {76, "Path not found"}}) {
+            QCOMPARE(fileError(number).number, number);
+            QCOMPARE(fileError(number).description, QString::fromLatin1(name));
+        }
     }
 
     void systemErrorsMapToClassicNumbers_data() {
