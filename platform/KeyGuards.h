@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Keyboard rules that hold in every window of the program.
+// Keyboard and entry rules that hold in every box of every window of the program.
 #pragma once
 
 #include <QObject>
@@ -20,7 +20,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Puts the guard over the whole program.
+// An entry box never holds a line break or another control character: whatever puts one
+// there (a paste from the clipboard or the selection, a drop) is followed at once by the text
+// without it, so no such character reaches a check, a report or the estimates file.
+class EntryTextGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Puts both guards over the whole program.
 void installKeyGuards(QApplication& app);
 
 } // namespace nestwise

@@ -6,6 +6,7 @@
 #include "WholeFigures.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -34,6 +35,30 @@ private Q_SLOTS:
         const QString text = (mods & Qt::ShiftModifier) ? QStringLiteral("C") : QStringLiteral("c");
         QTest::sendKeyEvent(QTest::KeyAction::Click, &box, Qt::Key_C, text, mods);
         QTEST(box.text(), "typed");
+        qApp->removeEventFilter(&guard);
+    }
+
+    // A paste of several lines becomes one line: line breaks turn into nothing and other
+    // control characters are dropped, wherever the cursor stood.
+    void aPasteNeverLeavesALineBreakInABox() {
+        EntryTextGuard guard;
+        qApp->installEventFilter(&guard);
+        QLineEdit box;
+        QStringList seen;
+        connect(&box, &QLineEdit::textChanged, &box, [&seen](const QString& t) { seen << t; });
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setText(QStringLiteral("$1,"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("100\n200\r\t\u2028"));
+        box.paste();
+        QCOMPARE(box.text(), QStringLiteral("$1,100200"));
+        QCOMPARE(box.cursorPosition(), 9);
+        box.setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("9\n"));
+        box.paste();
+        QCOMPARE(box.text(), QStringLiteral("$91,100200"));
+        QCOMPARE(box.cursorPosition(), 2);
+        QCOMPARE(seen.last(), QStringLiteral("$91,100200"));
         qApp->removeEventFilter(&guard);
     }
 
