@@ -38,7 +38,7 @@ constexpr int kContentBottom = 6375 + 60;
 
 BudgetWindow::BudgetWindow(BudgetKind kind, PlanState& ps, Services& services,
                            MainScreenFields& screen, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_kind(kind), m_screen(screen), m_ps(ps),
+    : QWidget(mainWindow, Qt::Dialog), m_kind(kind), m_screen(screen), m_ps(ps),
       m_services(services) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(qs(design().formName));

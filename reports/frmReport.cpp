@@ -49,7 +49,7 @@ constexpr ButtonPlace kButtons[] = {
 } // namespace
 
 frmReport::frmReport(PlanState& ps, Services& services, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_ps(ps), m_services(services) {
+    : QWidget(mainWindow, Qt::Dialog), m_ps(ps), m_services(services) {
     setObjectName(QStringLiteral("frmReport"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption());

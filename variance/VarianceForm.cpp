@@ -27,7 +27,7 @@ QRect place(const TwipsRect& r) {
 
 VarianceForm::VarianceForm(PlanState& ps, Services& services, MainScreenFields& screen,
                            QWidget* mainWindow, VarianceKind kind)
-    : QWidget(mainWindow, Qt::Window), m_mainWindow(mainWindow), m_screen(screen), m_ps(ps),
+    : QWidget(mainWindow, Qt::Dialog), m_mainWindow(mainWindow), m_screen(screen), m_ps(ps),
       m_services(services), m_config(varianceConfig(kind)) {
     setObjectName(qs(m_config.formName));
     setWindowTitle(qs(m_config.caption));
