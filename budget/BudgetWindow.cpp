@@ -240,6 +240,11 @@ void BudgetWindow::clearAllEntries() {
 
 void BudgetWindow::applyResult() {
     BudgetApply(m_ps, m_screen, m_kind, box(kResultBox)->text().toStdString());
+    // The person wants to see what the result did: the main screen with its new results (or
+    // the box at fault) comes to the front; the sheet stays open behind it.
+    QWidget* mainWindow = parentWidget();
+    mainWindow->raise();
+    mainWindow->activateWindow();
 }
 
 void BudgetWindow::printWorksheet() {
