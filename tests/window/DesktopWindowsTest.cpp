@@ -69,6 +69,27 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // A layout in fixed places has a fixed size: the window cannot be resized into an empty
+    // grey field, and the window manager offers no resizing.
+    void windowsHaveFixedSizes_data() {
+        secondaryWindows();
+        QTest::newRow("main screen") << "frmMain" << QString();
+    }
+    void windowsHaveFixedSizes() {
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QWidget* w = menuItem.isEmpty() ? main.get() : openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QCOMPARE(w->size(), w->minimumSize());
+        // Nothing of the layout is cut off by the size.
+        for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || !child->isVisible()) continue;
+            QVERIFY2(w->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
+    }
+
     // What the window manager knows: each window is transient for the main screen.
     void windowManagerKnowsTheOwner_data() { secondaryWindows(); }
     void windowManagerKnowsTheOwner() {
