@@ -97,7 +97,7 @@ void frmMain::buildMenus() {
                 this, [this, command] { command(*this); });
     }
 
-    QMenu* compute = addMenu("ComputeResults", QStringLiteral("Compute Results"));
+    QMenu* compute = addMenu("ComputeResults", QStringLiteral("&Compute Results"));
     connect(addItem(compute, "FullScreen", QStringLiteral("Compute Withdrawals"),
                     QKeySequence(Qt::Key_F2)),
             &QAction::triggered, this, &frmMain::computeBothProjections);
@@ -105,17 +105,17 @@ void frmMain::buildMenus() {
                     QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, &frmMain::computeDepositAmount);
 
-    QMenu* explain = addMenu("ExplainResults", QStringLiteral("Explain Results"));
+    QMenu* explain = addMenu("ExplainResults", QStringLiteral("&Explain Results"));
     pending(addItem(explain, "SavingsResults", QStringLiteral("Explain Results"),
                     QKeySequence(Qt::Key_F4)));
 
-    QMenu* reports = addMenu("Reports", QStringLiteral("Reports"));
+    QMenu* reports = addMenu("Reports", QStringLiteral("&Reports"));
     pending(addItem(reports, "mnuSavingsReport", QStringLiteral("Savings Report"),
                     QKeySequence(Qt::Key_F5)));
     pending(addItem(reports, "mnuWithdrawalReport", QStringLiteral("Withdrawal Report"),
                     QKeySequence(Qt::Key_F6)));
 
-    QMenu* graphs = addMenu("Graphs", QStringLiteral("Graphs"));
+    QMenu* graphs = addMenu("Graphs", QStringLiteral("&Graphs"));
     for (auto [name, cap] : {std::pair{"mnuSavCumData", "Savings Cumulative Data"},
                              {"mnuSavYearlyData", "Savings Yearly Data"},
                              {"mnuWdrCumData", "Withdrawal Cumulative Data"},

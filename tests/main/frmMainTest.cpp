@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -111,10 +112,34 @@ private Q_SLOTS:
         QStringList titles;
         for (QAction* a : main->menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"&File", "Compute Results", "Explain Results", "Reports",
-                                      "Graphs", "&Variable Entries", "&Budgets", "&Help"}));
+        // Every menu has its access letter; the captions keep their words.
+        QCOMPARE(titles, (QStringList{"&File", "&Compute Results", "&Explain Results", "&Reports",
+                                      "&Graphs", "&Variable Entries", "&Budgets", "&Help"}));
         QVERIFY(main->findChild<QAction*>(QStringLiteral("FullScreen"))->isEnabled());
         QVERIFY(main->findChild<QAction*>(QStringLiteral("VarTaxes"))->isEnabled());
+    }
+
+    // Alt and a menu's letter opens that menu from an entry box, and types nothing into it.
+    void altAndTheLetterOpensItsMenu_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Compute Results") << int(Qt::Key_C) << "ComputeResults";
+        QTest::newRow("Explain Results") << int(Qt::Key_E) << "ExplainResults";
+        QTest::newRow("Reports") << int(Qt::Key_R) << "Reports";
+        QTest::newRow("Graphs") << int(Qt::Key_G) << "Graphs";
+    }
+    void altAndTheLetterOpensItsMenu() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        type(Box::txtBal, QStringLiteral("100"));
+        QTest::keyClick(edit(Box::txtBal), static_cast<Qt::Key>(key), Qt::AltModifier);
+        auto* opened = main->findChild<QMenu*>(menu);
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitFor([opened] { return opened->isVisible(); }));
+        QCOMPARE(edit(Box::txtBal)->text(), QStringLiteral("100"));
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QTest::keyClick(main->menuBar(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([opened] { return !opened->isVisible(); }));
     }
 
     void tabOrderSkipsSwitchedOffBoxes_data() {
