@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <vector>
@@ -53,6 +54,9 @@ BudgetWindow::BudgetWindow(BudgetKind kind, PlanState& ps, Services& services,
     buildControls();
     assignHelpContexts();
     enableContextHelp(this, *m_dialog);
+    // Escape closes the sheet as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
 
     for (int n = 1; n <= kBudgetBoxes; ++n) {
         if (!isEntryBudgetBox(n)) continue;

@@ -84,17 +84,19 @@ void frmMain::buildMenus() {
         const char* name;
         const char* caption;
         void (*command)(frmMain&);
+        QKeySequence key; // the desktop's usual key for the command
     };
-    const FileItem fileItems[] = {{"New", "&New", fileNew},
-                                  {"Open", "&Open", fileOpen},
-                                  {"save", "&Save", fileSave},
-                                  {"Save_as", "S&ave as", fileSaveAs},
-                                  {"Print", "&Print", printMainScreen},
-                                  {"Exit", "E&xit", fileExit}};
+    const FileItem fileItems[] = {
+        {"New", "&New", fileNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Open", "&Open", fileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"save", "&Save", fileSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"Save_as", "S&ave as", fileSaveAs, {}},
+        {"Print", "&Print", printMainScreen, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"Exit", "E&xit", fileExit, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
     for (const FileItem& item : fileItems) {
         auto command = item.command;
-        connect(addItem(file, item.name, QString::fromLatin1(item.caption)), &QAction::triggered,
-                this, [this, command] { command(*this); });
+        connect(addItem(file, item.name, QString::fromLatin1(item.caption), item.key),
+                &QAction::triggered, this, [this, command] { command(*this); });
     }
 
     QMenu* compute = addMenu("ComputeResults", QStringLiteral("&Compute Results"));

@@ -114,6 +114,9 @@ void frmReport::buildControls() {
             &frmReport::savingsReportRequested);
     connect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this,
             &frmReport::withdrawalReportRequested);
+    // Escape closes the window as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     m_list->setFocus(Qt::OtherFocusReason);
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace nestwise {
 
@@ -45,6 +46,9 @@ VarianceForm::VarianceForm(PlanState& ps, Services& services, MainScreenFields& 
     m_list->setCurrentRow(-1);
     m_list->clearSelection();
 
+    // Escape asks to close as the close box does, with the same check of the list.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     setHelpContext(this, m_config.helpBase);
     enableContextHelp(this, *m_dialog);
     move(layout::twips(m_config.form.left), layout::twips(m_config.form.top));

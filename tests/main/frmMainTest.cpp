@@ -99,11 +99,18 @@ private Q_SLOTS:
     }
 
     void menusHaveTheirKeys() {
-        const std::pair<const char*, Qt::Key> keys[] = {{"FullScreen", Qt::Key_F2},
-                                                        {"ReqDepAmt", Qt::Key_F3},
-                                                        {"SavingsResults", Qt::Key_F4},
-                                                        {"mnuSavingsReport", Qt::Key_F5},
-                                                        {"mnuWithdrawalReport", Qt::Key_F6}};
+        const std::pair<const char*, QKeyCombination> keys[] = {
+            {"FullScreen", Qt::Key_F2},
+            {"ReqDepAmt", Qt::Key_F3},
+            {"SavingsResults", Qt::Key_F4},
+            {"mnuSavingsReport", Qt::Key_F5},
+            {"mnuWithdrawalReport", Qt::Key_F6},
+            // The desktop's usual keys on the File items.
+            {"New", Qt::CTRL | Qt::Key_N},
+            {"Open", Qt::CTRL | Qt::Key_O},
+            {"save", Qt::CTRL | Qt::Key_S},
+            {"Print", Qt::CTRL | Qt::Key_P},
+            {"Exit", Qt::CTRL | Qt::Key_Q}};
         for (const auto& [name, key] : keys) {
             auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
             QVERIFY2(action, name);
@@ -117,6 +124,13 @@ private Q_SLOTS:
                                       "&Graphs", "&Variable Entries", "&Budgets", "&Help"}));
         QVERIFY(main->findChild<QAction*>(QStringLiteral("FullScreen"))->isEnabled());
         QVERIFY(main->findChild<QAction*>(QStringLiteral("VarTaxes"))->isEnabled());
+    }
+
+    // Ctrl+Q from an entry box runs Exit: unchanged estimates end the program at once.
+    void controlQExits() {
+        QTest::keyClick(edit(Box::txtBal), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(programEnds, 1);
+        QCOMPARE(edit(Box::txtBal)->text(), QString());
     }
 
     // Alt and a menu's letter opens that menu from an entry box, and types nothing into it.

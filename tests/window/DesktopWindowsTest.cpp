@@ -8,8 +8,17 @@
 #include "Windows.h"
 #include "frmMain.h"
 
+#include "Messages.h"
+#include "VarianceSchedule.h"
+
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace nestwise;
 using nestwise::test::WindowTest;
@@ -22,7 +31,8 @@ class DesktopWindowsTest : public WindowTest {
     // Opens the window of a row from its menu item and returns it, or nullptr.
     QWidget* openWindow(const QString& name, const QString& menuItem) {
         if (name == QLatin1String("frmTax")) choose(Combo::comType, qs(kFullyTaxed));
-        if (name == QLatin1String("frmReport")) {
+        if (name == QLatin1String("frmReport") || name == QLatin1String("frmExplanations") ||
+            name.startsWith(QLatin1String("frmGraph"))) {
             set(Box::txtBal, QStringLiteral("10000"));
             set(Box::txtDep, QStringLiteral("200"));
             set(Box::txtYrs, QStringLiteral("20"));
@@ -87,6 +97,68 @@ private Q_SLOTS:
         for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (child->isWindow() || !child->isVisible()) continue;
             QVERIFY2(w->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
+    }
+
+    // Escape closes a secondary window through its own close path.
+    void escapeClosesTheWindow_data() { secondaryWindows(); }
+    void escapeClosesTheWindow() {
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QPointer<QWidget> w = openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QVERIFY(QTest::qWaitFor([&w] { return QApplication::activeWindow() == w; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+    }
+
+    // The close box's check holds for Escape too: a form whose list holds steps stays open.
+    void escapeKeepsAFormWithSteps() {
+        ps.IntVarList[1] = "             11  5";
+        set(Box::txtInt, QStringLiteral("Varied"));
+        QPointer<QWidget> w = openWindow(QStringLiteral("frmInt"), QStringLiteral("VarInts"));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitFor([&w] { return QApplication::activeWindow() == w; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(messages.texts(), QStringList{qs(varmsg::kExitByButtons)});
+    }
+
+    // Tab, from where the window puts the focus, reaches every button of the window.
+    void tabReachesEveryButton_data() {
+        secondaryWindows();
+        QTest::newRow("explanations") << "frmExplanations"
+                                      << "SavingsResults";
+        QTest::newRow("graph") << "frmGraphSavCum"
+                               << "mnuSavCumData";
+    }
+    void tabReachesEveryButton() {
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QWidget* w = openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+        QSet<QWidget*> reached;
+        const QList<QWidget*> all = w->findChildren<QWidget*>();
+        for (qsizetype k = 0; k < 2 * all.size() && QApplication::focusWidget(); ++k) {
+            reached.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(messages.shown().isEmpty());
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            // Tab enters a group of option buttons once; the arrows move within it.
+            if (qobject_cast<QRadioButton*>(b) && b->autoExclusive()) {
+                const auto group =
+                    b->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+                if (std::any_of(group.begin(), group.end(),
+                                [&](QRadioButton* r) { return reached.contains(r); }))
+                    continue;
+            }
+            if (b->isVisibleTo(w) && b->isEnabled())
+                QVERIFY2(reached.contains(b), qPrintable(window + '/' + b->objectName()));
         }
     }
 
