@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <vector>
@@ -38,7 +39,7 @@ constexpr int kContentBottom = 6375 + 60;
 
 BudgetWindow::BudgetWindow(BudgetKind kind, PlanState& ps, Services& services,
                            MainScreenFields& screen, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_kind(kind), m_screen(screen), m_ps(ps),
+    : QWidget(mainWindow, Qt::Dialog), m_kind(kind), m_screen(screen), m_ps(ps),
       m_services(services) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(qs(design().formName));
@@ -53,6 +54,9 @@ BudgetWindow::BudgetWindow(BudgetKind kind, PlanState& ps, Services& services,
     buildControls();
     assignHelpContexts();
     enableContextHelp(this, *m_dialog);
+    // Escape closes the sheet as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
 
     for (int n = 1; n <= kBudgetBoxes; ++n) {
         if (!isEntryBudgetBox(n)) continue;
@@ -240,6 +244,11 @@ void BudgetWindow::clearAllEntries() {
 
 void BudgetWindow::applyResult() {
     BudgetApply(m_ps, m_screen, m_kind, box(kResultBox)->text().toStdString());
+    // The person wants to see what the result did: the main screen with its new results (or
+    // the box at fault) comes to the front; the sheet stays open behind it.
+    QWidget* mainWindow = parentWidget();
+    mainWindow->raise();
+    mainWindow->activateWindow();
 }
 
 void BudgetWindow::printWorksheet() {

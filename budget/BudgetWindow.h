@@ -35,7 +35,8 @@ namespace nestwise {
 class BudgetWindow : public QWidget {
     Q_OBJECT
 public:
-    // A top-level window over the main screen; it destroys itself when closed.
+    // A modeless window owned by the main screen (a dialog-type window, so the window manager
+    // keeps it above the main screen); it destroys itself when closed.
     // The worksheet reaches the main screen's boxes through screen.
     BudgetWindow(BudgetKind kind, PlanState& ps, Services& services, MainScreenFields& screen,
                  QWidget* mainWindow);

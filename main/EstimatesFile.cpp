@@ -80,13 +80,25 @@ QString frequencyForCode(double code) {
 }
 
 QString numberField(double value) {
+    // Every number the program holds is finite: the worksheets refuse an entry whose sums
+    // would overflow. "inf" or "nan" would make a file the reader refuses.
+    Q_ASSERT(std::isfinite(value));
     if (value == 0) return QStringLiteral("0"); // no "-0"
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return QString::fromLatin1(buf, res.ptr - buf);
 }
 
-QByteArray writeEstimates(const Estimates& e) {
+std::variant<QByteArray, FileError> writeEstimates(const Estimates& e) {
+    // A number that could not be read back would lose the whole plan at the next Open, so
+    // such a file is never written; the file on the disk stays as it was.
+    int n = kFirstBudgetLine;
+    for (const BudgetValues* values : {&e.curBudget, &e.retBudget})
+        for (int box = 1; box <= kBudgetBoxes; ++box, ++n)
+            if (!std::isfinite((*values)[static_cast<std::size_t>(box)]))
+                return fileError(6,
+                                 QStringLiteral("Overflow: line %1 would hold no number").arg(n));
+
     QByteArray out;
     out.reserve(16 * 1024);
     auto line = [&out](const QString& text) {
@@ -106,10 +118,9 @@ QByteArray writeEstimates(const Estimates& e) {
     for (const VarianceList& list : e.lists)
         for (int cell = 1; cell <= kMaxYears; ++cell)
             text(fromStd(list[static_cast<std::size_t>(cell)]));
-    for (int n = 1; n <= kBudgetBoxes; ++n)
-        line(numberField(e.curBudget[static_cast<std::size_t>(n)]));
-    for (int n = 1; n <= kBudgetBoxes; ++n)
-        line(numberField(e.retBudget[static_cast<std::size_t>(n)]));
+    for (const BudgetValues* values : {&e.curBudget, &e.retBudget})
+        for (int box = 1; box <= kBudgetBoxes; ++box)
+            line(numberField((*values)[static_cast<std::size_t>(box)]));
     Q_ASSERT(out.count('\n') == kEstimatesLines);
     return out;
 }

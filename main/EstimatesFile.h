@@ -20,6 +20,8 @@
 namespace nestwise {
 
 inline constexpr int kEstimatesLines = 584;
+// CurBudget(1) to CurBudget(38), then RetBudget(1) to RetBudget(38), from this line on.
+inline constexpr int kFirstBudgetLine = 509;
 // The most characters an entry box of the main screen holds (Qt's line-edit maximum); a file
 // whose entry text is longer is refused rather than cut.
 inline constexpr int kMaxEntryText = 32767;
@@ -48,11 +50,12 @@ int planTypeIndexForCode(double code);
 QString frequencyForCode(double code);
 
 // A number field: plain decimal notation, a period, no grouping, the shortest digits that read
-// back to the same value.
+// back to the same value. The value is finite.
 QString numberField(double value);
 
-// The 584 lines, each ended by CR LF, as UTF-8.
-QByteArray writeEstimates(const Estimates& estimates);
+// The 584 lines, each ended by CR LF, as UTF-8. A budget value that is not finite has no
+// number the reader could take back, so the file is refused with an overflow error instead.
+std::variant<QByteArray, FileError> writeEstimates(const Estimates& estimates);
 
 // Reads a whole file. A file that ends early, or a number field that holds no number, gives
 // the error and no estimates. Lines that are not valid UTF-8 are read as Windows-1252.

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <optional>
+#include <variant>
+
 namespace nestwise {
 
 namespace {
@@ -110,8 +113,13 @@ void WriteEstimatesFile(frmMain& main) {
     PlanState& ps = main.planState();
     ps.Prompt.clear();
     const QString path = QString::fromStdString(ps.FileName);
-    if (const auto error =
-            saveFileAtomically(path, writeEstimates(captureEstimates(ps, main.screen())))) {
+    auto bytes = writeEstimates(captureEstimates(ps, main.screen()));
+    std::optional<FileError> error;
+    if (const FileError* refused = std::get_if<FileError>(&bytes))
+        error = *refused;
+    else
+        error = saveFileAtomically(path, std::get<QByteArray>(bytes));
+    if (error) {
         reportFileError(main, *error);
         return;
     }

@@ -84,20 +84,22 @@ void frmMain::buildMenus() {
         const char* name;
         const char* caption;
         void (*command)(frmMain&);
+        QKeySequence key; // the desktop's usual key for the command
     };
-    const FileItem fileItems[] = {{"New", "&New", fileNew},
-                                  {"Open", "&Open", fileOpen},
-                                  {"save", "&Save", fileSave},
-                                  {"Save_as", "S&ave as", fileSaveAs},
-                                  {"Print", "&Print", printMainScreen},
-                                  {"Exit", "E&xit", fileExit}};
+    const FileItem fileItems[] = {
+        {"New", "&New", fileNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Open", "&Open", fileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"save", "&Save", fileSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"Save_as", "S&ave as", fileSaveAs, {}},
+        {"Print", "&Print", printMainScreen, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"Exit", "E&xit", fileExit, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
     for (const FileItem& item : fileItems) {
         auto command = item.command;
-        connect(addItem(file, item.name, QString::fromLatin1(item.caption)), &QAction::triggered,
-                this, [this, command] { command(*this); });
+        connect(addItem(file, item.name, QString::fromLatin1(item.caption), item.key),
+                &QAction::triggered, this, [this, command] { command(*this); });
     }
 
-    QMenu* compute = addMenu("ComputeResults", QStringLiteral("Compute Results"));
+    QMenu* compute = addMenu("ComputeResults", QStringLiteral("&Compute Results"));
     connect(addItem(compute, "FullScreen", QStringLiteral("Compute Withdrawals"),
                     QKeySequence(Qt::Key_F2)),
             &QAction::triggered, this, &frmMain::computeBothProjections);
@@ -105,17 +107,17 @@ void frmMain::buildMenus() {
                     QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, &frmMain::computeDepositAmount);
 
-    QMenu* explain = addMenu("ExplainResults", QStringLiteral("Explain Results"));
+    QMenu* explain = addMenu("ExplainResults", QStringLiteral("&Explain Results"));
     pending(addItem(explain, "SavingsResults", QStringLiteral("Explain Results"),
                     QKeySequence(Qt::Key_F4)));
 
-    QMenu* reports = addMenu("Reports", QStringLiteral("Reports"));
+    QMenu* reports = addMenu("Reports", QStringLiteral("&Reports"));
     pending(addItem(reports, "mnuSavingsReport", QStringLiteral("Savings Report"),
                     QKeySequence(Qt::Key_F5)));
     pending(addItem(reports, "mnuWithdrawalReport", QStringLiteral("Withdrawal Report"),
                     QKeySequence(Qt::Key_F6)));
 
-    QMenu* graphs = addMenu("Graphs", QStringLiteral("Graphs"));
+    QMenu* graphs = addMenu("Graphs", QStringLiteral("&Graphs"));
     for (auto [name, cap] : {std::pair{"mnuSavCumData", "Savings Cumulative Data"},
                              {"mnuSavYearlyData", "Savings Yearly Data"},
                              {"mnuWdrCumData", "Withdrawal Cumulative Data"},

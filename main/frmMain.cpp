@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -30,6 +31,9 @@ frmMain::frmMain(PlanState& ps, Services& services, QWidget* parent)
     buildControls();
     buildMenus();
     setTabOrderChain();
+    // The controls stand in fixed places, so the window keeps the size of its client area
+    // and menu bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Start-up: the first plan type and a monthly frequency; these set no flag.
     m_comType->setCurrentIndex(0);

@@ -49,7 +49,7 @@ constexpr ButtonPlace kButtons[] = {
 } // namespace
 
 frmReport::frmReport(PlanState& ps, Services& services, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_ps(ps), m_services(services) {
+    : QWidget(mainWindow, Qt::Dialog), m_ps(ps), m_services(services) {
     setObjectName(QStringLiteral("frmReport"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption());
@@ -114,6 +114,9 @@ void frmReport::buildControls() {
             &frmReport::savingsReportRequested);
     connect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this,
             &frmReport::withdrawalReportRequested);
+    // Escape closes the window as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     m_list->setFocus(Qt::OtherFocusReason);
 }
 

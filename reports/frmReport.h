@@ -23,7 +23,8 @@ struct PlanState;
 class frmReport : public QWidget {
     Q_OBJECT
 public:
-    // A top-level window over `mainWindow`, destroyed when closed.
+    // A modeless window owned by `mainWindow` (a dialog-type window, so the window manager
+    // keeps it above the main screen), destroyed when closed.
     frmReport(PlanState& ps, Services& services, QWidget* mainWindow);
     ~frmReport() override;
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace nestwise {
 
@@ -27,7 +28,7 @@ QRect place(const TwipsRect& r) {
 
 VarianceForm::VarianceForm(PlanState& ps, Services& services, MainScreenFields& screen,
                            QWidget* mainWindow, VarianceKind kind)
-    : QWidget(mainWindow, Qt::Window), m_mainWindow(mainWindow), m_screen(screen), m_ps(ps),
+    : QWidget(mainWindow, Qt::Dialog), m_mainWindow(mainWindow), m_screen(screen), m_ps(ps),
       m_services(services), m_config(varianceConfig(kind)) {
     setObjectName(qs(m_config.formName));
     setWindowTitle(qs(m_config.caption));
@@ -45,6 +46,9 @@ VarianceForm::VarianceForm(PlanState& ps, Services& services, MainScreenFields& 
     m_list->setCurrentRow(-1);
     m_list->clearSelection();
 
+    // Escape asks to close as the close box does, with the same check of the list.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     setHelpContext(this, m_config.helpBase);
     enableContextHelp(this, *m_dialog);
     move(layout::twips(m_config.form.left), layout::twips(m_config.form.top));

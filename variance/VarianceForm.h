@@ -37,7 +37,8 @@ struct Services;
 class VarianceForm : public QWidget {
     Q_OBJECT
 public:
-    // A top-level window over the main window, destroyed when it closes; the list box is
+    // A modeless window owned by the main window (a dialog-type window, so the window manager
+    // keeps it above the main screen), destroyed when it closes; the list box is
     // loaded from the plan state, and the form reaches the main screen's boxes through screen.
     VarianceForm(PlanState& ps, Services& services, MainScreenFields& screen, QWidget* mainWindow,
                  VarianceKind kind);

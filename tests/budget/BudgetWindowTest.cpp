@@ -573,6 +573,33 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList{qs(msg::kGoalNeeded)});
     }
 
+    // After Apply the main screen, with its new results, takes the keyboard and the front;
+    // the sheet stays open, and is brought back by its menu item.
+    void applyBringsTheMainScreenForward_data() {
+        QTest::addColumn<BudgetKind>("kind");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("expenses");
+        QTest::newRow("current: a deposit left over") << BudgetKind::Current << "2200"
+                                                      << "2000";
+        QTest::newRow("retirement: a buying power needed") << BudgetKind::Retirement << "2000"
+                                                           << "2601.52";
+    }
+    void applyBringsTheMainScreenForward() {
+        QFETCH(BudgetKind, kind);
+        QFETCH(QString, income);
+        QFETCH(QString, expenses);
+        enterWorkedPlan(*main);
+        QVERIFY(open(kind));
+        box(1)->setText(income);
+        box(9)->setText(expenses);
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QVERIFY(messages.shown().isEmpty());
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }));
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(!main->box(Box::txtEndBal)->text().isEmpty());
+        QVERIFY(open(kind));
+    }
+
     // The printout as paper shows it, read back from the PDF.
     void printoutOnPaper() {
         QVERIFY(open(BudgetKind::Current));

@@ -70,11 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (double v : *values)
             FUZZ_CHECK(std::isfinite(v), "budget value");
 
-    const QByteArray written = writeEstimates(first);
+    const QByteArray written = std::get<QByteArray>(writeEstimates(first));
     checkWritten(written);
     const auto again = readEstimates(written);
     FUZZ_CHECK(std::holds_alternative<Estimates>(again), "the written file reads back");
     FUZZ_CHECK(std::get<Estimates>(again) == first, "read, write, read differs from read");
-    FUZZ_CHECK(writeEstimates(std::get<Estimates>(again)) == written, "written twice differs");
+    FUZZ_CHECK(std::get<QByteArray>(writeEstimates(std::get<Estimates>(again))) == written,
+               "written twice differs");
     return 0;
 }

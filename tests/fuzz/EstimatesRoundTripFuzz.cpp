@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (unsigned k = in.below(8); k > 0; --k)
             (*values)[1 + in.below(kBudgetBoxes)] = budgetValue(in);
 
-    const QByteArray bytes = writeEstimates(plan);
+    const QByteArray bytes = std::get<QByteArray>(writeEstimates(plan));
     FUZZ_CHECK(bytes.count('\n') == kEstimatesLines && bytes.count('\r') == kEstimatesLines,
                "a field broke its line");
     const auto read = readEstimates(bytes);

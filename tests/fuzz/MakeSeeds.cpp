@@ -52,17 +52,18 @@ Estimates workedPlan() {
 }
 
 void estimatesSeeds() {
-    put("estimates_reader", "empty-plan.rpe", writeEstimates(Estimates{}));
-    put("estimates_reader", "worked-plan.rpe", writeEstimates(workedPlan()));
+    put("estimates_reader", "empty-plan.rpe", std::get<QByteArray>(writeEstimates(Estimates{})));
+    put("estimates_reader", "worked-plan.rpe", std::get<QByteArray>(writeEstimates(workedPlan())));
     Estimates roth = workedPlan();
     roth.planTypeCode = 2;
     roth.frequencyCode = 0;
     roth.entries[0] = QStringLiteral("$1,200.00");
     roth.entries[10] = QStringLiteral("\"Z\u00fcrich\" \u20ac5 \"");
     roth.lists[1][1] = "              4  10";
-    put("estimates_reader", "roth-quotes-and-letters.rpe", writeEstimates(roth));
+    put("estimates_reader", "roth-quotes-and-letters.rpe",
+        std::get<QByteArray>(writeEstimates(roth)));
 
-    QList<QByteArray> lines = writeEstimates(workedPlan()).split('\n');
+    QList<QByteArray> lines = std::get<QByteArray>(writeEstimates(workedPlan())).split('\n');
     put("estimates_reader", "cut-after-300-lines.rpe", lines.mid(0, 300).join('\n') + '\n');
     // A line feed inside a text field: every later field one line down, so line 509 holds a
     // text where a number belongs.

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 using namespace nestwise;
@@ -41,6 +43,14 @@ Estimates fullPlan() {
     return e;
 }
 
+// The file the writer makes of a plan whose numbers are all finite.
+QByteArray written(const Estimates& e) {
+    auto bytes = writeEstimates(e);
+    if (const FileError* refused = std::get_if<FileError>(&bytes))
+        qFatal("refused: %s", qPrintable(refused->description));
+    return std::get<QByteArray>(bytes);
+}
+
 QByteArray lines(const QList<QByteArray>& l) {
     return l.join("\r\n") + "\r\n";
 }
@@ -57,7 +67,7 @@ class EstimatesFileTest : public WindowTest {
 
 private Q_SLOTS:
     void layoutOfTheFile() {
-        const QByteArray bytes = writeEstimates(fullPlan());
+        const QByteArray bytes = written(fullPlan());
         const QList<QByteArray> l = bytes.split('\n');
         QCOMPARE(l.size(), 585); // 584 lines, each ended by CR LF
         QVERIFY(l.last().isEmpty());
@@ -77,11 +87,76 @@ private Q_SLOTS:
 
     void roundTripIsExactAndByteIdentical() {
         const Estimates plan = fullPlan();
-        const QByteArray first = writeEstimates(plan);
+        const QByteArray first = written(plan);
         auto read = readEstimates(first);
         QVERIFY(std::holds_alternative<Estimates>(read));
         QVERIFY(std::get<Estimates>(read) == plan);
-        QCOMPARE(writeEstimates(std::get<Estimates>(read)), first);
+        QCOMPARE(written(std::get<Estimates>(read)), first);
+    }
+
+    // The extremes of a double are written in full and read back to the same value.
+    void largestFiniteBudgetValuesReadBack() {
+        Estimates plan = fullPlan();
+        const double max = std::numeric_limits<double>::max();
+        for (int n = 1; n <= 38; ++n) {
+            plan.curBudget[static_cast<std::size_t>(n)] = n % 2 ? max : -max;
+            plan.retBudget[static_cast<std::size_t>(n)] =
+                n % 2 ? std::numeric_limits<double>::denorm_min() : std::nextafter(max, 0.0);
+        }
+        const QByteArray bytes = written(plan);
+        auto read = readEstimates(bytes);
+        QVERIFY(std::holds_alternative<Estimates>(read));
+        QVERIFY(std::get<Estimates>(read) == plan);
+        QCOMPARE(written(std::get<Estimates>(read)), bytes);
+    }
+
+    // A number the reader could not take back is never written: the writer refuses the whole
+    // file, and Save reports it and leaves the file on the disk as it was.
+    void nonFiniteNumberIsNeverWritten_data() {
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<int>("budgetBox");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("line");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("current total overflowed") << true << 8 << inf << 516;
+        QTest::newRow("current result below") << true << 38 << -inf << 546;
+        QTest::newRow("retirement not a number")
+            << false << 1 << std::numeric_limits<double>::quiet_NaN() << 547;
+    }
+    void nonFiniteNumberIsNeverWritten() {
+#ifndef QT_NO_DEBUG
+        QSKIP("the number writer asserts finite values in a debug build");
+#endif
+        QFETCH(bool, current);
+        QFETCH(int, budgetBox);
+        QFETCH(double, value);
+        QFETCH(int, line);
+        Estimates plan = fullPlan();
+        (current ? plan.curBudget : plan.retBudget)[static_cast<std::size_t>(budgetBox)] = value;
+        const auto refused = writeEstimates(plan);
+        QVERIFY(std::holds_alternative<FileError>(refused));
+        QCOMPARE(std::get<FileError>(refused).number, 6);
+        QCOMPARE(std::get<FileError>(refused).description,
+                 QStringLiteral("Overflow: line %1 would hold no number").arg(line));
+
+        dialogs.nextSaveReturns(path("kept"));
+        trigger("save");
+        QFile file(path("kept.rpe"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        (current ? ps.CurBudget : ps.RetBudget)[static_cast<std::size_t>(budgetBox)] = value;
+        set(Box::txtBal, QStringLiteral("999"));
+        dialogs.nextSaveCancelled(); // after the failed write Save offers its dialog
+        trigger("save");
+        QCOMPARE(messages.texts(),
+                 (QStringList{QStringLiteral("Error number  6 was encountered.\n\rError "
+                                             "Message:\n\rOverflow: line %1 would hold no number")
+                                  .arg(line),
+                              QStringLiteral("No file name entered")}));
+        QVERIFY(ps.EstChanged);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     // A line break or another control character in a text never reaches the file: each field
@@ -109,7 +184,7 @@ private Q_SLOTS:
             entry = held;
         plan.lists[1][7] = held.toStdString();
         plan.lists[4][99] = held.toStdString();
-        const QByteArray bytes = writeEstimates(plan);
+        const QByteArray bytes = written(plan);
         QCOMPARE(bytes.count('\n'), 584);
         QCOMPARE(bytes.count('\r'), 584);
         auto read = readEstimates(bytes);
@@ -143,7 +218,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, typeLine);
         QFETCH(QByteArray, freqLine);
         QFETCH(QByteArray, budgetLine);
-        QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
+        QList<QByteArray> l = written(fullPlan()).split('\n');
         l[0] = typeLine;
         l[1] = freqLine + "\r";
         l[508] = budgetLine; // no CR: a file with bare line feeds reads too
@@ -156,7 +231,7 @@ private Q_SLOTS:
     }
 
     void textsReadFromQuotesAndEightBitLines() {
-        QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
+        QList<QByteArray> l = written(fullPlan()).split('\n');
         l[2] = "\"caf\xe9\"\r";             // Windows-1252, not UTF-8
         l[3] = "\"say \"hello\" now\"  \r"; // the text between the first and the last quote
         l[4] = "\"\xc3\xa9t\xc3\xa9\"\r";   // UTF-8
@@ -196,7 +271,7 @@ private Q_SLOTS:
         QFETCH(int, badLine);
         QFETCH(QByteArray, badText);
         QFETCH(int, number);
-        QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
+        QList<QByteArray> l = written(fullPlan()).split('\n');
         l = l.mid(0, keepLines);
         if (badLine) l[badLine - 1] = badText;
         auto read = readEstimates(keepLines ? lines(l) : QByteArray());
@@ -439,7 +514,7 @@ private Q_SLOTS:
         set(Box::txtBal, QStringLiteral("777"));
         ps.IntVarList[1] = "              5  1";
         ps.EstChanged = false;
-        QList<QByteArray> l = writeEstimates(fullPlan()).split('\n');
+        QList<QByteArray> l = written(fullPlan()).split('\n');
         QFile cut(path("cut.rpe"));
         QVERIFY(cut.open(QIODevice::WriteOnly));
         cut.write(lines(l.mid(0, 300)));

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -98,11 +99,18 @@ private Q_SLOTS:
     }
 
     void menusHaveTheirKeys() {
-        const std::pair<const char*, Qt::Key> keys[] = {{"FullScreen", Qt::Key_F2},
-                                                        {"ReqDepAmt", Qt::Key_F3},
-                                                        {"SavingsResults", Qt::Key_F4},
-                                                        {"mnuSavingsReport", Qt::Key_F5},
-                                                        {"mnuWithdrawalReport", Qt::Key_F6}};
+        const std::pair<const char*, QKeyCombination> keys[] = {
+            {"FullScreen", Qt::Key_F2},
+            {"ReqDepAmt", Qt::Key_F3},
+            {"SavingsResults", Qt::Key_F4},
+            {"mnuSavingsReport", Qt::Key_F5},
+            {"mnuWithdrawalReport", Qt::Key_F6},
+            // The desktop's usual keys on the File items.
+            {"New", Qt::CTRL | Qt::Key_N},
+            {"Open", Qt::CTRL | Qt::Key_O},
+            {"save", Qt::CTRL | Qt::Key_S},
+            {"Print", Qt::CTRL | Qt::Key_P},
+            {"Exit", Qt::CTRL | Qt::Key_Q}};
         for (const auto& [name, key] : keys) {
             auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
             QVERIFY2(action, name);
@@ -111,10 +119,41 @@ private Q_SLOTS:
         QStringList titles;
         for (QAction* a : main->menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"&File", "Compute Results", "Explain Results", "Reports",
-                                      "Graphs", "&Variable Entries", "&Budgets", "&Help"}));
+        // Every menu has its access letter; the captions keep their words.
+        QCOMPARE(titles, (QStringList{"&File", "&Compute Results", "&Explain Results", "&Reports",
+                                      "&Graphs", "&Variable Entries", "&Budgets", "&Help"}));
         QVERIFY(main->findChild<QAction*>(QStringLiteral("FullScreen"))->isEnabled());
         QVERIFY(main->findChild<QAction*>(QStringLiteral("VarTaxes"))->isEnabled());
+    }
+
+    // Ctrl+Q from an entry box runs Exit: unchanged estimates end the program at once.
+    void controlQExits() {
+        QTest::keyClick(edit(Box::txtBal), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(programEnds, 1);
+        QCOMPARE(edit(Box::txtBal)->text(), QString());
+    }
+
+    // Alt and a menu's letter opens that menu from an entry box, and types nothing into it.
+    void altAndTheLetterOpensItsMenu_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Compute Results") << int(Qt::Key_C) << "ComputeResults";
+        QTest::newRow("Explain Results") << int(Qt::Key_E) << "ExplainResults";
+        QTest::newRow("Reports") << int(Qt::Key_R) << "Reports";
+        QTest::newRow("Graphs") << int(Qt::Key_G) << "Graphs";
+    }
+    void altAndTheLetterOpensItsMenu() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        type(Box::txtBal, QStringLiteral("100"));
+        QTest::keyClick(edit(Box::txtBal), static_cast<Qt::Key>(key), Qt::AltModifier);
+        auto* opened = main->findChild<QMenu*>(menu);
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitFor([opened] { return opened->isVisible(); }));
+        QCOMPARE(edit(Box::txtBal)->text(), QStringLiteral("100"));
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QTest::keyClick(main->menuBar(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([opened] { return !opened->isVisible(); }));
     }
 
     void tabOrderSkipsSwitchedOffBoxes_data() {

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window of the program as a desktop treats it: the secondary windows are modeless
+// windows owned by the main screen, so the window manager keeps them above it and minimises
+// them with it. On the offscreen platform the window flags are checked; on X11 with a window
+// manager (tests/window/on-x11 runs this program so) what the window manager is told is read
+// back with xprop.
+#include "WindowTest.h"
+#include "Windows.h"
+#include "frmMain.h"
+
+#include "Messages.h"
+#include "VarianceSchedule.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace nestwise;
+using nestwise::test::WindowTest;
+
+class DesktopWindowsTest : public WindowTest {
+    Q_OBJECT
+
+    void install(frmMain& window) override { installWindows(window); }
+
+    // Opens the window of a row from its menu item and returns it, or nullptr.
+    QWidget* openWindow(const QString& name, const QString& menuItem) {
+        if (name == QLatin1String("frmTax")) choose(Combo::comType, qs(kFullyTaxed));
+        if (name == QLatin1String("frmReport") || name == QLatin1String("frmExplanations") ||
+            name.startsWith(QLatin1String("frmGraph"))) {
+            set(Box::txtBal, QStringLiteral("10000"));
+            set(Box::txtDep, QStringLiteral("200"));
+            set(Box::txtYrs, QStringLiteral("20"));
+            set(Box::txtRYrs, QStringLiteral("25"));
+        }
+        main->action(menuItem)->trigger();
+        QCoreApplication::processEvents();
+        return main->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    }
+
+    static void secondaryWindows() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("menuItem");
+        QTest::newRow("deposit variance") << "frmDep"
+                                          << "VarDeps";
+        QTest::newRow("deposit increase variance") << "frmYDI"
+                                                   << "VarYDIs";
+        QTest::newRow("interest variance") << "frmInt"
+                                           << "VarInts";
+        QTest::newRow("tax variance") << "frmTax"
+                                      << "VarTaxes";
+        QTest::newRow("reports") << "frmReport"
+                                 << "mnuSavingsReport";
+        QTest::newRow("current budget") << "frmPreRetireBudget"
+                                        << "PreRetirementBudget";
+        QTest::newRow("retirement budget") << "frmRetireBudget"
+                                           << "RetirementBudget";
+    }
+
+private Q_SLOTS:
+    // A dialog-like window that blocks nothing: the type the window system marks as owned.
+    void secondaryWindowsAreOwnedAndModeless_data() { secondaryWindows(); }
+    void secondaryWindowsAreOwnedAndModeless() {
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QWidget* w = openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->parentWidget(), main.get());
+        QCOMPARE(w->windowType(), Qt::Dialog);
+        QCOMPARE(w->windowModality(), Qt::NonModal);
+        QVERIFY(w->isVisible());
+        // The main screen still takes input while the window is open.
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A layout in fixed places has a fixed size: the window cannot be resized into an empty
+    // grey field, and the window manager offers no resizing.
+    void windowsHaveFixedSizes_data() {
+        secondaryWindows();
+        QTest::newRow("main screen") << "frmMain" << QString();
+    }
+    void windowsHaveFixedSizes() {
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QWidget* w = menuItem.isEmpty() ? main.get() : openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QCOMPARE(w->size(), w->minimumSize());
+        // Nothing of the layout is cut off by the size.
+        for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || !child->isVisible()) continue;
+            QVERIFY2(w->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
+    }
+
+    // Escape closes a secondary window through its own close path.
+    void escapeClosesTheWindow_data() { secondaryWindows(); }
+    void escapeClosesTheWindow() {
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QPointer<QWidget> w = openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QVERIFY(QTest::qWaitFor([&w] { return QApplication::activeWindow() == w; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+    }
+
+    // The close box's check holds for Escape too: a form whose list holds steps stays open.
+    void escapeKeepsAFormWithSteps() {
+        ps.IntVarList[1] = "             11  5";
+        set(Box::txtInt, QStringLiteral("Varied"));
+        QPointer<QWidget> w = openWindow(QStringLiteral("frmInt"), QStringLiteral("VarInts"));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitFor([&w] { return QApplication::activeWindow() == w; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(messages.texts(), QStringList{qs(varmsg::kExitByButtons)});
+    }
+
+    // Tab, from where the window puts the focus, reaches every button of the window.
+    void tabReachesEveryButton_data() {
+        secondaryWindows();
+        QTest::newRow("explanations") << "frmExplanations"
+                                      << "SavingsResults";
+        QTest::newRow("graph") << "frmGraphSavCum"
+                               << "mnuSavCumData";
+    }
+    void tabReachesEveryButton() {
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QWidget* w = openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+        QSet<QWidget*> reached;
+        const QList<QWidget*> all = w->findChildren<QWidget*>();
+        for (qsizetype k = 0; k < 2 * all.size() && QApplication::focusWidget(); ++k) {
+            reached.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(messages.shown().isEmpty());
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            // Tab enters a group of option buttons once; the arrows move within it.
+            if (qobject_cast<QRadioButton*>(b) && b->autoExclusive()) {
+                const auto group =
+                    b->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+                if (std::any_of(group.begin(), group.end(),
+                                [&](QRadioButton* r) { return reached.contains(r); }))
+                    continue;
+            }
+            if (b->isVisibleTo(w) && b->isEnabled())
+                QVERIFY2(reached.contains(b), qPrintable(window + '/' + b->objectName()));
+        }
+    }
+
+    // What the window manager knows: each window is transient for the main screen.
+    void windowManagerKnowsTheOwner_data() { secondaryWindows(); }
+    void windowManagerKnowsTheOwner() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server with a window manager (tests/window/on-x11)");
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QWidget* w = openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()),
+                                              QStringLiteral("WM_TRANSIENT_FOR")});
+        QVERIFY(xprop.waitForFinished(10000));
+        const QString said = QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+        QCOMPARE(said, QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1")
+                           .arg(QString::number(main->winId(), 16)));
+    }
+};
+
+QTEST_MAIN(DesktopWindowsTest)
+#include "DesktopWindowsTest.moc"
