@@ -8,6 +8,7 @@
 #include "Layout.h"
 #include "LeaveCheck.h"
 #include "LeaveChecks.h"
+#include "WholeFigures.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -230,6 +231,7 @@ void frmMain::buildControls() {
                     buyingPower ? layout::sansFont(9.75, true) : layout::sansFont(8.25, true),
                     resultPalette);
         edit->setAccessibleName(label->text().trimmed());
+        keepFiguresWhole(edit);
         if (!buyingPower) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::ClickFocus);

@@ -126,6 +126,38 @@ private Q_SLOTS:
         QVERIFY(main->findChild<QAction*>(QStringLiteral("VarTaxes"))->isEnabled());
     }
 
+    // A result too wide for its box is shown whole in a smaller font, and its tooltip holds
+    // it; a figure that fits keeps the box's own font.
+    void resultsAreShownWhole_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("balance, thirteen digits")
+            << int(Box::txtEndBal) << "$12,057,885,756,919.40" << true;
+        QTest::newRow("true worth, thirteen digits")
+            << int(Box::txtTrueWorth) << "$12,057,885,756,919.40" << true;
+        QTest::newRow("fixed withdrawal, thirteen digits")
+            << int(Box::txtFxdWdr) << "$12,057,885,756,919.40" << true;
+        QTest::newRow("variable withdrawal, thirteen digits")
+            << int(Box::txtVarWdr) << "$12,057,885,756,919.40" << true;
+        QTest::newRow("buying power, thirteen digits")
+            << int(Box::txtTrueWdr) << "$12,057,885,756,919.40" << true;
+        QTest::newRow("balance that fits") << int(Box::txtEndBal) << "$293,723.81" << false;
+    }
+    void resultsAreShownWhole() {
+        QFETCH(int, box);
+        QFETCH(QString, figure);
+        QFETCH(bool, smaller);
+        QLineEdit* e = edit(static_cast<Box>(box));
+        const double own = e->font().pointSizeF();
+        e->setText(figure);
+        QCOMPARE(e->toolTip(), figure);
+        QVERIFY(QFontMetrics(e->font()).horizontalAdvance(figure) <= e->width() - 6);
+        QCOMPARE(e->font().pointSizeF() < own, smaller);
+        e->clear();
+        QCOMPARE(e->font().pointSizeF(), own);
+    }
+
     // Ctrl+Q from an entry box runs Exit: unchanged estimates end the program at once.
     void controlQExits() {
         QTest::keyClick(edit(Box::txtBal), Qt::Key_Q, Qt::ControlModifier);
