@@ -181,6 +181,7 @@ void frmMain::buildControls() {
     for (auto t : kPlanTypes)
         m_comType->addItem(qs(t));
     m_comType->setGeometry(layout::twipsRect(1440, 480, 1935, 315));
+    typeLabel->setBuddy(m_comType);
 
     auto* freqLabel =
         makeLabel(frame1, "Label3", QStringLiteral("Number of Deposits per Year"), labelFont);
@@ -192,6 +193,7 @@ void frmMain::buildControls() {
     for (auto f : kFrequencies)
         m_comFreq->addItem(qs(f));
     m_comFreq->setGeometry(layout::twipsRect(2520, 960, 855, 315));
+    freqLabel->setBuddy(m_comFreq);
 
     for (const EntryRow& row : kEntries) {
         auto* label = makeLabel(frame1, row.label, QString::fromLatin1(row.caption), labelFont);

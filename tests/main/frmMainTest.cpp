@@ -7,6 +7,7 @@
 #include "PlanState.h"
 #include "WindowTest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -156,6 +157,35 @@ private Q_SLOTS:
         QCOMPARE(e->font().pointSizeF() < own, smaller);
         e->clear();
         QCOMPARE(e->font().pointSizeF(), own);
+    }
+
+    // Each drop-down list is labelled by its own caption, for the keyboard and for a screen
+    // reader alike.
+    void listsHaveTheirLabels_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("type") << int(Combo::comType) << "Label2"
+                              << "Type of Savings";
+        QTest::newRow("frequency") << int(Combo::comFreq) << "Label3"
+                                   << "Number of Deposits per Year";
+    }
+    void listsHaveTheirLabels() {
+        QFETCH(int, list);
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        QComboBox* combo = this->list(static_cast<Combo>(list));
+        auto* head = main->findChild<QLabel*>(label);
+        QVERIFY(head);
+        QCOMPARE(head->text(), caption);
+        QCOMPARE(head->buddy(), combo);
+        QAccessibleInterface* listInterface = QAccessible::queryAccessibleInterface(combo);
+        QVERIFY(listInterface);
+        QCOMPARE(combo->accessibleName(), caption);
+        bool labelled = false; // the label names itself as the list's label
+        for (const auto& [other, relation] : listInterface->relations(QAccessible::Label))
+            labelled = labelled || other->object() == head;
+        QVERIFY(labelled);
     }
 
     // Ctrl+Q from an entry box runs Exit: unchanged estimates end the program at once.
