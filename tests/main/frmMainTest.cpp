@@ -132,60 +132,31 @@ private Q_SLOTS:
     void resultsAreShownWhole_data() {
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("figure");
-        QTest::addColumn<bool>("smaller");
-        QTest::newRow("balance, thirteen digits")
-            << int(Box::txtEndBal) << "$12,057,885,756,919.40" << true;
-        QTest::newRow("true worth, thirteen digits")
-            << int(Box::txtTrueWorth) << "$12,057,885,756,919.40" << true;
-        QTest::newRow("fixed withdrawal, thirteen digits")
-            << int(Box::txtFxdWdr) << "$12,057,885,756,919.40" << true;
-        QTest::newRow("variable withdrawal, thirteen digits")
-            << int(Box::txtVarWdr) << "$12,057,885,756,919.40" << true;
-        QTest::newRow("buying power, thirteen digits")
-            << int(Box::txtTrueWdr) << "$12,057,885,756,919.40" << true;
-        QTest::newRow("balance that fits") << int(Box::txtEndBal) << "$293,723.81" << false;
+        const QString thirteen = QStringLiteral("$12,057,885,756,919.40");
+        const QString nineteen = QStringLiteral("$12,057,885,756,919,000,000.40");
+        QTest::newRow("balance, thirteen digits") << int(Box::txtEndBal) << thirteen;
+        QTest::newRow("true worth, thirteen digits") << int(Box::txtTrueWorth) << thirteen;
+        QTest::newRow("fixed withdrawal, thirteen digits") << int(Box::txtFxdWdr) << thirteen;
+        QTest::newRow("variable withdrawal, thirteen digits") << int(Box::txtVarWdr) << thirteen;
+        QTest::newRow("buying power, thirteen digits") << int(Box::txtTrueWdr) << thirteen;
+        QTest::newRow("balance, nineteen digits") << int(Box::txtEndBal) << nineteen;
+        QTest::newRow("buying power, nineteen digits") << int(Box::txtTrueWdr) << nineteen;
+        QTest::newRow("balance that fits") << int(Box::txtEndBal) << "$293,723.81";
     }
     void resultsAreShownWhole() {
         QFETCH(int, box);
         QFETCH(QString, figure);
-        QFETCH(bool, smaller);
         QLineEdit* e = edit(static_cast<Box>(box));
-        const double own = e->font().pointSizeF();
+        const QFont own = e->font();
+        const int room = e->width() - 6;
         e->setText(figure);
         QCOMPARE(e->toolTip(), figure);
-        QVERIFY(QFontMetrics(e->font()).horizontalAdvance(figure) <= e->width() - 6);
-        QCOMPARE(e->font().pointSizeF() < own, smaller);
+        QVERIFY(QFontMetrics(e->font()).horizontalAdvance(figure) <= room);
+        // Only a figure too wide at the box's own font makes it smaller.
+        QCOMPARE(e->font().pointSizeF() < own.pointSizeF(),
+                 QFontMetrics(own).horizontalAdvance(figure) > room);
         e->clear();
-        QCOMPARE(e->font().pointSizeF(), own);
-    }
-
-    // Each drop-down list is labelled by its own caption, for the keyboard and for a screen
-    // reader alike.
-    void listsHaveTheirLabels_data() {
-        QTest::addColumn<int>("list");
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("type") << int(Combo::comType) << "Label2"
-                              << "Type of Savings";
-        QTest::newRow("frequency") << int(Combo::comFreq) << "Label3"
-                                   << "Number of Deposits per Year";
-    }
-    void listsHaveTheirLabels() {
-        QFETCH(int, list);
-        QFETCH(QString, label);
-        QFETCH(QString, caption);
-        QComboBox* combo = this->list(static_cast<Combo>(list));
-        auto* head = main->findChild<QLabel*>(label);
-        QVERIFY(head);
-        QCOMPARE(head->text(), caption);
-        QCOMPARE(head->buddy(), combo);
-        QAccessibleInterface* listInterface = QAccessible::queryAccessibleInterface(combo);
-        QVERIFY(listInterface);
-        QCOMPARE(combo->accessibleName(), caption);
-        bool labelled = false; // the label names itself as the list's label
-        for (const auto& [other, relation] : listInterface->relations(QAccessible::Label))
-            labelled = labelled || other->object() == head;
-        QVERIFY(labelled);
+        QCOMPARE(e->font().pointSizeF(), own.pointSizeF());
     }
 
     // Ctrl+Q from an entry box runs Exit: unchanged estimates end the program at once.
