@@ -7,6 +7,7 @@
 #include "EngineText.h"
 #include "Layout.h"
 #include "LeaveChecks.h"
+#include "WholeFigures.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -144,6 +145,7 @@ void BudgetWindow::buildControls() {
         if (!isEntryBudgetBox(n)) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::ClickFocus);
+            keepFiguresWhole(edit);
         }
         m_boxes[static_cast<std::size_t>(n)] = edit;
 

@@ -8,6 +8,7 @@
 #include "Layout.h"
 #include "LeaveCheck.h"
 #include "LeaveChecks.h"
+#include "WholeFigures.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -122,7 +123,7 @@ void frmMain::buildControls() {
     setCentralWidget(central);
 
     auto* banner = makeLabel(central, "Label1", QStringLiteral("$$$ Nestwise $$$"),
-                             layout::sansFont(13.5, true));
+                             layout::narrowSansFont(13.5, true));
     banner->setGeometry(layout::twipsRect(2880, 0, 3735, 375));
     banner->setAlignment(Qt::AlignCenter);
     QPalette bannerPalette = banner->palette();
@@ -135,7 +136,7 @@ void frmMain::buildControls() {
                        "the mouse to click in any entry box.  Position arrow over any box or "
                        "highlight any menu item and press F1 to obtain specific help.  Select "
                        "Help on the menu bar to view all help topics."),
-        layout::sansFont(8.25, false));
+        layout::narrowSansFont(8.25, false));
     // The hint fills the room between the banner and the estimates frame.
     fitLabels({{hint, layout::twipsRect(240, 360, 9255, 840 - 360), true}});
 
@@ -144,16 +145,16 @@ void frmMain::buildControls() {
             "Enter estimates.  Press F2 to compute results or F3 to compute deposit amount."),
         central);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setFont(layout::sansFont(9.75, true));
+    frame1->setFont(layout::narrowSansFont(9.75, true));
     frame1->setGeometry(layout::twipsRect(120, 840, 9375, 2415));
 
     auto* frame2 = new QGroupBox(QStringLiteral("Calculation Results"), central);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    frame2->setFont(layout::sansFont(9.75, true));
+    frame2->setFont(layout::narrowSansFont(9.75, true));
     frame2->setGeometry(layout::twipsRect(120, 3480, 9375, 2295));
 
-    const QFont labelFont = layout::sansFont(8.25, true);
-    const QFont entryFont = layout::sansFont(8.25, false);
+    const QFont labelFont = layout::narrowSansFont(8.25, true);
+    const QFont entryFont = layout::narrowSansFont(8.25, false);
     const QPalette entryPalette = layout::boxPalette(layout::turquoise());
     const QPalette resultPalette = layout::boxPalette(layout::yellow());
 
@@ -180,6 +181,7 @@ void frmMain::buildControls() {
     for (auto t : kPlanTypes)
         m_comType->addItem(qs(t));
     m_comType->setGeometry(layout::twipsRect(1440, 480, 1935, 315));
+    typeLabel->setBuddy(m_comType);
 
     auto* freqLabel =
         makeLabel(frame1, "Label3", QStringLiteral("Number of Deposits per Year"), labelFont);
@@ -191,6 +193,7 @@ void frmMain::buildControls() {
     for (auto f : kFrequencies)
         m_comFreq->addItem(qs(f));
     m_comFreq->setGeometry(layout::twipsRect(2520, 960, 855, 315));
+    freqLabel->setBuddy(m_comFreq);
 
     for (const EntryRow& row : kEntries) {
         auto* label = makeLabel(frame1, row.label, QString::fromLatin1(row.caption), labelFont);
@@ -206,7 +209,7 @@ void frmMain::buildControls() {
             const bool wide = row.left + row.width > 7000;
             auto* pct = makeLabel(
                 frame1, "", row.box == Box::txtRInt ? QStringLiteral("% ") : QStringLiteral("%"),
-                layout::sansFont(9.75, true));
+                layout::narrowSansFont(9.75, true));
             pct->setObjectName(qs(boxName(row.box)) + QStringLiteral("Percent"));
             pct->move(layout::twips(wide ? 9000 : 6480), layout::twips(row.top));
             pct->adjustSize();
@@ -225,11 +228,12 @@ void frmMain::buildControls() {
                                          buyingPower ? row.labelTop - 60 : row.labelTop, row.left,
                                          0, buyingPower));
         if (buyingPower) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* edit =
-            makeBox(frame2, row.box, layout::twipsRect(row.left, row.top, row.width, row.height),
-                    buyingPower ? layout::sansFont(9.75, true) : layout::sansFont(8.25, true),
-                    resultPalette);
+        auto* edit = makeBox(
+            frame2, row.box, layout::twipsRect(row.left, row.top, row.width, row.height),
+            buyingPower ? layout::narrowSansFont(9.75, true) : layout::narrowSansFont(8.25, true),
+            resultPalette);
         edit->setAccessibleName(label->text().trimmed());
+        keepFiguresWhole(edit);
         if (!buyingPower) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::ClickFocus);

@@ -34,9 +34,24 @@ inline QColor blue() {
     return QColor(0, 0, 255);
 }
 
-// "MS Sans Serif" of the layout becomes the desktop's sans font.
+// "MS Sans Serif" of the layout becomes Liberation Sans, which has Arial's widths: of the sans
+// fonts the system ships, it sets the layout's captions at their given sizes in the most
+// windows, and nowhere below 7.5 points. (The desktop's general font, often wider, shrank
+// some captions to 6 points.)
 inline QFont sansFont(double points, bool bold = false) {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// The same for a window whose captions are wider, at their given size, than the rooms the
+// layout leaves them before their boxes: Liberation Sans Narrow sets the main screen's
+// captions at their given sizes, where every font of Arial's widths needs 7 points.
+inline QFont narrowSansFont(double points, bool bold = false) {
+    QFont f(QStringLiteral("Liberation Sans Narrow"));
+    f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;

@@ -35,7 +35,9 @@ void fit(QLineEdit* box, const QFont& own) {
         font.setPointSizeF(font.pointSizeF() - 0.25);
     box->setFont(font);
     box->setToolTip(text);
-    box->setCursorPosition(0);
+    // A figure set by the program is shown from its start; in a box being typed into the
+    // cursor stays where the typing is.
+    if (!box->hasFocus()) box->setCursorPosition(0);
 }
 
 } // namespace

@@ -573,6 +573,23 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList{qs(msg::kGoalNeeded)});
     }
 
+    // A nine-digit total keeps its first digit: the box's font shrinks until it fits.
+    void totalsAreShownWhole() {
+        QVERIFY(open(BudgetKind::Current));
+        const double own = box(kIncomeTotalBox)->font().pointSizeF();
+        box(1)->setText(QStringLiteral("123456789"));
+        box(9)->setText(QStringLiteral("987654321"));
+        for (int n : {kIncomeTotalBox, kExpenseTotalBox, kResultBox}) {
+            QLineEdit* total = box(n);
+            QVERIFY2(total->text().size() >= 14, qPrintable(total->text()));
+            QCOMPARE(total->toolTip(), total->text());
+            QVERIFY(QFontMetrics(total->font()).horizontalAdvance(total->text()) <=
+                    total->width() - 6);
+            QVERIFY(total->font().pointSizeF() < own);
+        }
+        QCOMPARE(box(kIncomeTotalBox)->text(), QStringLiteral("123,456,789.00"));
+    }
+
     // After Apply the main screen, with its new results, takes the keyboard and the front;
     // the sheet stays open, and is brought back by its menu item.
     void applyBringsTheMainScreenForward_data() {

@@ -7,6 +7,7 @@
 #include "PlanState.h"
 #include "WindowTest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -124,6 +125,38 @@ private Q_SLOTS:
                                       "&Graphs", "&Variable Entries", "&Budgets", "&Help"}));
         QVERIFY(main->findChild<QAction*>(QStringLiteral("FullScreen"))->isEnabled());
         QVERIFY(main->findChild<QAction*>(QStringLiteral("VarTaxes"))->isEnabled());
+    }
+
+    // A result too wide for its box is shown whole in a smaller font, and its tooltip holds
+    // it; a figure that fits keeps the box's own font.
+    void resultsAreShownWhole_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("figure");
+        const QString thirteen = QStringLiteral("$12,057,885,756,919.40");
+        const QString nineteen = QStringLiteral("$12,057,885,756,919,000,000.40");
+        QTest::newRow("balance, thirteen digits") << int(Box::txtEndBal) << thirteen;
+        QTest::newRow("true worth, thirteen digits") << int(Box::txtTrueWorth) << thirteen;
+        QTest::newRow("fixed withdrawal, thirteen digits") << int(Box::txtFxdWdr) << thirteen;
+        QTest::newRow("variable withdrawal, thirteen digits") << int(Box::txtVarWdr) << thirteen;
+        QTest::newRow("buying power, thirteen digits") << int(Box::txtTrueWdr) << thirteen;
+        QTest::newRow("balance, nineteen digits") << int(Box::txtEndBal) << nineteen;
+        QTest::newRow("buying power, nineteen digits") << int(Box::txtTrueWdr) << nineteen;
+        QTest::newRow("balance that fits") << int(Box::txtEndBal) << "$293,723.81";
+    }
+    void resultsAreShownWhole() {
+        QFETCH(int, box);
+        QFETCH(QString, figure);
+        QLineEdit* e = edit(static_cast<Box>(box));
+        const QFont own = e->font();
+        const int room = e->width() - 6;
+        e->setText(figure);
+        QCOMPARE(e->toolTip(), figure);
+        QVERIFY(QFontMetrics(e->font()).horizontalAdvance(figure) <= room);
+        // Only a figure too wide at the box's own font makes it smaller.
+        QCOMPARE(e->font().pointSizeF() < own.pointSizeF(),
+                 QFontMetrics(own).horizontalAdvance(figure) > room);
+        e->clear();
+        QCOMPARE(e->font().pointSizeF(), own.pointSizeF());
     }
 
     // Ctrl+Q from an entry box runs Exit: unchanged estimates end the program at once.

@@ -12,7 +12,10 @@
 #include "VarianceSchedule.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
@@ -160,6 +163,44 @@ private Q_SLOTS:
             if (b->isVisibleTo(w) && b->isEnabled())
                 QVERIFY2(reached.contains(b), qPrintable(window + '/' + b->objectName()));
         }
+    }
+
+    // Every caption of every window is readable: labels, frames, buttons, check and option
+    // boxes and list items are nowhere smaller than 7.5 points.
+    void captionsAreReadable_data() {
+        secondaryWindows();
+        QTest::newRow("main screen") << "frmMain" << QString();
+        QTest::newRow("explanations") << "frmExplanations"
+                                      << "SavingsResults";
+        for (const char* graph : {"frmGraphSavCum", "frmGraphSavYr", "frmGraphWdrCum",
+                                  "frmGraphWdrYr", "frmGraphSavAndWdrCum", "frmGraphSavAndWdrYr"})
+            QTest::newRow(graph) << graph << QString();
+    }
+    void captionsAreReadable() {
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        static const QHash<QString, QString> graphItems{
+            {QStringLiteral("frmGraphSavCum"), QStringLiteral("mnuSavCumData")},
+            {QStringLiteral("frmGraphSavYr"), QStringLiteral("mnuSavYearlyData")},
+            {QStringLiteral("frmGraphWdrCum"), QStringLiteral("mnuWdrCumData")},
+            {QStringLiteral("frmGraphWdrYr"), QStringLiteral("mnuWdrYrData")},
+            {QStringLiteral("frmGraphSavAndWdrCum"), QStringLiteral("mnuSavAndWdr")},
+            {QStringLiteral("frmGraphSavAndWdrYr"), QStringLiteral("mnuSavAndWdrYearlyData")}};
+        if (graphItems.contains(window)) menuItem = graphItems.value(window);
+        QWidget* w = window == QLatin1String("frmMain") ? main.get() : openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QStringList small;
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            if (child->window() != w || !child->isVisibleTo(w)) continue;
+            if (!qobject_cast<QLabel*>(child) && !qobject_cast<QAbstractButton*>(child) &&
+                !qobject_cast<QGroupBox*>(child) && !qobject_cast<QComboBox*>(child))
+                continue;
+            if (child->font().pointSizeF() < 7.5)
+                small << QStringLiteral("%1 %2 pt")
+                             .arg(child->objectName())
+                             .arg(child->font().pointSizeF());
+        }
+        QVERIFY2(small.isEmpty(), qPrintable(small.join(QStringLiteral(", "))));
     }
 
     // What the window manager knows: each window is transient for the main screen.
