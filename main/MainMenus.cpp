@@ -5,6 +5,7 @@
 #include "ContextHelp.h"
 #include "EngineText.h"
 #include "FileCommands.h"
+#include "LedgerExport.h"
 #include "MainCommands.h"
 #include "MainPrintout.h"
 #include "Messages.h"
@@ -34,6 +35,7 @@ void frmMain::assignHelpContexts() {
                                                  {"save", 50},
                                                  {"Save_as", 60},
                                                  {"Print", 70},
+                                                 {"mnuExportLedger", 955},
                                                  {"Exit", 80},
                                                  {"FullScreen", 90},
                                                  {"ReqDepAmt", 100},
@@ -85,15 +87,17 @@ void frmMain::buildMenus() {
         const char* caption;
         void (*command)(frmMain&);
     };
-    const FileItem fileItems[] = {{"New", "&New", fileNew},
-                                  {"Open", "&Open", fileOpen},
-                                  {"save", "&Save", fileSave},
-                                  {"Save_as", "S&ave as", fileSaveAs},
-                                  {"Print", "&Print", printMainScreen},
-                                  {"Exit", "E&xit", fileExit}};
+    const FileItem fileItems[] = {
+        {"New", "&New", fileNew},
+        {"Open", "&Open", fileOpen},
+        {"save", "&Save", fileSave},
+        {"Save_as", "S&ave as", fileSaveAs},
+        {"Print", "&Print", printMainScreen},
+        {"mnuExportLedger", "Export Monthly Ledger\u2026", exportMonthlyLedger},
+        {"Exit", "E&xit", fileExit}};
     for (const FileItem& item : fileItems) {
         auto command = item.command;
-        connect(addItem(file, item.name, QString::fromLatin1(item.caption)), &QAction::triggered,
+        connect(addItem(file, item.name, QString::fromUtf8(item.caption)), &QAction::triggered,
                 this, [this, command] { command(*this); });
     }
 
