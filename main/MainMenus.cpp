@@ -39,6 +39,7 @@ void frmMain::assignHelpContexts() {
                                                  {"Exit", 80},
                                                  {"FullScreen", 90},
                                                  {"ReqDepAmt", 100},
+                                                 {"mnuWhatIf", 950},
                                                  {"SavingsResults", 110},
                                                  {"mnuSavingsReport", 120},
                                                  {"mnuWithdrawalReport", 130},
@@ -108,6 +109,8 @@ void frmMain::buildMenus() {
     connect(addItem(compute, "ReqDepAmt", QStringLiteral("Compute Deposit Amount"),
                     QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, &frmMain::computeDepositAmount);
+    pending(
+        addItem(compute, "mnuWhatIf", QStringLiteral("What if\u2026"), QKeySequence(Qt::Key_F7)));
 
     QMenu* explain = addMenu("ExplainResults", QStringLiteral("Explain Results"));
     pending(addItem(explain, "SavingsResults", QStringLiteral("Explain Results"),
