@@ -3,6 +3,7 @@
 
 #include "DesktopServices.h"
 #include "FileCommands.h"
+#include "Headless.h"
 #include "KeyGuards.h"
 #include "PlanState.h"
 #include "Windows.h"
@@ -25,6 +26,13 @@ void describeProgram(QCommandLineParser& parser) {
         "withdrawals through it."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("report"),
+        QStringLiteral("Print the savings or the withdrawal report of the file and exit."),
+        QStringLiteral("savings|withdrawal")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("ledger"),
+        QStringLiteral("Print the monthly ledger of the file as CSV and exit.")));
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("An estimates file (.rpe) to open at start."),
                                  QStringLiteral("[file]"));
@@ -44,6 +52,45 @@ bool asksOnlyForText(int argc, char* argv[]) {
     return false;
 }
 
+// --report and --ledger print an estimates file's report or ledger and exit, with no window.
+bool asksForOutput(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--ledger") == 0 || std::strncmp(argv[i], "--report", 8) == 0)
+            return true;
+    return false;
+}
+
+void usageError(const QString& text) {
+    std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + text +
+                          QLatin1Char('\n')),
+               stderr);
+}
+
+int printOutput(const QCommandLineParser& parser) {
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        usageError(QStringLiteral("give one estimates file."));
+        return 1;
+    }
+    HeadlessOutput output = HeadlessOutput::Ledger;
+    if (parser.isSet(QStringLiteral("report"))) {
+        const QString kind = parser.value(QStringLiteral("report"));
+        if (parser.isSet(QStringLiteral("ledger"))) {
+            usageError(QStringLiteral("give either --report or --ledger."));
+            return 1;
+        }
+        if (kind == QLatin1String("savings"))
+            output = HeadlessOutput::SavingsReport;
+        else if (kind == QLatin1String("withdrawal"))
+            output = HeadlessOutput::WithdrawalReport;
+        else {
+            usageError(QStringLiteral("the report is savings or withdrawal."));
+            return 1;
+        }
+    }
+    return writeHeadless(output, files.first(), stdout, stderr);
+}
+
 } // namespace
 
 void openAtStart(frmMain& window, const QString& path) {
@@ -54,13 +101,13 @@ void openAtStart(frmMain& window, const QString& path) {
 }
 
 int runNestwise(int argc, char* argv[], StartMode mode) {
-    if (asksOnlyForText(argc, argv)) {
+    if (asksOnlyForText(argc, argv) || asksForOutput(argc, argv)) {
         QCoreApplication core(argc, argv);
         nameProgram();
         QCommandLineParser parser;
         describeProgram(parser);
-        parser.process(core); // prints and exits
-        return 0;
+        parser.process(core); // --help and --version print and exit here
+        return printOutput(parser);
     }
 
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include "GraphCommands.h"
 #include "ReportCommands.h"
 #include "VarianceForms.h"
+#include "WhatIfCommands.h"
 #include "frmMain.h"
 
 namespace nestwise {
@@ -17,6 +18,7 @@ void installWindows(frmMain& main) {
     installBudgets(site);
     installExplanations(site);
     installGraphs(site);
+    installWhatIf(site);
 }
 
 } // namespace nestwise

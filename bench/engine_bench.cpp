@@ -3,6 +3,7 @@
 // with year-by-year schedules, a full F3, and the floor: the bare arithmetic of the same months
 // with no parsing and no tables, against which the others are judged.
 #include "MainScreenFields.h"
+#include "MonthlyLedger.h"
 #include "PlanState.h"
 #include "Projections.h"
 #include "VariedRates.h"
@@ -75,6 +76,24 @@ void F3(benchmark::State& state) {
     if (!ps.Prompt.empty()) state.SkipWithError(ps.Prompt.c_str());
 }
 BENCHMARK(F3);
+
+// The monthly ledger of 99 years of saving and 99 of withdrawing: both projections watched on a
+// copy of the plan, and the CSV file written in memory.
+void Ledger_99_99(benchmark::State& state) {
+    PlanState ps;
+    InitPlanState(ps);
+    InMemoryScreen screen(ps);
+    enterVariedPlan(ps, screen);
+    std::string prompt;
+    for (auto _ : state) {
+        MonthlyLedger ledger;
+        RecordMonthlyLedger(ps, screen, ledger, prompt);
+        std::string csv = MonthlyLedgerCsv(ledger);
+        benchmark::DoNotOptimize(csv.data());
+    }
+    if (!prompt.empty()) state.SkipWithError(prompt.c_str());
+}
+BENCHMARK(Ledger_99_99)->Unit(benchmark::kMillisecond);
 
 // The same months as F2_fixed, as plain arithmetic on locals: the savings loop, the two trial
 // runs of the variable-withdrawal solver and the final retirement run.

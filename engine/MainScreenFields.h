@@ -2,7 +2,8 @@
 // The narrow interface through which the engine reaches the main screen: it reads the entry
 // texts and selections, writes the result boxes, moves the focus to the entry at fault and
 // shows the message of a failed check. The main window implements it over its widgets; tests
-// and benchmarks use InMemoryScreen.
+// and benchmarks use InMemoryScreen, and so do the runs on a copy of the plan (the monthly
+// ledger, the what-if table, the command line).
 #pragma once
 
 #include <array>

@@ -11,14 +11,38 @@
 
 namespace nestwise {
 
+// One month of a projection as it happened: what went in, what it earned, what was taxed and
+// withdrawn, and the balance at its end. Years count from 1 within their period.
+struct ProjectedMonth {
+    int year = 0;
+    int month = 0;
+    double deposit = 0;
+    double interest = 0;
+    double tax = 0; // in saving, the year's tax on its last month
+    double withdrawal = 0;
+    double balance = 0;
+};
+
+// Watches the month loops of the projections, as the monthly ledger does. The projections
+// take it as an optional last argument and only call it when one is given, so a plain run
+// costs nothing more. The solver's trial runs are never watched.
+class MonthObserver {
+public:
+    virtual ~MonthObserver() = default;
+    virtual void savingMonth(const ProjectedMonth& month) = 0;
+    // taxFromBalance: whether the month's tax came off the balance (taxes on the interest) or
+    // was owed on the withdrawal and left the balance alone.
+    virtual void retirementMonth(const ProjectedMonth& month, bool taxFromBalance) = 0;
+};
+
 // Savings month by month to retirement: fills the saving-side tables and totals, EndBal and
 // TrueWorth, and shows the latter two. Does nothing while RecalcNeeded is "no".
-void ComputeSavings(PlanState& ps, MainScreenFields& screen);
+void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* months = nullptr);
 
 // Withdrawals through retirement from the balance the savings projection left: the fixed and
 // variable monthly withdrawals, the buying power and the retirement tables. A completed run is
 // what clears RecalcNeeded. Does nothing while RecalcNeeded is "no".
-void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen);
+void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen, MonthObserver* months = nullptr);
 
 // What one year of retirement did, month by month.
 struct RetirementYear {
@@ -32,12 +56,14 @@ struct RetirementYear {
 // Where the withdrawals are taxed instead, their tax is counted but not taken from the
 // balance. The withdrawal projection, its solver trials and the withdrawal report all step
 // through retirement with this.
+// A watcher, when given, sees each month as year `year` of retirement.
 RetirementYear StepRetirementYear(double& balance, double withdrawal, double monthlyRate,
-                                  double taxRate, bool taxesOnInterest);
+                                  double taxRate, bool taxesOnInterest,
+                                  MonthObserver* months = nullptr, int year = 0);
 
 // Both projections, savings then withdrawals, as every command that shows or prints results
 // runs them first: false when a check failed (its message has been shown).
-bool ComputeResults(PlanState& ps, MainScreenFields& screen);
+bool ComputeResults(PlanState& ps, MainScreenFields& screen, MonthObserver* months = nullptr);
 
 // The first-year variable withdrawal that grows with inflation and empties the balance, found
 // exactly from two trial runs (the end balance is affine in the first withdrawal).

@@ -57,6 +57,60 @@ bool allFinite(std::initializer_list<const YearTable*> tables, int years) {
     return true;
 }
 
+// Whether the months are watched: the loop is compiled once for each, so that a plain run
+// pays nothing for the watcher.
+struct Unwatched {
+    void month(const ProjectedMonth&) const {}
+    static constexpr bool kOn = false;
+};
+struct Watched {
+    MonthObserver* months;
+    void month(const ProjectedMonth& m) const { months->savingMonth(m); }
+    static constexpr bool kOn = true;
+};
+
+// The years of saving, month by month, into the saving-side tables and totals.
+template <class Watch>
+void savingYears(PlanState& ps, int years, const bool (&depositMonth)[13], Watch watch) {
+    ps.TotDep = 0;
+    ps.TotInt = 0;
+    ps.TotTax = 0;
+    for (int y = 1; y <= years; ++y) {
+        const auto c = static_cast<std::size_t>(y);
+        const double growth = std::pow(1 + ps.IntYr[c], kTwelfth) - 1;
+        const double deposit = ps.DepYr[c];
+        double yearInt = 0;
+        double lastInterest = 0;
+        for (int m = 1; m <= 12; ++m) {
+            if (depositMonth[m]) {
+                ps.SavBal = ps.SavBal + deposit;
+                ps.TotDep = ps.TotDep + deposit;
+            }
+            const double interest = ps.SavBal * growth;
+            ps.SavBal = ps.SavBal * (1 + growth);
+            yearInt = yearInt + interest;
+            if constexpr (Watch::kOn) {
+                if (m < 12)
+                    watch.month({y, m, depositMonth[m] ? deposit : 0, interest, 0, 0, ps.SavBal});
+                else
+                    lastInterest = interest;
+            }
+        }
+        ps.TotInt = ps.TotInt + yearInt;
+        // The year's tax on interest is taken once, after the twelfth month.
+        const double tax = yearInt * ps.TaxYr[c];
+        ps.TotTax = ps.TotTax + tax;
+        ps.SavBal = ps.SavBal - tax;
+        watch.month({y, 12, depositMonth[12] ? deposit : 0, lastInterest, tax, 0, ps.SavBal});
+
+        ps.CumDepYr[c] = ps.TotDep;
+        ps.BalYr[c] = ps.SavBal;
+        ps.WorthYr[c] = ps.SavBal * ps.InfYr[c];
+        ps.IntEarnYr[c] = yearInt;
+        ps.TaxPaidYr[c] = tax;
+    }
+}
+
 } // namespace
 
 Box AmountBehindOverflow(const PlanState& ps) {
@@ -84,7 +138,7 @@ CoverResult ExpandVarianceList(const VarianceList& list, Schedule schedule, int 
     return next - 1 == years ? CoverResult::Exact : CoverResult::TooShort;
 }
 
-void ComputeSavings(PlanState& ps, MainScreenFields& screen) {
+void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* months) {
     ps.Prompt.clear();
     if (!ps.RecalcNeeded) return;
 
@@ -199,35 +253,10 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen) {
     for (int m = 1; m <= 12; ++m)
         depositMonth[m] = ps.DepInterval < 3 || std::fmod(m + 11, ps.DepInterval) == 0;
 
-    ps.TotDep = 0;
-    ps.TotInt = 0;
-    ps.TotTax = 0;
-    for (int y = 1; y <= years; ++y) {
-        const auto c = static_cast<std::size_t>(y);
-        const double growth = std::pow(1 + ps.IntYr[c], kTwelfth) - 1;
-        const double deposit = ps.DepYr[c];
-        double yearInt = 0;
-        for (int m = 1; m <= 12; ++m) {
-            if (depositMonth[m]) {
-                ps.SavBal = ps.SavBal + deposit;
-                ps.TotDep = ps.TotDep + deposit;
-            }
-            const double interest = ps.SavBal * growth;
-            ps.SavBal = ps.SavBal * (1 + growth);
-            yearInt = yearInt + interest;
-        }
-        ps.TotInt = ps.TotInt + yearInt;
-        // The year's tax on interest is taken once, after the twelfth month.
-        const double tax = yearInt * ps.TaxYr[c];
-        ps.TotTax = ps.TotTax + tax;
-        ps.SavBal = ps.SavBal - tax;
-
-        ps.CumDepYr[c] = ps.TotDep;
-        ps.BalYr[c] = ps.SavBal;
-        ps.WorthYr[c] = ps.SavBal * ps.InfYr[c];
-        ps.IntEarnYr[c] = yearInt;
-        ps.TaxPaidYr[c] = tax;
-    }
+    if (months)
+        savingYears(ps, years, depositMonth, Watched{months});
+    else
+        savingYears(ps, years, depositMonth, Unwatched{});
 
     // A result too large for a double would show as NaN or Infinity: the amount is refused,
     // and the results of the last run stay.

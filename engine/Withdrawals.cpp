@@ -49,7 +49,7 @@ void SolveVarWdr(PlanState& ps, bool fullyTaxed) {
     }
 }
 
-void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
+void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen, MonthObserver* months) {
     ps.Prompt.clear();
     if (!ps.RecalcNeeded) return;
 
@@ -86,7 +86,7 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
     double cum = 0;
     for (int g = 1; g <= years; ++g) {
         const auto cell = static_cast<std::size_t>(g);
-        const RetirementYear year = StepRetirementYear(b, w, i, ps.RTaxRate, fullyTaxed);
+        const RetirementYear year = StepRetirementYear(b, w, i, ps.RTaxRate, fullyTaxed, months, g);
         ps.RIntEarnYr[cell] = year.interest;
         ps.RTaxYr[cell] = year.taxes;
         ps.WdrYr[cell] = year.withdrawn;
@@ -127,32 +127,49 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen) {
     ps.RecalcNeeded = false;
 }
 
-RetirementYear StepRetirementYear(double& balance, double withdrawal, double monthlyRate,
-                                  double taxRate, bool taxesOnInterest) {
-    RetirementYear year;
+namespace {
+
+// One year of retirement, compiled once watched and once not, so that the solver's trials and
+// a plain run pay nothing for the watcher.
+template <bool kWatched>
+RetirementYear retirementYear(double& balance, double withdrawal, double monthlyRate,
+                              double taxRate, bool taxesOnInterest, MonthObserver* months,
+                              int year) {
+    RetirementYear total;
     double b = balance;
     for (int m = 1; m <= 12; ++m) {
         const double interest = monthlyRate * b;
         b = b + interest;
-        year.interest = year.interest + interest;
-        if (taxesOnInterest) {
-            b = b - taxRate * interest;
-            year.taxes = year.taxes + taxRate * interest;
-        } else {
-            // The tax falls on the withdrawal and does not touch the balance.
-            year.taxes = year.taxes + taxRate * withdrawal;
-        }
+        total.interest = total.interest + interest;
+        const double tax = taxesOnInterest ? taxRate * interest : taxRate * withdrawal;
+        // Where the tax falls on the withdrawal, it does not touch the balance.
+        if (taxesOnInterest) b = b - tax;
+        total.taxes = total.taxes + tax;
         b = b - withdrawal;
-        year.withdrawn = year.withdrawn + withdrawal;
+        total.withdrawn = total.withdrawn + withdrawal;
+        if constexpr (kWatched)
+            months->retirementMonth({year, m, 0, interest, tax, withdrawal, b}, taxesOnInterest);
     }
     balance = b;
-    return year;
+    return total;
 }
 
-bool ComputeResults(PlanState& ps, MainScreenFields& screen) {
-    ComputeSavings(ps, screen);
+} // namespace
+
+RetirementYear StepRetirementYear(double& balance, double withdrawal, double monthlyRate,
+                                  double taxRate, bool taxesOnInterest, MonthObserver* months,
+                                  int year) {
+    if (months)
+        return retirementYear<true>(balance, withdrawal, monthlyRate, taxRate, taxesOnInterest,
+                                    months, year);
+    return retirementYear<false>(balance, withdrawal, monthlyRate, taxRate, taxesOnInterest,
+                                 nullptr, year);
+}
+
+bool ComputeResults(PlanState& ps, MainScreenFields& screen, MonthObserver* months) {
+    ComputeSavings(ps, screen, months);
     if (!ps.Prompt.empty()) return false;
-    ComputeWithdrawals(ps, screen);
+    ComputeWithdrawals(ps, screen, months);
     return ps.Prompt.empty();
 }
 

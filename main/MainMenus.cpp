@@ -5,6 +5,7 @@
 #include "ContextHelp.h"
 #include "EngineText.h"
 #include "FileCommands.h"
+#include "LedgerExport.h"
 #include "MainCommands.h"
 #include "MainPrintout.h"
 #include "Messages.h"
@@ -34,9 +35,11 @@ void frmMain::assignHelpContexts() {
                                                  {"save", 50},
                                                  {"Save_as", 60},
                                                  {"Print", 70},
+                                                 {"mnuExportLedger", 955},
                                                  {"Exit", 80},
                                                  {"FullScreen", 90},
                                                  {"ReqDepAmt", 100},
+                                                 {"mnuWhatIf", 950},
                                                  {"SavingsResults", 110},
                                                  {"mnuSavingsReport", 120},
                                                  {"mnuWithdrawalReport", 130},
@@ -92,10 +95,11 @@ void frmMain::buildMenus() {
         {"save", "&Save", fileSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"Save_as", "S&ave as", fileSaveAs, {}},
         {"Print", "&Print", printMainScreen, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"mnuExportLedger", "Export Monthly Ledger\u2026", exportMonthlyLedger, {}},
         {"Exit", "E&xit", fileExit, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
     for (const FileItem& item : fileItems) {
         auto command = item.command;
-        connect(addItem(file, item.name, QString::fromLatin1(item.caption), item.key),
+        connect(addItem(file, item.name, QString::fromUtf8(item.caption), item.key),
                 &QAction::triggered, this, [this, command] { command(*this); });
     }
 
@@ -106,6 +110,8 @@ void frmMain::buildMenus() {
     connect(addItem(compute, "ReqDepAmt", QStringLiteral("Compute Deposit Amount"),
                     QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, &frmMain::computeDepositAmount);
+    pending(
+        addItem(compute, "mnuWhatIf", QStringLiteral("What if\u2026"), QKeySequence(Qt::Key_F7)));
 
     QMenu* explain = addMenu("ExplainResults", QStringLiteral("&Explain Results"));
     pending(addItem(explain, "SavingsResults", QStringLiteral("Explain Results"),

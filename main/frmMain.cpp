@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "PlanTypeSwitch.h"
 #include "Projections.h"
+#include "StaleResults.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -44,6 +45,7 @@ frmMain::frmMain(PlanState& ps, Services& services, QWidget* parent)
 
     assignHelpContexts();
     enableContextHelp(this, *m_fileDialog);
+    new StaleResults(*this);
 
     move(layout::twips(105), layout::twips(690));
     box(Box::txtBal)->setFocus(Qt::OtherFocusReason);

@@ -149,8 +149,13 @@ private Q_SLOTS:
         QLineEdit* e = edit(static_cast<Box>(box));
         const QFont own = e->font();
         const int room = e->width() - 6;
+        ps.RecalcNeeded = false; // the figures of a completed run, not dimmed as stale
         e->setText(figure);
-        QCOMPARE(e->toolTip(), figure);
+        // A text put into the buying-power box is an entry, which makes the results stale: its
+        // tooltip then says so instead.
+        QCOMPARE(e->toolTip(), static_cast<Box>(box) == Box::txtTrueWdr
+                                   ? QStringLiteral("Press F2 to update")
+                                   : figure);
         QVERIFY(QFontMetrics(e->font()).horizontalAdvance(figure) <= room);
         // Only a figure too wide at the box's own font makes it smaller.
         QCOMPARE(e->font().pointSizeF() < own.pointSizeF(),

@@ -61,7 +61,7 @@ class HelpContextsTest : public WindowTest {
     QWidget* openWindow(const QString& name, const char* menuItem) {
         if (!menuItem) return main.get();
         if (name == QLatin1String("frmTax")) choose(Combo::comType, qs(kFullyTaxed));
-        if (name == QLatin1String("frmReport")) {
+        if (name == QLatin1String("frmReport") || name == QLatin1String("frmWhatIf")) {
             set(Box::txtBal, QStringLiteral("10000"));
             set(Box::txtYrs, QStringLiteral("20"));
             set(Box::txtRYrs, QStringLiteral("25"));
@@ -86,6 +86,8 @@ private Q_SLOTS:
                                       << "VarTaxes";
         QTest::newRow("reports") << "frmReport"
                                  << "mnuWithdrawalReport";
+        QTest::newRow("what if") << "frmWhatIf"
+                                 << "mnuWhatIf";
         QTest::newRow("current budget") << "frmPreRetireBudget"
                                         << "PreRetirementBudget";
         QTest::newRow("retirement budget") << "frmRetireBudget"

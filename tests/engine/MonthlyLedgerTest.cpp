@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The monthly ledger against the projections' per-year tables: every year's months add up to
+// that year's cells exactly (the same additions in the same order), for every plan type, every
+// deposit frequency, with fixed and with varied schedules; and the CSV file it writes.
+#include "MonthlyLedger.h"
+#include "VarianceStep.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+namespace nestwise::test {
+namespace {
+
+struct Plan {
+    PlanState ps;
+    InMemoryScreen screen{ps};
+    Plan() { InitPlanState(ps); }
+};
+
+// Balance 10000, deposit 200 growing 4 %, 12 years at 11 % taxed 25 where the plan type taxes,
+// inflation 3; 9 years of withdrawing at 7 % taxed 30. Varied: the deposit increase, interest,
+// tax and inflation follow schedules of uneven steps instead.
+void enterPlan(Plan& plan, std::string_view type, std::string_view frequency, bool varied) {
+    InMemoryScreen& s = plan.screen;
+    s.select(Combo::comType, type);
+    s.select(Combo::comFreq, frequency);
+    const bool preTax = type == kFullyTaxed;
+    for (auto [box, text] : {std::pair{Box::txtBal, "10000"},
+                             {Box::txtDep, "200"},
+                             {Box::txtYDI, "4"},
+                             {Box::txtYrs, "12"},
+                             {Box::txtInt, "11"},
+                             {Box::txtTax, preTax ? "25" : ""},
+                             {Box::txtInf, "3"},
+                             {Box::txtRYrs, "9"},
+                             {Box::txtRInt, "7"},
+                             {Box::txtRTax, type == kNotTaxed ? "" : "30"}})
+        s.setText(box, text);
+    if (!varied) return;
+    auto steps = [](VarianceList& list,
+                    std::initializer_list<std::pair<const char*, const char*>> l) {
+        int cell = 1;
+        for (auto [value, years] : l)
+            list[static_cast<std::size_t>(cell++)] = *VarianceItem(value, years);
+    };
+    steps(plan.ps.YdiVarList, {{"5", "3"}, {"0", "4"}, {"2.5", "5"}});
+    steps(plan.ps.IntVarList, {{"8.75", "5"}, {"6.1", "7"}});
+    steps(plan.ps.InfVarList, {{"2.2", "6"}, {"4", "6"}});
+    s.setText(Box::txtYDI, "Varied");
+    s.setText(Box::txtInt, "Varied");
+    if (preTax) {
+        steps(plan.ps.TaxVarList, {{"28", "2"}, {"31.5", "10"}});
+        s.setText(Box::txtTax, "Varied");
+    }
+    // A varied inflation passes saving; retirement needs one rate, so it stays typed there.
+}
+
+using Case = std::tuple<std::string_view, std::string_view, bool>;
+
+class LedgerMonths : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LedgerMonths, AddUpToEachYearsTableCellsExactly) {
+    const auto [type, frequency, varied] = GetParam();
+    Plan plan;
+    enterPlan(plan, type, frequency, varied);
+    MonthlyLedger ledger;
+    std::string prompt;
+    ASSERT_TRUE(RecordMonthlyLedger(plan.ps, plan.screen, ledger, prompt)) << prompt;
+    // The ledger ran on a copy: the plan itself has not been computed.
+    EXPECT_TRUE(plan.ps.RecalcNeeded);
+    EXPECT_EQ(plan.screen.text(Box::txtEndBal), "");
+    ASSERT_TRUE(ComputeResults(plan.ps, plan.screen)) << plan.ps.Prompt;
+    const PlanState& ps = plan.ps;
+
+    ASSERT_EQ(ledger.saving().size(), 12u * 12);
+    ASSERT_EQ(ledger.retirement().size(), 9u * 12);
+    EXPECT_EQ(ledger.savingOpening, ps.StartBal);
+    EXPECT_EQ(ledger.retirementOpening, ps.EndBal);
+
+    const double interval = ps.DepInterval;
+    double deposits = 0;
+    for (int y = 1; y <= 12; ++y) {
+        const auto c = static_cast<std::size_t>(y);
+        double interest = 0, tax = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const ProjectedMonth& month =
+                ledger.saving()[c * 12 - 13 + static_cast<std::size_t>(m)];
+            ASSERT_EQ(month.year, y);
+            ASSERT_EQ(month.month, m);
+            const bool depositMonth = interval < 3 || (m + 11) % static_cast<int>(interval) == 0;
+            EXPECT_EQ(month.deposit, depositMonth ? ps.DepYr[c] : 0) << y << "/" << m;
+            EXPECT_EQ(month.withdrawal, 0);
+            if (m < 12) {
+                EXPECT_EQ(month.tax, 0);
+            }
+            deposits = deposits + month.deposit;
+            interest = interest + month.interest;
+            tax = tax + month.tax;
+        }
+        EXPECT_EQ(deposits, ps.CumDepYr[c]) << "year " << y;
+        EXPECT_EQ(interest, ps.IntEarnYr[c]) << "year " << y;
+        EXPECT_EQ(tax, ps.TaxPaidYr[c]) << "year " << y;
+        EXPECT_EQ(ledger.saving()[c * 12 - 1].balance, ps.BalYr[c]) << "year " << y;
+    }
+    for (int g = 1; g <= 9; ++g) {
+        const auto c = static_cast<std::size_t>(g);
+        double interest = 0, tax = 0, withdrawn = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const ProjectedMonth& month =
+                ledger.retirement()[c * 12 - 13 + static_cast<std::size_t>(m)];
+            ASSERT_EQ(month.year, g);
+            EXPECT_EQ(month.deposit, 0);
+            interest = interest + month.interest;
+            tax = tax + month.tax;
+            withdrawn = withdrawn + month.withdrawal;
+        }
+        EXPECT_EQ(interest, ps.RIntEarnYr[c]) << "year " << g;
+        EXPECT_EQ(tax, ps.RTaxYr[c]) << "year " << g;
+        EXPECT_EQ(withdrawn, ps.WdrYr[c]) << "year " << g;
+        EXPECT_EQ(ledger.retirement()[c * 12 - 1].balance, ps.RBalYr[c]) << "year " << g;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTypeAndFrequency, LedgerMonths,
+                         ::testing::Combine(::testing::ValuesIn(kPlanTypes),
+                                            ::testing::ValuesIn(kFrequencies), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name(std::get<0>(info.param).substr(0, 5));
+                             name += "_every" + std::string(std::get<1>(info.param));
+                             name += std::get<2>(info.param) ? "_varied" : "_fixed";
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
+
+// Splits the file at its CR LF line ends; a line end of any other kind fails the test.
+std::vector<std::string> lines(const std::string& csv) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = csv.find("\r\n", from)) != std::string::npos; from = at + 2)
+        out.push_back(csv.substr(from, at - from));
+    EXPECT_EQ(from, csv.size()) << "the file does not end with CR LF";
+    for (const std::string& line : out)
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    return out;
+}
+
+double field(const std::string& line, int index) {
+    std::size_t from = 0;
+    for (int i = 0; i < index; ++i)
+        from = line.find(',', from) + 1;
+    return std::stod(line.substr(from, line.find(',', from) - from));
+}
+
+TEST(LedgerFile, HeaderMonthsAndReconciliation) {
+    for (std::string_view type : kPlanTypes) {
+        SCOPED_TRACE(type);
+        Plan plan;
+        enterPlan(plan, type, "52", false);
+        MonthlyLedger ledger;
+        std::string prompt;
+        ASSERT_TRUE(RecordMonthlyLedger(plan.ps, plan.screen, ledger, prompt)) << prompt;
+        const std::vector<std::string> rows = lines(MonthlyLedgerCsv(ledger));
+        ASSERT_EQ(rows.size(), 1u + 12 * 12 + 9 * 12 + 8);
+        EXPECT_EQ(rows[0], "period,year,month,deposit,interest,tax,withdrawal,balance");
+        // The first month deposits 200 a week gathered into the month, and earns on it.
+        EXPECT_EQ(rows[1].substr(0, 14), "saving,1,1,866");
+        EXPECT_EQ(rows[145].substr(0, 17), "retirement,1,1,0,");
+        const std::size_t r = 1 + 12 * 12 + 9 * 12;
+        EXPECT_EQ(rows[r], "saving,opening,,,,,,10000");
+        EXPECT_EQ(rows[r + 1].substr(0, 13), "saving,total,");
+        EXPECT_EQ(rows[r + 2].substr(0, 15), "saving,closing,");
+        EXPECT_EQ(rows[r + 3].substr(0, 16), "saving,residual,");
+        EXPECT_EQ(rows[r + 4].substr(0, 19), "retirement,opening,");
+        for (std::size_t period : {r, r + 4}) {
+            const double opening = field(rows[period], 7);
+            const double sum = field(rows[period + 1], 7);
+            const double closing = field(rows[period + 2], 7);
+            const double residual = field(rows[period + 3], 7);
+            EXPECT_EQ(residual, closing - sum);
+            EXPECT_NEAR(residual, 0, 1e-6 * (1 + opening));
+            // Every row has the eight columns.
+            for (std::size_t k = period; k < period + 4; ++k)
+                EXPECT_EQ(std::count(rows[k].begin(), rows[k].end(), ','), 7) << rows[k];
+        }
+        // Where the tax falls on the withdrawals, it is counted but paid out of them.
+        const double tax = field(rows[r + 5], 5);
+        if (type == kTaxDeferred) {
+            EXPECT_GT(tax, 0);
+        } else if (type == kNotTaxed) {
+            EXPECT_EQ(tax, 0);
+        }
+    }
+}
+
+TEST(LedgerFile, NoYearsLeavesOnlyTheReconciliation) {
+    Plan plan;
+    plan.screen.setText(Box::txtBal, "2500.5");
+    MonthlyLedger ledger;
+    std::string prompt;
+    ASSERT_TRUE(RecordMonthlyLedger(plan.ps, plan.screen, ledger, prompt)) << prompt;
+    EXPECT_EQ(MonthlyLedgerCsv(ledger),
+              "period,year,month,deposit,interest,tax,withdrawal,balance\r\n"
+              "saving,opening,,,,,,2500.5\r\n"
+              "saving,total,,0,0,0,0,2500.5\r\n"
+              "saving,closing,,,,,,2500.5\r\n"
+              "saving,residual,,,,,,0\r\n"
+              "retirement,opening,,,,,,2500.5\r\n"
+              "retirement,total,,0,0,0,0,2500.5\r\n"
+              "retirement,closing,,,,,,2500.5\r\n"
+              "retirement,residual,,,,,,0\r\n");
+}
+
+TEST(LedgerFile, AFailedCheckGivesItsMessageAndNoMonths) {
+    Plan plan;
+    plan.screen.setText(Box::txtYrs, "abc");
+    MonthlyLedger ledger;
+    std::string prompt;
+    EXPECT_FALSE(RecordMonthlyLedger(plan.ps, plan.screen, ledger, prompt));
+    EXPECT_FALSE(prompt.empty());
+    EXPECT_TRUE(ledger.saving().empty());
+    // Nothing of it reached the plan or the screen.
+    EXPECT_EQ(plan.ps.Prompt, "");
+    EXPECT_EQ(plan.screen.promptCount(), 0);
+}
+
+TEST(LedgerNumber, PlainDecimalsThatReadBack) {
+    EXPECT_EQ(ledgerNumber(0), "0");
+    EXPECT_EQ(ledgerNumber(-0.0), "0");
+    EXPECT_EQ(ledgerNumber(1234567.89), "1234567.89");
+    EXPECT_EQ(ledgerNumber(-12.5), "-12.5");
+    EXPECT_EQ(ledgerNumber(433.3333333333333), "433.3333333333333");
+    EXPECT_EQ(ledgerNumber(1.5e-10), "0.00000000015");
+}
+
+} // namespace
+} // namespace nestwise::test

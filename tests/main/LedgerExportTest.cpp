@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// File > Export Monthly Ledger on the main screen: the file is the ledger of the plan on the
+// screen (the golden folder's ledger for its estimates), under the reports' file-name rule,
+// with the results computed first; a failed check, a cancel and a failed write.
+#include "ReportEntries.h"
+#include "WindowTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace nestwise;
+using namespace nestwise::test;
+
+class LedgerExportTest : public WindowTest {
+    Q_OBJECT
+
+    QString path(const QString& relative) const { return m_folder->filePath(relative); }
+    static QByteArray readFile(const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    void enterCase(const char* folder) {
+        std::string error;
+        const Estimates e = readCaseEstimates(
+            std::string(NESTWISE_TEST_DATA_DIR "/") + folder + "/estimates.rpe", error);
+        QVERIFY2(error.empty(), error.c_str());
+        enter(e, *main);
+    }
+    void beforeEach() override { m_folder = std::make_unique<QTemporaryDir>(); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+
+private Q_SLOTS:
+    void writesTheLedgerOfThePlanOnTheScreen() {
+        enterCase("report-varied-weekly");
+        dialogs.nextSaveReturns(path(QStringLiteral("my.plan.txt")));
+        trigger("mnuExportLedger");
+        QCOMPARE(
+            readFile(path(QStringLiteral("my.csv"))),
+            readFile(QStringLiteral(NESTWISE_TEST_DATA_DIR "/report-varied-weekly/ledger.csv")));
+        const ShownDialog& shown = dialogs.shown().first();
+        QCOMPARE(shown.kind, DialogKind::Save);
+        QCOMPARE(shown.filter, QStringLiteral("CSV files|*.csv"));
+        QVERIFY(shown.cancelError);
+        QCOMPARE(shown.ownerName, QStringLiteral("frmMain"));
+        // The results were computed, as F2 does; the estimates do not count as changed.
+        QVERIFY(!ps.RecalcNeeded);
+        QVERIFY(!ps.EstChanged);
+        QVERIFY(!box(Box::txtEndBal)->text().isEmpty());
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    void aFailedCheckShowsItsMessageAndAsksForNoFile() {
+        set(Box::txtYrs, QStringLiteral("abc"));
+        trigger("mnuExportLedger");
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.texts().first(), qs(ps.Prompt));
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    void aCancelWritesNothingAndAFailedWriteGivesTheErrorReport() {
+        enterCase("report-worked-plan");
+        dialogs.nextSaveCancelled();
+        trigger("mnuExportLedger");
+        QVERIFY(messages.shown().isEmpty());
+
+        dialogs.nextSaveReturns(path(QStringLiteral("missing/ledger")));
+        trigger("mnuExportLedger");
+        QCOMPARE(messages.texts().size(), 1);
+        QCOMPARE(messages.texts().last(),
+                 QStringLiteral(
+                     "Error number  76 was encountered.\n\rError Message:\n\rPath not found"));
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+};
+
+QTEST_MAIN(LedgerExportTest)
+#include "LedgerExportTest.moc"

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WhatIfCommands.h"
+
+#include "MainCommands.h"
+#include "Projections.h"
+#include "ShownOnce.h"
+#include "frmWhatIf.h"
+
+namespace nestwise {
+
+namespace {
+
+class WhatIfCommands : public QObject {
+public:
+    explicit WhatIfCommands(const MainSite& site) : QObject(&site.window), m_site(site) {
+        setObjectName(QStringLiteral("WhatIfCommands"));
+    }
+
+    void whatIf() {
+        if (!ComputeResults(m_site.ps, m_site.screen)) {
+            m_site.window.raise();
+            m_site.window.activateWindow();
+            return;
+        }
+        const std::vector<WhatIfRow> rows = BuildWhatIfTable(m_site.ps, m_site.screen);
+        frmWhatIf* window =
+            m_window.getOrMake([this] { return new frmWhatIf(m_site.services, &m_site.window); });
+        window->setRows(rows);
+        m_window.bringToFront();
+    }
+
+private:
+    MainSite m_site;
+    ShownOnce<frmWhatIf> m_window;
+};
+
+} // namespace
+
+void installWhatIf(const MainSite& site) {
+    if (site.window.findChild<WhatIfCommands*>(QStringLiteral("WhatIfCommands"),
+                                               Qt::FindDirectChildrenOnly))
+        return;
+    auto* commands = new WhatIfCommands(site);
+    site.commands.setCommand(QStringLiteral("mnuWhatIf"), [commands] { commands->whatIf(); });
+}
+
+} // namespace nestwise
