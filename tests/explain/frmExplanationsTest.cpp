@@ -10,6 +10,7 @@
 #include "ExplanationCommands.h"
 #include "ExplanationFill.h"
 #include "Messages.h"
+#include "NamelessSaveDialog.h"
 #include "PdfPrintSurface.h"
 #include "PlanState.h"
 #include "RecordingPrintSurface.h"
@@ -37,6 +38,7 @@
 #include <memory>
 
 using namespace nestwise;
+using nestwise::test::NamelessSaveDialog;
 using nestwise::test::PdfPrintSurface;
 using nestwise::test::RecordingPrintSurface;
 using nestwise::test::ScriptedDialogs;
@@ -73,20 +75,6 @@ QString simplified(QString text) {
     text.replace(QChar::LineSeparator, QLatin1Char(' '));
     return text.simplified();
 }
-
-// A dialog object whose save dialog is accepted with no name at all.
-class NamelessSaveDialog : public CommonDialog {
-public:
-    int saves = 0;
-    DialogResult ShowSave() override {
-        ++saves;
-        FileName.clear();
-        return DialogResult::Accepted;
-    }
-    DialogResult ShowOpen() override { return DialogResult::Cancelled; }
-    DialogResult ShowPrinter(PrintSurface&) override { return DialogResult::Cancelled; }
-    void ShowHelp() override {}
-};
 
 } // namespace
 

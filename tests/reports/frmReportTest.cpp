@@ -7,6 +7,7 @@
 #include "EngineText.h"
 #include "FileErrors.h"
 #include "Messages.h"
+#include "NamelessSaveDialog.h"
 #include "PdfPrintSurface.h"
 #include "PlanState.h"
 #include "ReportCommands.h"
@@ -31,6 +32,7 @@
 #include <memory>
 
 using namespace nestwise;
+using nestwise::test::NamelessSaveDialog;
 using nestwise::test::PdfPrintSurface;
 using nestwise::test::WindowTest;
 
@@ -47,21 +49,6 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-// A dialog object whose save dialog is accepted with no name at all: what the program must
-// answer when a dialog hands back an empty name without reporting a cancel.
-class NamelessSaveDialog : public CommonDialog {
-public:
-    int saves = 0;
-    DialogResult ShowSave() override {
-        ++saves;
-        FileName.clear();
-        return DialogResult::Accepted;
-    }
-    DialogResult ShowOpen() override { return DialogResult::Cancelled; }
-    DialogResult ShowPrinter(PrintSurface&) override { return DialogResult::Cancelled; }
-    void ShowHelp() override {}
-};
 
 } // namespace
 
