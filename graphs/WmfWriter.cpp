@@ -87,11 +87,11 @@ double lengthScale(const QTransform& t) {
     return std::sqrt(std::abs(t.determinant()));
 }
 
-// A GDI object as the engine last asked for it; equal specs share one object.
-struct ObjectSpec {
+// A GDI object as the engine last asked for it; equal recipes share one object.
+struct ObjectRecipe {
     enum class Kind { Pen, Brush, Font } kind = Kind::Pen;
     std::vector<std::uint16_t> words; // the create record's parameters
-    bool operator==(const ObjectSpec&) const = default;
+    bool operator==(const ObjectRecipe&) const = default;
 };
 
 // What RESTOREDC brings back: the selections and the text colour of the SAVEDC.
@@ -387,36 +387,36 @@ private:
     }
 
     // Makes `current` an object as described and selects it; an equal object is kept.
-    void select(int& current, const ObjectSpec& spec) {
-        if (current < 0 || *m_objects[static_cast<std::size_t>(current)] != spec) {
-            const int created = createObject(spec);
+    void select(int& current, const ObjectRecipe& recipe) {
+        if (current < 0 || *m_objects[static_cast<std::size_t>(current)] != recipe) {
+            const int created = createObject(recipe);
             if (current >= 0) m_retired.push_back(current);
             current = created;
         }
-        int& selected = spec.kind == ObjectSpec::Kind::Pen     ? m_dc.pen
-                        : spec.kind == ObjectSpec::Kind::Brush ? m_dc.brush
-                                                               : m_dc.font;
+        int& selected = recipe.kind == ObjectRecipe::Kind::Pen     ? m_dc.pen
+                        : recipe.kind == ObjectRecipe::Kind::Brush ? m_dc.brush
+                                                                   : m_dc.font;
         if (selected != current) {
             record(META_SELECTOBJECT, {static_cast<std::uint16_t>(current)});
             selected = current;
         }
     }
 
-    int createObject(const ObjectSpec& spec) {
+    int createObject(const ObjectRecipe& recipe) {
         // The player puts a new object into the lowest free slot of its table.
         auto free = std::find(m_objects.begin(), m_objects.end(), std::nullopt);
         if (free == m_objects.end()) free = m_objects.insert(m_objects.end(), std::nullopt);
-        *free = spec;
+        *free = recipe;
         const int handle = static_cast<int>(free - m_objects.begin());
         int live = 0;
         for (const auto& o : m_objects)
             live += o ? 1 : 0;
         m_maxObjects = std::max(m_maxObjects, live);
-        const std::uint16_t function = spec.kind == ObjectSpec::Kind::Pen ? META_CREATEPENINDIRECT
-                                       : spec.kind == ObjectSpec::Kind::Brush
-                                           ? META_CREATEBRUSHINDIRECT
-                                           : META_CREATEFONTINDIRECT;
-        record(function, spec.words);
+        const std::uint16_t function =
+            recipe.kind == ObjectRecipe::Kind::Pen     ? META_CREATEPENINDIRECT
+            : recipe.kind == ObjectRecipe::Kind::Brush ? META_CREATEBRUSHINDIRECT
+                                                       : META_CREATEFONTINDIRECT;
+        record(function, recipe.words);
         return handle;
     }
 
@@ -440,7 +440,7 @@ private:
         });
     }
 
-    ObjectSpec penSpec() const {
+    ObjectRecipe penSpec() const {
         std::uint16_t style = PS_SOLID;
         switch (m_pen.style()) {
         case Qt::NoPen:
@@ -477,7 +477,7 @@ private:
                 ? static_cast<std::uint16_t>(std::max(1L, std::lround(width * kTwipsPerPixel)))
                 : std::uint16_t{0};
         const std::uint32_t color = colorRef(m_pen.color());
-        return {ObjectSpec::Kind::Pen,
+        return {ObjectRecipe::Kind::Pen,
                 {style, units, 0, static_cast<std::uint16_t>(color & 0xFFFF),
                  static_cast<std::uint16_t>(color >> 16)}};
     }
@@ -500,9 +500,9 @@ private:
         }
     }
 
-    static ObjectSpec nullBrushSpec() { return {ObjectSpec::Kind::Brush, {BS_NULL, 0, 0, 0}}; }
+    static ObjectRecipe nullBrushSpec() { return {ObjectRecipe::Kind::Brush, {BS_NULL, 0, 0, 0}}; }
 
-    ObjectSpec brushSpec() const {
+    ObjectRecipe brushSpec() const {
         QColor color = m_brush.color();
         std::uint16_t style = BS_SOLID;
         std::uint16_t hatch = 0;
@@ -530,12 +530,12 @@ private:
         }
         if (color.alpha() == 0) return nullBrushSpec();
         const std::uint32_t c = colorRef(color);
-        return {ObjectSpec::Kind::Brush,
+        return {ObjectRecipe::Kind::Brush,
                 {style, static_cast<std::uint16_t>(c & 0xFFFF), static_cast<std::uint16_t>(c >> 16),
                  hatch}};
     }
 
-    ObjectSpec fontSpec(const QFont& font) const {
+    ObjectRecipe fontSpec(const QFont& font) const {
         const QFontInfo info(font);
         const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
         const double height = pixels * kTwipsPerPixel * lengthScale(m_transform);
@@ -565,7 +565,7 @@ private:
         for (qsizetype i = 0; i < face.size(); i += 2)
             words.push_back(bytePair(static_cast<std::uint8_t>(face[i]),
                                      static_cast<std::uint8_t>(face[i + 1])));
-        return {ObjectSpec::Kind::Font, words};
+        return {ObjectRecipe::Kind::Font, words};
     }
 
     void assemble() {
@@ -616,7 +616,7 @@ private:
     bool m_clipEnabled = false;
     std::optional<QRectF> m_clip;       // in device pixels
     std::optional<QRect> m_emittedClip; // in twips, as the last INTERSECTCLIPRECT set it
-    std::vector<std::optional<ObjectSpec>> m_objects; // the player's object table
+    std::vector<std::optional<ObjectRecipe>> m_objects; // the player's object table
     std::vector<int> m_retired;
     QPolygonF m_run; // connected lines not yet written, in device pixels
     Current m_current;
