@@ -553,14 +553,7 @@ private Q_SLOTS:
         QVERIFY(w);
         QWidget* target = control == w->objectName() ? w : w->findChild<QWidget*>(control);
         QVERIFY(target);
-        if (target == w) {
-            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
-            w->setFocus(Qt::OtherFocusReason);
-        } else {
-            target->setFocus(Qt::TabFocusReason);
-        }
-        QTRY_COMPARE(QApplication::focusWidget(), target);
-        QTest::keyClick(target, Qt::Key_F1);
+        pressF1On(w, target);
         QCOMPARE(dialogs.helpRequests().size(), 1);
         QCOMPARE(dialogs.helpRequests().first(),
                  (test::HelpRequest{QStringLiteral("Nestwise.Hlp"), kHelpContext, context}));

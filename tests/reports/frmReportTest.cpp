@@ -530,15 +530,7 @@ private Q_SLOTS:
         QWidget* target =
             control == window->objectName() ? window : window->findChild<QWidget*>(control);
         QVERIFY(target);
-        if (target == window) {
-            // Nothing inside the window holds the focus.
-            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
-            window->setFocus(Qt::OtherFocusReason);
-        } else {
-            target->setFocus(Qt::TabFocusReason);
-        }
-        QTRY_COMPARE(QApplication::focusWidget(), target);
-        QTest::keyClick(target, Qt::Key_F1);
+        pressF1On(window, target);
         QCOMPARE(dialogs.helpRequests().size(), 1);
         QCOMPARE(dialogs.helpRequests().first(),
                  (test::HelpRequest{QStringLiteral("Nestwise.Hlp"), kHelpContext, context}));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowTest.h"
 
+#include <QApplication>
+
 namespace nestwise::test {
 
 void WindowTest::startMain(PrintSurface* surface, DialogFactory makeDialog) {
@@ -13,6 +15,17 @@ void WindowTest::startMain(PrintSurface* surface, DialogFactory makeDialog) {
     main->show();
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
+}
+
+void WindowTest::pressF1On(QWidget* window, QWidget* target) {
+    if (target == window) {
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        window->setFocus(Qt::OtherFocusReason);
+    } else {
+        target->setFocus(Qt::TabFocusReason);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_F1);
 }
 
 void WindowTest::init() {

@@ -55,6 +55,9 @@ protected:
         combo(c)->setCurrentIndex(combo(c)->findText(text));
     }
     void trigger(const char* action) { main->action(QString::fromLatin1(action))->trigger(); }
+    // Puts the focus on target, a control of window or the window itself with nothing inside
+    // it focused, and presses F1 there, as a person asking for help on it does.
+    static void pressF1On(QWidget* window, QWidget* target);
 
     PlanState ps;
     ScriptedMessageBoxes messages;
