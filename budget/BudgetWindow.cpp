@@ -7,6 +7,7 @@
 #include "EngineText.h"
 #include "Layout.h"
 #include "LeaveChecks.h"
+#include "OwnerToFront.h"
 #include "WholeFigures.h"
 
 #include <QGroupBox>
@@ -248,9 +249,7 @@ void BudgetWindow::applyResult() {
     BudgetApply(m_ps, m_screen, m_kind, box(kResultBox)->text().toStdString());
     // The person wants to see what the result did: the main screen with its new results (or
     // the box at fault) comes to the front; the sheet stays open behind it.
-    QWidget* mainWindow = parentWidget();
-    mainWindow->raise();
-    mainWindow->activateWindow();
+    bringOwnerToFront(*this);
 }
 
 void BudgetWindow::printWorksheet() {

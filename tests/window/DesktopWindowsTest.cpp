@@ -213,13 +213,79 @@ private Q_SLOTS:
         QWidget* w = openWindow(window, menuItem);
         QVERIFY2(w, qPrintable(window));
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(xprop(w, "WM_TRANSIENT_FOR"), transientFor(main.get()));
+    }
+
+    // A budget's Apply brings the main screen with its new results to the front, with the
+    // sheet open behind it. Once the person comes back to the sheet it is owned again.
+    void applyShowsTheMainScreenInFront_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("menuItem");
+        QTest::newRow("current budget") << "frmPreRetireBudget"
+                                        << "PreRetirementBudget";
+        QTest::newRow("retirement budget") << "frmRetireBudget"
+                                           << "RetirementBudget";
+    }
+    void applyShowsTheMainScreenInFront() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server with a window manager (tests/window/on-x11)");
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QWidget* sheet = openWindow(window, menuItem);
+        QVERIFY2(sheet, qPrintable(window));
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QVERIFY(QTest::qWaitFor([&] { return topOf(sheet, main.get()) == sheet; }));
+        // The person is in the sheet as far as the window manager is concerned, too.
+        QVERIFY(QTest::qWaitFor([&] { return activeOnX() == sheet->winId(); }));
+
+        auto* apply = sheet->findChild<QAbstractButton*>(QStringLiteral("Command2"));
+        QVERIFY(apply);
+        apply->click();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QVERIFY(QTest::qWaitFor([&] { return topOf(sheet, main.get()) == main.get(); }));
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(xprop(sheet, "WM_TRANSIENT_FOR"), QStringLiteral("WM_TRANSIENT_FOR:  not found."));
+
+        // Back to the sheet: owned again, so a click on the main screen leaves it in front.
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return xprop(sheet, "WM_TRANSIENT_FOR") == transientFor(main.get()); }));
+        QVERIFY(xprop(sheet, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"));
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QVERIFY(QTest::qWaitFor([&] { return topOf(sheet, main.get()) == sheet; }));
+    }
+
+private:
+    static QString xprop(const QStringList& arguments) {
         QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()),
-                                              QStringLiteral("WM_TRANSIENT_FOR")});
-        QVERIFY(xprop.waitForFinished(10000));
-        const QString said = QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
-        QCOMPARE(said, QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1")
-                           .arg(QString::number(main->winId(), 16)));
+        xprop.start(QStringLiteral("xprop"), arguments);
+        if (!xprop.waitForFinished(10000)) return QString();
+        return QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+    }
+    static QString xprop(QWidget* w, const char* property) {
+        return xprop(
+            {QStringLiteral("-id"), QString::number(w->winId()), QString::fromLatin1(property)});
+    }
+    static QString transientFor(QWidget* owner) {
+        return QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1")
+            .arg(QString::number(owner->winId(), 16));
+    }
+    // The window the window manager has made active.
+    static WId activeOnX() {
+        const QString said = xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        return said.section(QLatin1Char('#'), 1).trimmed().toULongLong(nullptr, 16);
+    }
+    // Of two windows, the one the window manager stacks higher, or nullptr.
+    static QWidget* topOf(QWidget* a, QWidget* b) {
+        const QString stacking =
+            xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        const auto at = [&](QWidget* w) {
+            return stacking.indexOf(QStringLiteral("0x%1").arg(QString::number(w->winId(), 16)));
+        };
+        if (at(a) < 0 || at(b) < 0) return nullptr;
+        return at(a) > at(b) ? a : b;
     }
 };
 
