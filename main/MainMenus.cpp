@@ -95,7 +95,7 @@ void frmMain::buildMenus() {
         {"save", "&Save", fileSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"Save_as", "S&ave as", fileSaveAs, {}},
         {"Print", "&Print", printMainScreen, QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {"mnuExportLedger", "Export Monthly Ledger\u2026", exportMonthlyLedger, {}},
+        {"mnuExportLedger", "&Export Monthly Ledger\u2026", exportMonthlyLedger, {}},
         {"Exit", "E&xit", fileExit, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
     for (const FileItem& item : fileItems) {
         auto command = item.command;
@@ -111,7 +111,7 @@ void frmMain::buildMenus() {
                     QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, &frmMain::computeDepositAmount);
     pending(
-        addItem(compute, "mnuWhatIf", QStringLiteral("What if\u2026"), QKeySequence(Qt::Key_F7)));
+        addItem(compute, "mnuWhatIf", QStringLiteral("&What if\u2026"), QKeySequence(Qt::Key_F7)));
 
     QMenu* explain = addMenu("ExplainResults", QStringLiteral("&Explain Results"));
     pending(addItem(explain, "SavingsResults", QStringLiteral("Explain Results"),

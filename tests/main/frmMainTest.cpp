@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QtTest>
 
 #include <memory>
@@ -123,6 +124,22 @@ private Q_SLOTS:
         // Every menu has its access letter; the captions keep their words.
         QCOMPARE(titles, (QStringList{"&File", "&Compute Results", "&Explain Results", "&Reports",
                                       "&Graphs", "&Variable Entries", "&Budgets", "&Help"}));
+        // The items the program adds to the given ones have letters too, and no two items of a
+        // menu share one.
+        QCOMPARE(main->findChild<QAction*>(QStringLiteral("mnuExportLedger"))->text(),
+                 QStringLiteral("&Export Monthly Ledger\u2026"));
+        QCOMPARE(main->findChild<QAction*>(QStringLiteral("mnuWhatIf"))->text(),
+                 QStringLiteral("&What if\u2026"));
+        for (QAction* menu : main->menuBar()->actions()) {
+            QSet<QChar> letters;
+            for (QAction* item : menu->menu()->actions()) {
+                const qsizetype amp = item->text().indexOf(QLatin1Char('&'));
+                if (amp < 0) continue;
+                const QChar letter = item->text().at(amp + 1).toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(item->text()));
+                letters.insert(letter);
+            }
+        }
         QVERIFY(main->findChild<QAction*>(QStringLiteral("FullScreen"))->isEnabled());
         QVERIFY(main->findChild<QAction*>(QStringLiteral("VarTaxes"))->isEnabled());
     }
