@@ -92,22 +92,18 @@ void BudgetWindow::buildControls() {
     intro->setGeometry(layout::twipsRect(120, 0, 9255, 495));
     fitCaptions({{intro, intro->text(), QSizeF(intro->size()), true}});
 
-    auto makeButton = [this](const char* name, std::string_view caption, int left) {
-        auto* button = new WrappingButton(qs(caption), this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setAccessibleName(qs(caption));
-        button->setGeometry(layout::twipsRect(left, 480, 1215, 495));
+    std::vector<CaptionRoom> buttons;
+    auto makeButton = [&](const char* name, std::string_view caption, int left) {
+        WrappingButton* button = makeCommandButton(this, name, qs(caption),
+                                                   layout::twipsRect(left, 480, 1215, 495), font());
         // A click runs the command without taking the focus from the box being typed into.
         button->setFocusPolicy(Qt::TabFocus);
+        buttons.push_back(button->room());
         return button;
     };
     m_clear = makeButton("Command3", kClearCaption, 5400);
     m_apply = makeButton("Command2", kApplyCaption, 6840);
     m_print = makeButton("Command1", kPrintCaption, 8280);
-    std::vector<CaptionRoom> buttons;
-    for (QPushButton* b : {m_clear, m_apply, m_print})
-        buttons.push_back(
-            {b, b->text(), QSizeF(static_cast<WrappingButton*>(b)->captionRoom().size()), true});
     fitCaptions(buttons);
     connect(m_clear, &QPushButton::clicked, this, &BudgetWindow::clearAllEntries);
     connect(m_apply, &QPushButton::clicked, this, &BudgetWindow::applyResult);

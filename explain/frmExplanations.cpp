@@ -87,14 +87,10 @@ void frmExplanations::buildControls() {
     const QFont font = layout::sansFont(9.75);
     QWidget* previous = nullptr;
     for (const ButtonPlace& place : kButtons) {
-        const QString text = QString::fromLatin1(place.caption);
-        auto* b = new WrappingButton(text, this);
-        b->setObjectName(QString::fromLatin1(place.name));
-        b->setAccessibleName(text);
-        b->setFont(font);
-        b->setGeometry(layout::twipsRect(place.left, place.top, place.width, place.height));
-        fitCaptions({{b, text, QSizeF(b->captionRoom().size()), true}});
-        b->setAutoDefault(false);
+        WrappingButton* b = makeCommandButton(
+            this, place.name, QString::fromLatin1(place.caption),
+            layout::twipsRect(place.left, place.top, place.width, place.height), font);
+        fitCaptions({b->room()});
         setHelpContext(b, place.help);
         if (previous) QWidget::setTabOrder(previous, b);
         previous = b;

@@ -124,4 +124,15 @@ void WrappingButton::paintEvent(QPaintEvent*) {
     painter.drawText(captionRoom(), Qt::AlignCenter | Qt::TextWordWrap, caption);
 }
 
+WrappingButton* makeCommandButton(QWidget* window, const char* name, const QString& caption,
+                                  const QRect& place, const QFont& font) {
+    auto* button = new WrappingButton(caption, window);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    button->setFont(font);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
 } // namespace nestwise

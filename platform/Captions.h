@@ -43,8 +43,18 @@ public:
     // Where the caption is drawn, inside the bevel.
     QRect captionRoom() const;
 
+    // The button's caption and its room, wrapped, for fitCaptions().
+    CaptionRoom room() { return {this, text(), QSizeF(captionRoom().size()), true}; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// A command button of a window laid out in fixed places: named, placed, with its caption as
+// its accessible name, in the given font and not a default button (Enter belongs to the boxes
+// of the window). Its caption is not fitted yet: a window fits its buttons alone or as one
+// group, with room().
+WrappingButton* makeCommandButton(QWidget* window, const char* name, const QString& caption,
+                                  const QRect& place, const QFont& font);
 
 } // namespace nestwise

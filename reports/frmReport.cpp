@@ -75,14 +75,10 @@ void frmReport::buildControls() {
     const QFont font = layout::sansFont(9.75, true);
     QWidget* previous = nullptr;
     for (const ButtonPlace& place : kButtons) {
-        const QString caption = QString::fromLatin1(place.caption);
-        auto* b = new WrappingButton(caption, this);
-        b->setObjectName(QString::fromLatin1(place.name));
-        b->setAccessibleName(caption);
-        b->setFont(font);
-        b->setGeometry(layout::twipsRect(place.left, place.top, place.width, place.height));
-        fitCaptions({{b, caption, QSizeF(b->captionRoom().size()), true}});
-        b->setAutoDefault(false);
+        WrappingButton* b = makeCommandButton(
+            this, place.name, QString::fromLatin1(place.caption),
+            layout::twipsRect(place.left, place.top, place.width, place.height), font);
+        fitCaptions({b->room()});
         setHelpContext(b, place.help);
         if (previous) QWidget::setTabOrder(previous, b);
         previous = b;
