@@ -12,6 +12,7 @@
 #include "VarianceSchedule.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
@@ -233,27 +234,27 @@ private Q_SLOTS:
         QFETCH(QString, menuItem);
         QWidget* sheet = openWindow(window, menuItem);
         QVERIFY2(sheet, qPrintable(window));
-        QVERIFY(QTest::qWaitForWindowActive(sheet));
-        QVERIFY(QTest::qWaitFor([&] { return topOf(sheet, main.get()) == sheet; }));
-        // The person is in the sheet as far as the window manager is concerned, too.
-        QVERIFY(QTest::qWaitFor([&] { return activeOnX() == sheet->winId(); }));
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        // The person works in the sheet: it has settled as the active window, so no activation
+        // still under way from its opening can cross what Apply does.
+        QVERIFY(settlesActive(sheet));
+        QCOMPARE(topOf(sheet, main.get()), sheet);
 
         auto* apply = sheet->findChild<QAbstractButton*>(QStringLiteral("Command2"));
         QVERIFY(apply);
         apply->click();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QVERIFY(settlesActive(main.get()));
         QVERIFY(QTest::qWaitFor([&] { return topOf(sheet, main.get()) == main.get(); }));
         QVERIFY(sheet->isVisible());
         QCOMPARE(xprop(sheet, "WM_TRANSIENT_FOR"), QStringLiteral("WM_TRANSIENT_FOR:  not found."));
 
         // Back to the sheet: owned again, so a click on the main screen leaves it in front.
         sheet->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(sheet));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return xprop(sheet, "WM_TRANSIENT_FOR") == transientFor(main.get()); }));
+        QVERIFY(settlesActive(sheet));
+        QCOMPARE(xprop(sheet, "WM_TRANSIENT_FOR"), transientFor(main.get()));
         QVERIFY(xprop(sheet, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"));
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QVERIFY(settlesActive(main.get()));
         QVERIFY(QTest::qWaitFor([&] { return topOf(sheet, main.get()) == sheet; }));
     }
 
@@ -276,6 +277,18 @@ private:
     static WId activeOnX() {
         const QString said = xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
         return said.section(QLatin1Char('#'), 1).trimmed().toULongLong(nullptr, 16);
+    }
+    // Waits until w is the active window for the window manager and for Qt alike, and has
+    // stayed so for a moment.
+    static bool settlesActive(QWidget* w) {
+        QElapsedTimer still;
+        still.start();
+        return QTest::qWaitFor(
+            [&] {
+                if (activeOnX() != w->winId() || QApplication::activeWindow() != w) still.restart();
+                return still.elapsed() >= 300;
+            },
+            10000);
     }
     // Of two windows, the one the window manager stacks higher, or nullptr.
     static QWidget* topOf(QWidget* a, QWidget* b) {
