@@ -223,35 +223,6 @@ private Q_SLOTS:
                  << "Text1";
         QCOMPARE(walked, expected);
         QVERIFY(messages.shown().isEmpty());
-
-        // A filled sheet as a picture for the README, when a folder is given for it.
-        const QByteArray shots = qgetenv("NESTWISE_SCREENSHOT_DIR");
-        if (!shots.isEmpty()) {
-            for (auto [n, text] : {std::pair{1, "3,800.00"},
-                                   {2, "2,150.00"},
-                                   {4, "35.50"},
-                                   {9, "1,450.00"},
-                                   {12, "780.00"},
-                                   {14, "325.00"},
-                                   {15, "96.00"},
-                                   {17, "140.00"},
-                                   {23, "520.00"},
-                                   {24, "180.00"},
-                                   {25, "65.00"},
-                                   {27, "110.00"},
-                                   {33, "260.00"}})
-                box(n)->setText(QString::fromLatin1(text));
-            if (kind == BudgetKind::Retirement) {
-                box(1)->setText(QStringLiteral("1,850.00"));
-                box(2)->setText(QStringLiteral("600.00"));
-                box(4)->clear();
-            }
-            box(1)->setFocus(Qt::OtherFocusReason);
-            QTest::qWait(50);
-            const QString file =
-                kind == BudgetKind::Current ? "budget-current.png" : "budget-retirement.png";
-            QVERIFY(sheet->grab().save(QString::fromUtf8(shots) + "/" + file));
-        }
     }
 
     void totalsFollowTheTyping() {
