@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 
 namespace nestwise {
@@ -27,14 +28,15 @@ constexpr int kFigureWidth = 16;
 } // namespace
 
 frmWhatIf::frmWhatIf(Services& services, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_services(services) {
+    : QWidget(mainWindow, Qt::Dialog), m_services(services) {
     setObjectName(QStringLiteral("frmWhatIf"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption());
     m_dialog = m_services.makeDialog(this);
     setPalette(layout::windowPalette());
     setAutoFillBackground(true);
-    resize(layout::twips(14160), layout::twips(9300));
+    // A modeless window the main screen owns, laid out in fixed places and so of a fixed size.
+    setFixedSize(layout::twips(14160), layout::twips(9300));
 
     const QFont font = layout::sansFont(9.75, true);
     const std::pair<const char*, int> buttons[] = {{"cmbCopy", kHelpCopy},
@@ -61,6 +63,8 @@ frmWhatIf::frmWhatIf(Services& services, QWidget* mainWindow)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab leaves the table for the buttons; the arrow keys move from cell to cell.
+    m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
     // All 23 rows in view at once, one line of text each.
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
@@ -77,6 +81,9 @@ frmWhatIf::frmWhatIf(Services& services, QWidget* mainWindow)
     connect(button(QStringLiteral("cmbPrint")), &QPushButton::clicked, this, &frmWhatIf::print);
     setHelpContext(this, kHelpWindow);
     enableContextHelp(this, *m_dialog);
+    // Escape closes the window as its close box does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     m_table->setFocus(Qt::OtherFocusReason);
 }
 

@@ -36,7 +36,7 @@ class DesktopWindowsTest : public WindowTest {
     QWidget* openWindow(const QString& name, const QString& menuItem) {
         if (name == QLatin1String("frmTax")) choose(Combo::comType, qs(kFullyTaxed));
         if (name == QLatin1String("frmReport") || name == QLatin1String("frmExplanations") ||
-            name.startsWith(QLatin1String("frmGraph"))) {
+            name == QLatin1String("frmWhatIf") || name.startsWith(QLatin1String("frmGraph"))) {
             set(Box::txtBal, QStringLiteral("10000"));
             set(Box::txtDep, QStringLiteral("200"));
             set(Box::txtYrs, QStringLiteral("20"));
@@ -64,6 +64,8 @@ class DesktopWindowsTest : public WindowTest {
                                         << "PreRetirementBudget";
         QTest::newRow("retirement budget") << "frmRetireBudget"
                                            << "RetirementBudget";
+        QTest::newRow("what if") << "frmWhatIf"
+                                 << "mnuWhatIf";
     }
 
 private Q_SLOTS:
