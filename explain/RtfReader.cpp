@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -219,40 +221,116 @@ struct WordInfo {
     char16_t ch = 0;
 };
 
+// Eight bytes of the source at a time. A word processor's RTF is mostly short control words,
+// and a branch on every byte, taken a different number of times for each word, is most of
+// what reading them costs; so a word's letters and its parameter's digits are counted and
+// read eight bytes together. The first byte of the eight is the lowest.
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+
+// The eight bytes from p, as many as there are before end and zeros after them.
+std::uint64_t eightBytes(const char* p, const char* end) {
+    std::uint64_t bytes = 0;
+    if (end - p >= 8) {
+        std::memcpy(&bytes, p, 8);
+    } else {
+        for (int i = 0; p + i < end; ++i)
+            bytes |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        return bytes;
+    }
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+    return bytes;
+}
+
+// The n lowest of the eight bytes (n from 0 to 8).
+constexpr std::uint64_t lowBytes(int n) {
+    return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+}
+
+// How many of the bytes, from the lowest up, lie strictly between `above` and `below` (both at
+// most 128); a byte of 128 or more never does.
+int leadingBetween(std::uint64_t bytes, std::uint64_t above, std::uint64_t below) {
+    const std::uint64_t low7 = bytes & (kEachByte * 127);
+    const std::uint64_t inside = (kEachByte * (127 + below) - low7) & ~bytes &
+                                 (low7 + kEachByte * (127 - above)) & (kEachByte * 128);
+    const std::uint64_t outside = ~inside & (kEachByte * 128);
+    return outside == 0 ? 8 : std::countr_zero(outside) / 8;
+}
+
+int leadingLetters(std::uint64_t bytes) {
+    // Lower case and upper case differ in one bit; with it set, the letters are 'a' to 'z'.
+    return leadingBetween(bytes | (kEachByte * 0x20), 'a' - 1, 'z' + 1);
+}
+
+int leadingDigits(std::uint64_t bytes) {
+    return leadingBetween(bytes, '0' - 1, '9' + 1);
+}
+
+// The number the n lowest bytes write in decimal digits (n from 1 to 8).
+std::int64_t digitsValue(std::uint64_t bytes, int n) {
+    // The digits' values, last digit in the highest byte, zeros before the first.
+    std::uint64_t v = ((bytes ^ (kEachByte * '0')) & lowBytes(n)) << (8 * (8 - n));
+    v = v * 10 + (v >> 8); // two-digit numbers in every other byte
+    v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+        32;
+    return static_cast<std::int64_t>(v);
+}
+
 // The control words by name: a small open-addressed table with a cheap hash, because a word
-// processor's RTF is mostly control words and each one is looked up.
+// processor's RTF is mostly control words and each one is looked up. Most of a word
+// processor's words are ones the reader does not act on, so a lookup usually misses; each slot
+// keeps its name's hash, so that a miss is settled without comparing names.
 class WordTable {
 public:
+    // A name's hash is built from its bytes eight at a time, so that the reader works it out
+    // while it scans the word: one step for each eight letters, the last step with what is
+    // left of them (maybe none), each as eightBytes gives them.
+    static constexpr std::uint64_t hashStep(std::uint64_t h, std::uint64_t eight) {
+        return (h ^ eight) * 0x9E3779B97F4A7C15u;
+    }
+    static constexpr std::uint64_t hash(std::string_view name) {
+        std::uint64_t h = 0;
+        for (std::size_t i = 0;; i += 8) {
+            std::uint64_t eight = 0;
+            for (std::size_t j = 0; j < 8 && i + j < name.size(); ++j)
+                eight |= std::uint64_t{static_cast<unsigned char>(name[i + j])} << (8 * j);
+            h = hashStep(h, eight);
+            if (name.size() - i < 8) return h;
+        }
+    }
+
     WordTable(std::initializer_list<std::pair<std::string_view, WordInfo>> known) {
         for (const auto& [name, info] : known)
             add(name, info);
     }
     void add(std::string_view name, WordInfo info) {
-        std::size_t slot = hash(name) & kMask;
+        const std::uint64_t h = hash(name);
+        std::size_t slot = slotOf(h);
         while (!m_slots[slot].name.empty() && m_slots[slot].name != name)
             slot = (slot + 1) & kMask;
-        m_slots[slot] = {name, info};
+        m_slots[slot] = {name, h, info};
     }
-    const WordInfo* find(std::string_view name) const {
-        for (std::size_t slot = hash(name) & kMask;; slot = (slot + 1) & kMask) {
+    // `h` is hash(name).
+    const WordInfo* find(std::string_view name, std::uint64_t h) const {
+        for (std::size_t slot = slotOf(h);; slot = (slot + 1) & kMask) {
             const Slot& s = m_slots[slot];
             if (s.name.empty()) return nullptr;
-            if (s.name == name) return &s.info;
+            if (s.hash == h && s.name == name) return &s.info;
         }
     }
 
 private:
-    static constexpr std::size_t kSize = 512; // keeps the table less than half full
+    static constexpr int kBits = 9;
+    static constexpr std::size_t kSize = std::size_t{1} << kBits; // less than half full
     static constexpr std::size_t kMask = kSize - 1;
     struct Slot {
         std::string_view name;
+        std::uint64_t hash = 0;
         WordInfo info{Word::Unknown};
     };
-    static std::size_t hash(std::string_view name) {
-        std::uint32_t h = 2166136261u;
-        for (char c : name)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h ^ (h >> 15);
+    // The hash's highest bits are its best mixed.
+    static std::size_t slotOf(std::uint64_t h) {
+        return static_cast<std::size_t>(h >> (64 - kBits));
     }
     std::array<Slot, kSize> m_slots{};
 };
@@ -451,12 +529,36 @@ int hexValue(char c) {
     return -1;
 }
 
+// What each byte is to the reader's scans, looked up once per byte.
+enum CharClass : std::uint8_t {
+    kLetter = 1,
+    kDigit = 2,
+    kSpecial = 4, // a byte that ends plain text: a backslash or a brace
+};
+
+constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[static_cast<std::size_t>(c)] = kLetter;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[static_cast<std::size_t>(c)] = kLetter;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[static_cast<std::size_t>(c)] = kDigit;
+    for (char c : {'\\', '{', '}'})
+        classes[static_cast<unsigned char>(c)] = kSpecial;
+    return classes;
+}();
+
+bool is(char c, CharClass charClass) {
+    return (kCharClasses[static_cast<unsigned char>(c)] & charClass) != 0;
+}
+
 bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return is(c, kLetter);
 }
 
 bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return is(c, kDigit);
 }
 
 class Reader {
@@ -477,7 +579,11 @@ private:
     bool closeGroup();
     void controlWord();
     void controlSymbol(char symbol);
-    void word(std::string_view name, bool hasParam, std::int64_t param);
+    // `hash` is the table's hash of the name.
+    void word(std::string_view name, std::uint64_t hash, bool hasParam, std::int64_t param);
+    void word(std::string_view name, bool hasParam, std::int64_t param) {
+        word(name, WordTable::hash(name), hasParam, param);
+    }
     void plainText();
     void fontTableText(char c);
     void colorTableText(char c);
@@ -485,8 +591,9 @@ private:
     // Text output.
     bool beginAppend();
     void appendText(QStringView text) {
-        if (!text.isEmpty() && beginAppend()) m_run.append(text);
+        if (!text.isEmpty() && beginAppend()) appendToRun(text);
     }
+    void appendToRun(QStringView text);
     void appendLatin1(const char* text, qsizetype length) {
         if (length > 0 && beginAppend()) m_run.append(QLatin1StringView(text, length));
     }
@@ -499,7 +606,12 @@ private:
     void startPendingBlock();
     void finish();
     void applyBlockFormat(const ParaState& para, const CharState& ch);
-    QTextCharFormat charFormat(const CharState& state);
+    // Makes the format the current block holds that of `para`; true when it changed.
+    bool noteBlockFormat(const ParaState& para);
+    struct CachedFormat;
+    // The format of a state, made once; the reference holds until the next call.
+    CachedFormat& cachedFormat(const CharState& state);
+    QTextCharFormat charFormat(const CharState& state) { return cachedFormat(state).format; }
     QTextBlockFormat blockFormat(const ParaState& state, bool pageBreak);
 
     const Codepage& codepage(int number);
@@ -509,6 +621,7 @@ private:
     const char* m_p;
     const char* m_end;
     QTextCursor m_cursor;
+    const WordTable& m_words = words();
 
     std::vector<Group> m_groups;
     std::size_t m_overflow = 0; // groups opened past the depth limit, skipped whole
@@ -547,14 +660,25 @@ private:
 
     // The formats made so far, so that each distinct format is made once and the document
     // finds it again at once.
-    std::vector<std::pair<CharState, QTextCharFormat>> m_formats;
+    struct CachedFormat {
+        CharState state;
+        QTextCharFormat format;
+        bool held = false; // the document has been asked for its own copy
+    };
+    std::vector<CachedFormat> m_formats;
     std::vector<std::tuple<ParaState, bool, QTextBlockFormat>> m_blockFormats;
-    // The format the current block holds in the document; a new block takes its predecessor's.
+    // The format the current block holds in the document.
     bool m_docFormatKnown = false;
     ParaState m_docPara;
     bool m_docPageBreak = false;
     QTextBlockFormat m_docBlockFormat;
     bool m_blockHasText = false;
+    // The paragraph format of the block before the current one, once the current one is a
+    // block the reader inserted.
+    bool m_blockInserted = false;
+    ParaState m_prevPara;
+    bool m_prevPageBreak = false;
+    bool m_runEndsBlocks = false; // the run holds a character that ends a block
 };
 
 RtfReadResult Reader::run() {
@@ -622,8 +746,13 @@ void Reader::controlWord() {
         return;
     }
     const char* start = m_p;
-    while (m_p < m_end && isLetter(*m_p))
-        ++m_p;
+    std::uint64_t hash = 0;
+    for (int letters = 8; letters == 8;) {
+        const std::uint64_t bytes = eightBytes(m_p, m_end);
+        letters = leadingLetters(bytes);
+        hash = WordTable::hashStep(hash, bytes & lowBytes(letters));
+        m_p += letters;
+    }
     const std::string_view name(start, static_cast<std::size_t>(m_p - start));
     bool negative = false;
     if (m_p + 1 < m_end && *m_p == '-' && isDigit(m_p[1])) {
@@ -634,15 +763,20 @@ void Reader::controlWord() {
     std::int64_t param = 0;
     // A parameter is read whole but held within what any control word can mean.
     constexpr std::int64_t kSaturated = 1'000'000'000'000;
-    while (m_p < m_end && isDigit(*m_p)) {
+    const std::uint64_t bytes = eightBytes(m_p, m_end);
+    if (const int digits = leadingDigits(bytes); digits > 0) {
         hasParam = true;
-        if (param < kSaturated) param = param * 10 + (*m_p - '0');
-        ++m_p;
+        param = digitsValue(bytes, digits);
+        m_p += digits;
+        if (digits == 8) {
+            for (; m_p < m_end && isDigit(*m_p); ++m_p)
+                if (param < kSaturated) param = param * 10 + (*m_p - '0');
+        }
     }
     if (negative) param = -param;
     if (m_p < m_end && *m_p == ' ') ++m_p;
     if (name.size() > kMaxWordLength) return;
-    word(name, hasParam, param);
+    word(name, hash, hasParam, param);
 }
 
 void Reader::controlSymbol(char symbol) {
@@ -702,8 +836,8 @@ void Reader::controlSymbol(char symbol) {
     }
 }
 
-void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
-    const WordInfo* found = words().find(name);
+void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std::int64_t param) {
+    const WordInfo* found = m_words.find(name, hash);
     if (found == nullptr) return;
     const Word w = found->word;
 
@@ -952,7 +1086,7 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
 void Reader::plainText() {
     const Dest dest = m_overflow > 0 ? Dest::Skip : top().dest;
     const char* start = m_p;
-    while (m_p < m_end && *m_p != '\\' && *m_p != '{' && *m_p != '}')
+    while (m_p < m_end && !is(*m_p, kSpecial))
         ++m_p;
     const char* stop = m_p;
     const char* p = start;
@@ -1061,7 +1195,15 @@ void Reader::flushBytes() {
     const QString text = decode(m_bytes);
     m_bytes.clear();
     m_bytesPage = nullptr;
-    if (!text.isEmpty() && beginAppend()) m_run.append(text);
+    if (!text.isEmpty() && beginAppend()) appendToRun(text);
+}
+
+void Reader::appendToRun(QStringView text) {
+    m_run.append(text);
+    for (QChar c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\uFDD0' ||
+            c == u'\uFDD1')
+            m_runEndsBlocks = true;
 }
 
 // Makes the run ready to take text in the present format; false when text is not shown here.
@@ -1095,27 +1237,55 @@ void Reader::symbolChar(char16_t c) {
 
 void Reader::flushRun() {
     if (m_run.isEmpty()) return;
-    m_cursor.insertText(m_run, charFormat(m_runState));
+    // Qt ends a block at a line end or paragraph separator inside inserted text (one that a
+    // hex byte or a Unicode code wrote), and the block it ends there keeps the format the
+    // block holds at that moment. That has always been the format of the paragraph before,
+    // so such a block keeps it.
+    if (m_runEndsBlocks && m_blockInserted &&
+        (!(m_docPara == m_prevPara) || m_docPageBreak != m_prevPageBreak)) {
+        m_docBlockFormat = blockFormat(m_prevPara, m_prevPageBreak);
+        m_cursor.setBlockFormat(m_docBlockFormat);
+        m_docPara = m_prevPara;
+        m_docPageBreak = m_prevPageBreak;
+    }
+    m_runEndsBlocks = false;
+    CachedFormat& format = cachedFormat(m_runState);
+    m_cursor.insertText(m_run, format.format);
+    // The document finds its own copy of a format at once, but compares a copy of ours with
+    // its formats property by property; so the format is kept as the document holds it.
+    if (!format.held) {
+        if (const QTextCharFormat held = m_cursor.charFormat(); held == format.format)
+            format.format = held;
+        format.held = true;
+    }
     m_run.resize(0); // keeps the buffer for the next run
 }
 
 void Reader::startPendingBlock() {
-    // The new block starts with its predecessor's format, which it usually keeps.
+    m_blockPageBreak = m_nextPageBreak;
+    m_nextPageBreak = false;
+    // The new block starts in the paragraph format in force at its first text, which it
+    // usually keeps to its end.
+    m_prevPara = m_docPara;
+    m_prevPageBreak = m_docPageBreak;
+    m_blockInserted = true;
+    noteBlockFormat(top().para);
     m_cursor.insertBlock(m_docBlockFormat, charFormat(top().ch));
     m_blockHasText = false;
     m_blockPending = false;
-    m_blockPageBreak = m_nextPageBreak;
-    m_nextPageBreak = false;
+}
+
+bool Reader::noteBlockFormat(const ParaState& para) {
+    if (m_docFormatKnown && para == m_docPara && m_blockPageBreak == m_docPageBreak) return false;
+    m_docBlockFormat = blockFormat(para, m_blockPageBreak);
+    m_docFormatKnown = true;
+    m_docPara = para;
+    m_docPageBreak = m_blockPageBreak;
+    return true;
 }
 
 void Reader::applyBlockFormat(const ParaState& para, const CharState& ch) {
-    if (!m_docFormatKnown || !(para == m_docPara) || m_blockPageBreak != m_docPageBreak) {
-        m_docBlockFormat = blockFormat(para, m_blockPageBreak);
-        m_cursor.setBlockFormat(m_docBlockFormat);
-        m_docFormatKnown = true;
-        m_docPara = para;
-        m_docPageBreak = m_blockPageBreak;
-    }
+    if (noteBlockFormat(para)) m_cursor.setBlockFormat(m_docBlockFormat);
     // An empty paragraph is as high as its paragraph mark's font.
     if (!m_blockHasText) m_cursor.setBlockCharFormat(charFormat(ch));
 }
@@ -1137,9 +1307,9 @@ void Reader::finish() {
     if (!m_blockPending) applyBlockFormat(m_blockPara, m_blockChar);
 }
 
-QTextCharFormat Reader::charFormat(const CharState& state) {
-    for (const auto& [known, format] : m_formats)
-        if (known == state) return format;
+Reader::CachedFormat& Reader::cachedFormat(const CharState& state) {
+    for (CachedFormat& known : m_formats)
+        if (known.state == state) return known;
     QTextCharFormat f;
     const auto font = m_fonts.find(state.font < 0 ? m_defaultFont : state.font);
     if (font != m_fonts.end() && !font->second.families.isEmpty()) {
@@ -1164,8 +1334,7 @@ QTextCharFormat Reader::charFormat(const CharState& state) {
     if (state.vertical < 0) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     constexpr std::size_t kMaxFormats = 256;
     if (m_formats.size() >= kMaxFormats) m_formats.clear();
-    m_formats.emplace_back(state, f);
-    return f;
+    return m_formats.emplace_back(CachedFormat{state, f});
 }
 
 QTextBlockFormat Reader::blockFormat(const ParaState& state, bool pageBreak) {
