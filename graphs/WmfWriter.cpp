@@ -332,18 +332,18 @@ private:
     // leaves nothing to draw.
     bool prepare(bool filled) {
         if (!applyClip()) return false;
-        select(m_current.pen, penSpec());
+        select(m_current.pen, penRecipe());
         if (filled)
-            select(m_current.brush, brushSpec());
+            select(m_current.brush, brushRecipe());
         else
-            select(m_current.brush, nullBrushSpec());
+            select(m_current.brush, nullBrushRecipe());
         flushRetired();
         return true;
     }
 
     bool prepareText(const QFont& font) {
         if (!applyClip()) return false;
-        select(m_current.font, fontSpec(font));
+        select(m_current.font, fontRecipe(font));
         const std::uint32_t color = colorRef(m_pen.color());
         if (m_dc.textColor != color) {
             record(META_SETTEXTCOLOR, {static_cast<std::uint16_t>(color & 0xFFFF),
@@ -440,7 +440,7 @@ private:
         });
     }
 
-    ObjectRecipe penSpec() const {
+    ObjectRecipe penRecipe() const {
         std::uint16_t style = PS_SOLID;
         switch (m_pen.style()) {
         case Qt::NoPen:
@@ -500,15 +500,17 @@ private:
         }
     }
 
-    static ObjectRecipe nullBrushSpec() { return {ObjectRecipe::Kind::Brush, {BS_NULL, 0, 0, 0}}; }
+    static ObjectRecipe nullBrushRecipe() {
+        return {ObjectRecipe::Kind::Brush, {BS_NULL, 0, 0, 0}};
+    }
 
-    ObjectRecipe brushSpec() const {
+    ObjectRecipe brushRecipe() const {
         QColor color = m_brush.color();
         std::uint16_t style = BS_SOLID;
         std::uint16_t hatch = 0;
         switch (m_brush.style()) {
         case Qt::NoBrush:
-            return nullBrushSpec();
+            return nullBrushRecipe();
         case Qt::LinearGradientPattern:
         case Qt::RadialGradientPattern:
         case Qt::ConicalGradientPattern:
@@ -528,14 +530,14 @@ private:
         default:
             break;
         }
-        if (color.alpha() == 0) return nullBrushSpec();
+        if (color.alpha() == 0) return nullBrushRecipe();
         const std::uint32_t c = colorRef(color);
         return {ObjectRecipe::Kind::Brush,
                 {style, static_cast<std::uint16_t>(c & 0xFFFF), static_cast<std::uint16_t>(c >> 16),
                  hatch}};
     }
 
-    ObjectRecipe fontSpec(const QFont& font) const {
+    ObjectRecipe fontRecipe(const QFont& font) const {
         const QFontInfo info(font);
         const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
         const double height = pixels * kTwipsPerPixel * lengthScale(m_transform);
