@@ -1,21 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Graph speed for the longest plan, 99 years of saving and 99 of withdrawing, in the cumulative
 // both-period window with all four series ticked (199 points each):
-// - Show: the series from the plan state, the chart built and rendered into an image of the
-//   window's size, as one click of "Show" on an unchanged plan does it;
+// - Show: one click of the window's Show on an unchanged plan, until its chart is rendered
+//   into an image of the window's size. The click goes through the window itself, so that the
+//   chart is set into the window's chart view (which sizes the view from the chart) and the
+//   chart the view showed before is deleted, as the event loop does it; the image is painted
+//   by the view, as the screen is;
 // - the metafile write of that chart, as Save does it after its redraw.
 // The projections run once before timing; on an unchanged plan Show does not run them again.
+#include "DesktopServices.h"
+#include "EngineText.h"
 #include "GraphChart.h"
 #include "GraphSeries.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
 #include "Projections.h"
 #include "WmfWriter.h"
+#include "frmGraph.h"
 
 #include <QApplication>
 #include <QChart>
+#include <QChartView>
+#include <QCheckBox>
 #include <QImage>
-#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <benchmark/benchmark.h>
 
@@ -64,21 +73,26 @@ GraphOptions patterned() {
 
 void show(benchmark::State& state) {
     LongestPlan plan;
+    DesktopServices desktop;
+    frmGraph graph(GraphWindow::SavAndWdrCum, plan.ps, desktop.services(), plan.screen, nullptr);
+    const GraphOptions options = patterned();
+    graph.findChild<QRadioButton*>(qs(graphctl::kPatternedName))->setChecked(options.patterned);
+    graph.checkBox(qs(graphctl::kVerticalName))->setChecked(options.vertical);
+    QPushButton* showButton = graph.button(qs(graphctl::kShowName));
+    QWidget* view = graph.chartView();
     QImage image(windowSize(), QImage::Format_ARGB32_Premultiplied);
-    const QPointF chartAt(window().graph.left / kPixels, window().graph.top / kPixels);
     for (auto _ : state) {
-        if (projectForGraph(GraphKind::BothPeriods, plan.ps, plan.screen) != GraphCheck::Draw)
-            break;
-        const GraphDrawing drawing = graphDrawing(GraphWindow::SavAndWdrCum, plan.ps, patterned());
-        GraphScene graph(drawing, chartSize());
+        showButton->click();
+        // What the event loop does before the window repaints: it deletes the chart the view
+        // showed before and handles what the new one has posted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
         image.fill(Qt::lightGray);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderChart(graph.chart(), painter, QRectF(chartAt, chartSize()));
-        painter.end();
+        view->render(&image, view->pos());
         benchmark::DoNotOptimize(image.constBits());
     }
     if (!plan.ps.Prompt.empty()) state.SkipWithError(plan.ps.Prompt.c_str());
+    if (!graph.drawing() || graph.drawing()->series.empty()) state.SkipWithError("nothing drawn");
 }
 
 void metafile(benchmark::State& state) {

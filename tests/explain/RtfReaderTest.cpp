@@ -193,6 +193,26 @@ TEST(RtfFormat, FontsFallBackOnTheirFamily) {
               (QStringList{"Liberation Sans", "sans-serif"}));
 }
 
+// A parameter is read whole, however many digits it has: the same indents written with more
+// and more leading zeros, from three digits to twelve, and font sizes of one and two digits.
+TEST(RtfFormat, ParametersOfEveryLength) {
+    std::string rtf = "{\\rtf1\\fs7 a{\\fs36 b}";
+    for (int zeros = 0; zeros <= 9; ++zeros) {
+        const std::string z(static_cast<std::size_t>(zeros), '0');
+        rtf += "\\par\\pard\\li" + z + "720\\fi-" + z + "360 p";
+    }
+    QTextDocument doc;
+    readRtf(rtf + "}", doc);
+    EXPECT_DOUBLE_EQ(formatAt(doc, 0).fontPointSize(), 3.5);
+    EXPECT_DOUBLE_EQ(formatAt(doc, 1).fontPointSize(), 18);
+    const std::vector<QTextBlock> blocks = blocksOf(doc);
+    ASSERT_EQ(blocks.size(), 11u);
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        EXPECT_DOUBLE_EQ(blocks[i].blockFormat().leftMargin(), 48) << i + 2 << " digits";
+        EXPECT_DOUBLE_EQ(blocks[i].blockFormat().textIndent(), -24) << i + 2 << " digits";
+    }
+}
+
 TEST(RtfFormat, ColoursComeFromTheColourTable) {
     QTextDocument doc;
     readRtf(
