@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Explanation speed: filling the shipped template for the worked plan and reading the filled
 // source into a document, as the explanation window does when it opens (also with the first
-// layout at the window's wrapping width); and reading a 1 MiB RTF file of the kind a word
-// processor writes. The projections run once before timing.
+// layout at the window's wrapping width); and reading 1 MiB RTF files of the kind a word
+// processor writes, denser ones, and hostile ones. The projections run once before timing.
 #include "ExplanationFill.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
@@ -122,6 +122,35 @@ std::string denseRtf(std::size_t size) {
     return rtf;
 }
 
+// About 1 MiB of RTF as a hand-edited template might hold it at worst, in three ways that each
+// once cost time in the square of the size: thousands of code page numbers, each used for a
+// byte; a font table entry of blanks followed by many empty groups; thousands of fonts, each
+// used for a word.
+std::string codePagesRtf(std::size_t size) {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int n = 1; rtf.size() < size - 16; n = n % 65535 + 1)
+        rtf += "\\ansicpg" + std::to_string(n) + "\\'e9 ";
+    return rtf + "}";
+}
+
+std::string blankFontNameRtf(std::size_t size) {
+    std::string rtf = "{\\rtf1{\\fonttbl " + std::string(size / 2, ' ');
+    while (rtf.size() < size - 8)
+        rtf += "{}";
+    return rtf + "}x}";
+}
+
+std::string manyFontsRtf(std::size_t size) {
+    const int fonts = static_cast<int>(size / 48);
+    std::string rtf = "{\\rtf1{\\fonttbl";
+    for (int f = 0; f < fonts; ++f)
+        rtf += "{\\f" + std::to_string(f) + "\\fswiss Font " + std::to_string(f) + ";}";
+    rtf += "}";
+    for (int f = 0; rtf.size() < size - 16; f = (f + 1) % fonts)
+        rtf += "\\f" + std::to_string(f) + " word ";
+    return rtf + "}";
+}
+
 void readLargeRtf(benchmark::State& state, std::string (*make)(std::size_t)) {
     const std::string rtf = make(std::size_t{1} << 20);
     if (rtf.empty()) state.SkipWithError("the test documents cannot be read");
@@ -153,6 +182,15 @@ BENCHMARK_CAPTURE(readLargeRtf, writer, writerRtf)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readLargeRtf, dense, denseRtf)
     ->Name("explain/read_1MiB_rtf_dense_in_format_changes")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readLargeRtf, codePages, codePagesRtf)
+    ->Name("explain/read_1MiB_rtf_naming_thousands_of_code_pages")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readLargeRtf, blankFontName, blankFontNameRtf)
+    ->Name("explain/read_1MiB_rtf_with_a_blank_font_name_and_many_groups")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readLargeRtf, manyFonts, manyFontsRtf)
+    ->Name("explain/read_1MiB_rtf_using_thousands_of_fonts")
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QStringDecoder>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -76,8 +77,15 @@ struct Group {
 struct Font {
     QStringList families;
     QFont::StyleHint hint = QFont::AnyStyle;
-    int codepage = 0; // 0: the document's code page
+    int codepage = 0;    // 0: the document's code page
+    int familiesKey = 0; // the same for fonts of the same families, and only for them
 };
+
+// A format property of the reader's own that holds a font's families key. The document finds a
+// format again by its hash, and it hashes every list of font families alike: without a
+// property that tells fonts apart, each format of a document that uses thousands of fonts would
+// be compared with every format before it.
+constexpr int kFamiliesKeyProperty = QTextFormat::UserProperty + 1;
 
 // One code page's way from bytes to characters. Single-byte pages decode by table; the others
 // gather consecutive bytes and decode them together.
@@ -88,6 +96,7 @@ struct Codepage {
     QByteArray encodingName;
 };
 
+// The code pages the reader knows by name; any other number reads as Windows-1252.
 QByteArray encodingNameFor(int codepage) {
     switch (codepage) {
     case 437:
@@ -112,6 +121,10 @@ QByteArray encodingNameFor(int codepage) {
         if (codepage >= 1250 && codepage <= 1258) return "windows-" + QByteArray::number(codepage);
         return "windows-1252";
     }
+}
+
+int knownCodepage(int codepage) {
+    return encodingNameFor(codepage) == "windows-1252" ? 1252 : codepage;
 }
 
 bool isMultiByte(int codepage) {
@@ -586,6 +599,7 @@ private:
     }
     void plainText();
     void fontTableText(char c);
+    void appendToFontName(QChar c);
     void colorTableText(char c);
 
     // Text output.
@@ -616,7 +630,9 @@ private:
 
     const Codepage& codepage(int number);
     const Codepage& currentCodepage();
-    void setDocumentCodepage(int number) { m_documentCodepage = number; }
+    // Code page numbers are kept as the page they read as, so that a source naming thousands
+    // of unknown ones makes one table for them all and finds it at once.
+    void setDocumentCodepage(int number) { m_documentCodepage = knownCodepage(number); }
 
     const char* m_p;
     const char* m_end;
@@ -636,8 +652,10 @@ private:
     std::unordered_map<int, Font> m_fonts;
     std::vector<std::unique_ptr<Codepage>> m_codepages;
     std::vector<QColor> m_colors;
+    QHash<QStringList, int> m_familiesKeys;
 
-    // The font table entry being read.
+    // The font table entry being read. Its name is kept without leading blanks, so that it is
+    // empty as long as the entry has no name.
     int m_entryNumber = 0;
     Family m_entryFamily = Family::Any;
     int m_entryCharset = 0;
@@ -729,7 +747,7 @@ bool Reader::closeGroup() {
         return true;
     }
     if (m_groups.size() <= 1) return false;
-    if (top().dest == Dest::FontTable && !m_entryName.trimmed().isEmpty()) fontTableText(';');
+    if (top().dest == Dest::FontTable && !m_entryName.isEmpty()) fontTableText(';');
     m_groups.pop_back();
     if (m_groups.size() == 1) {
         m_closed = true;
@@ -799,8 +817,8 @@ void Reader::controlSymbol(char symbol) {
         if (dest == Dest::Text) {
             appendByte(static_cast<unsigned char>(value));
         } else if (dest == Dest::FontTable) {
-            m_entryName +=
-                QChar(codepage(m_documentCodepage).table[static_cast<std::size_t>(value)]);
+            appendToFontName(
+                QChar(codepage(m_documentCodepage).table[static_cast<std::size_t>(value)]));
         }
         return;
     }
@@ -812,7 +830,7 @@ void Reader::controlSymbol(char symbol) {
     case '{':
     case '}':
         if (!skipping() && top().dest == Dest::FontTable && m_pendingSkip == 0)
-            m_entryName += QLatin1Char(symbol);
+            appendToFontName(QLatin1Char(symbol));
         symbolChar(static_cast<char16_t>(symbol));
         return;
     case '~':
@@ -840,6 +858,9 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
     const WordInfo* found = m_words.find(name, hash);
     if (found == nullptr) return;
     const Word w = found->word;
+    // Bytes of a multi-byte code page gathered so far are text written before this word: they
+    // take the format, the place and the visibility in force before it acts.
+    flushBytes();
 
     // Binary data is skipped whatever the destination, so that its bytes are never read as
     // braces or control words; a length past the end skips the rest of the source.
@@ -854,7 +875,6 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
     Group& g = top();
     if (g.dest == Dest::Skip) return;
     if (w == Word::SkipDest) {
-        flushBytes();
         g.dest = Dest::Skip;
         return;
     }
@@ -945,14 +965,12 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         m_defaultFont = clamp(param, INT32_MIN, INT32_MAX);
         break;
     case Word::FontTable:
-        flushBytes();
         g.dest = Dest::FontTable;
         m_entryFamily = Family::Any;
         m_entryCharset = 0;
         m_entryName.clear();
         break;
     case Word::ColorTable:
-        flushBytes();
         g.dest = Dest::ColorTable;
         m_red = m_green = m_blue = 0;
         m_colorGiven = false;
@@ -1008,7 +1026,6 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
             hasParam && param > 0 ? clamp(param, 2, kMaxHalfPoints) : kDefaultHalfPoints;
         break;
     case Word::FontNumber:
-        flushBytes();
         ch.font = clamp(param, INT32_MIN, INT32_MAX);
         break;
     case Word::Color:
@@ -1057,7 +1074,6 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         g.unicodeSkip = clamp(param, 0, kMaxUnicodeSkip);
         break;
     case Word::Unicode: {
-        flushBytes();
         m_pendingSkip = g.unicodeSkip;
         // A number that is no 16-bit character gives none; its stand-in is still skipped.
         if (param < -32768 || param > 65535) break;
@@ -1124,7 +1140,11 @@ void Reader::fontTableText(char c) {
         const QString generic = genericFamilyFor(m_entryFamily);
         if (!generic.isEmpty()) font.families << generic;
         font.hint = hintFor(m_entryFamily);
-        font.codepage = codepageForCharset(m_entryCharset);
+        font.codepage = codepageForCharset(m_entryCharset); // a known page, or 0
+        auto key = m_familiesKeys.constFind(font.families);
+        if (key == m_familiesKeys.constEnd())
+            key = m_familiesKeys.insert(font.families, static_cast<int>(m_familiesKeys.size()));
+        font.familiesKey = *key;
         m_fonts[m_entryNumber] = std::move(font);
         m_entryName.clear();
         m_entryFamily = Family::Any;
@@ -1133,7 +1153,14 @@ void Reader::fontTableText(char c) {
     }
     if (c == '\r' || c == '\n') return;
     const auto byte = static_cast<unsigned char>(c);
-    m_entryName += byte < 0x80 ? QChar(byte) : QChar(codepage(m_documentCodepage).table[byte]);
+    appendToFontName(byte < 0x80 ? QChar(byte) : QChar(codepage(m_documentCodepage).table[byte]));
+}
+
+// Blanks before a font's name are no part of it. Leaving them out keeps a run of blanks with
+// no name from being looked at again at every brace that closes a group of the font table.
+void Reader::appendToFontName(QChar c) {
+    if (m_entryName.isEmpty() && c.isSpace()) return;
+    m_entryName += c;
 }
 
 void Reader::colorTableText(char c) {
@@ -1315,6 +1342,7 @@ Reader::CachedFormat& Reader::cachedFormat(const CharState& state) {
     if (font != m_fonts.end() && !font->second.families.isEmpty()) {
         f.setFontFamilies(font->second.families);
         f.setFontStyleHint(font->second.hint);
+        f.setProperty(kFamiliesKeyProperty, font->second.familiesKey);
     }
     f.setFontPointSize(state.halfPoints / 2.0);
     // A format holds only what differs from plain text: the document compares formats property

@@ -10,8 +10,9 @@
 // Bad input is read as far as it makes sense and then left: braces that do not balance, a file
 // cut anywhere, groups nested without end, absurd parameters and binary lengths that run past
 // the end never crash the reader, never loop and never make it hold more than the document
-// itself. It keeps no recursion on the group depth, and groups nested deeper than
-// kMaxRtfGroupDepth are skipped whole.
+// itself; nor do thousands of code pages or fonts, or runs of blanks, make it take time out of
+// proportion to the source. It keeps no recursion on the group depth, and groups nested deeper
+// than kMaxRtfGroupDepth are skipped whole.
 #pragma once
 
 #include <string_view>

@@ -94,12 +94,14 @@ struct ObjectRecipe {
     bool operator==(const ObjectRecipe&) const = default;
 };
 
-// What RESTOREDC brings back: the selections and the text colour of the SAVEDC.
+// What RESTOREDC brings back: the selections, the text colour and the polygon fill mode of the
+// SAVEDC.
 struct DcState {
     int pen = -1;
     int brush = -1;
     int font = -1;
     std::optional<std::uint32_t> textColor;
+    std::uint16_t fillRule = ALTERNATE; // a player's own starting mode
 };
 
 } // namespace
@@ -123,7 +125,6 @@ public:
         m_clip.reset();
         m_clipEnabled = false;
         m_current = {};
-        m_fillRule = ALTERNATE;
         m_run.clear();
 
         record(META_SETMAPMODE, {MM_ANISOTROPIC});
@@ -220,8 +221,8 @@ public:
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         flushRun();
         const bool filled = mode != PolylineMode;
-        setFillRule(mode == WindingMode ? WINDING : ALTERNATE);
         if (!prepare(filled)) return;
+        setFillRule(mode == WindingMode ? WINDING : ALTERNATE);
         QPolygonF poly;
         poly.reserve(count);
         for (int i = 0; i < count; ++i)
@@ -236,8 +237,8 @@ public:
     void drawPath(const QPainterPath& path) override {
         flushRun();
         const bool filled = m_brush.style() != Qt::NoBrush;
-        setFillRule(path.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE);
         if (!prepare(filled)) return;
+        setFillRule(path.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE);
         // Curves are flattened to the polygons Qt itself would draw.
         for (const QPolygonF& poly : path.toSubpathPolygons(m_transform)) {
             const bool closed = poly.size() > 2 && poly.isClosed();
@@ -322,9 +323,10 @@ private:
         m_run.clear();
     }
 
+    // After prepare(): a RESTOREDC that the clip makes brings back the mode of its SAVEDC.
     void setFillRule(std::uint16_t rule) {
-        if (rule == m_fillRule) return;
-        m_fillRule = rule;
+        if (rule == m_dc.fillRule) return;
+        m_dc.fillRule = rule;
         record(META_SETPOLYFILLMODE, {rule});
     }
 
@@ -626,7 +628,6 @@ private:
     std::optional<DcState> m_saved;
     int m_maxObjects = 0;
     std::uint32_t m_maxRecord = 0;
-    std::uint16_t m_fillRule = ALTERNATE;
 };
 
 WmfDevice::WmfDevice(QSize sizeInPixels)

@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial Cyr;}}\f0\'e9\f1\'e9})",
                  "éй"},
         TextCase{"DoubleByteCodePage", R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b})", "日本"},
+        // A double-byte character stands where its bytes are written: before a cell's end, and
+        // shown or hidden as the text around its bytes is.
+        TextCase{"DoubleByteCharactersKeepTheirPlace",
+                 R"({\rtf1\ansi\ansicpg932\trowd\intbl \'93\'fa\cell \'96\'7b\cell\row)"
+                 R"({\'93\'fa\v}\v \'96\'7b\v0 x})",
+                 "日\t本\n日x"},
         TextCase{"UnicodeSkipsOneStandIn", R"({\rtf1 caf\u233?s \u8364\'80!})", "cafés €!"},
         TextCase{"UnicodeSkipCountIsHonoured", R"({\rtf1\uc2 \u8364\'80\'80x\uc0 \u8364 y})",
                  "€x€y"},
@@ -171,6 +177,20 @@ TEST(RtfFormat, CharacterFormatsAndTheirGroups) {
             << plain;
         EXPECT_DOUBLE_EQ(f.fontPointSize(), 12) << plain;
     }
+}
+
+// Bytes of a double-byte code page take the format they are written in, also when the format
+// changes right after them.
+TEST(RtfFormat, DoubleByteCharactersKeepTheirFormat) {
+    QTextDocument doc;
+    readRtf(R"({\rtf1\ansi\ansicpg932 \b\'93\'fa\b0\'96\'7b\i\'93\'fa\fs40 x})", doc);
+    ASSERT_EQ(textOf(doc), "日本日x");
+    EXPECT_EQ(formatAt(doc, 0).fontWeight(), QFont::Bold);
+    EXPECT_NE(formatAt(doc, 1).fontWeight(), QFont::Bold);
+    EXPECT_FALSE(formatAt(doc, 1).fontItalic());
+    EXPECT_TRUE(formatAt(doc, 2).fontItalic());
+    EXPECT_DOUBLE_EQ(formatAt(doc, 2).fontPointSize(), 12);
+    EXPECT_DOUBLE_EQ(formatAt(doc, 3).fontPointSize(), 20);
 }
 
 TEST(RtfFormat, FontsFallBackOnTheirFamily) {

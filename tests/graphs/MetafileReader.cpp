@@ -39,12 +39,14 @@ struct Object {
     std::uint16_t kind;
     std::string face;
     int height = 0;
+    std::optional<std::uint32_t> solidColor; // of a solid brush
 };
 
 void play(ReadMetafile& m) {
     std::vector<std::optional<Object>> table;
     struct Dc {
         std::optional<std::size_t> pen, brush, font;
+        std::uint16_t fillMode = 1; // ALTERNATE, until SETPOLYFILLMODE
     };
     Dc dc;
     std::vector<Dc> saved;
@@ -60,7 +62,9 @@ void play(ReadMetafile& m) {
         case kCreatePen:
         case kCreateBrush:
         case kCreateFont: {
-            Object o{r.function, {}, 0};
+            Object o{r.function, {}, 0, {}};
+            if (r.function == kCreateBrush && r.params.at(0) == 0)
+                o.solidColor = r.params.at(1) | static_cast<std::uint32_t>(r.params.at(2)) << 16;
             if (r.function == kCreatePen)
                 m.pens.push_back(
                     {r.params.at(0), r.params.at(1),
@@ -109,14 +113,29 @@ void play(ReadMetafile& m) {
             dc = saved.back();
             saved.pop_back();
             break;
+        case kSetPolyFillMode:
+            dc.fillMode = r.params.at(0);
+            break;
         case kIntersectClip:
             m.clips.push_back(QRect(QPoint(r.signedParam(3), r.signedParam(2)),
                                     QPoint(r.signedParam(1) - 1, r.signedParam(0) - 1)));
             break;
         case kExtTextOut: {
             if (!dc.font) fail("text without a font");
-            const std::size_t n = r.params.at(2);
-            const std::size_t first = r.params.at(3) & 0x0006 ? 8 : 4;
+            if (r.params.size() < 4) {
+                fail("EXTTEXTOUT without its position, length and options");
+                break;
+            }
+            // The length is a signed word; the string fills whole words, and character
+            // advances, when there are any, take one word each after it.
+            const std::size_t n = r.params[2];
+            const std::size_t first = r.params[3] & 0x0006 ? 8 : 4;
+            const std::size_t stringWords = first + (n + 1) / 2;
+            if (r.signedParam(2) < 0 ||
+                (r.params.size() != stringWords && r.params.size() != stringWords + n)) {
+                fail("text length and record size disagree");
+                break;
+            }
             PlayedText t{
                 wordsToBytes(r.params, first, n), r.signedParam(1), r.signedParam(0), {}, 0};
             if (dc.font && table[*dc.font]) {
@@ -134,6 +153,10 @@ void play(ReadMetafile& m) {
                 fail("filling without a live brush");
             if (r.function != kRectangle && r.params.size() != 1 + 2 * std::size_t{r.params.at(0)})
                 fail("point count and record size disagree");
+            if (r.function == kPolygon)
+                m.polygons.push_back({dc.fillMode, dc.brush && table[*dc.brush]
+                                                       ? table[*dc.brush]->solidColor
+                                                       : std::nullopt});
             break;
         default:
             break;

@@ -2,13 +2,16 @@
 // Reads a Windows Metafile back as its records and plays its object and DC bookkeeping as a
 // player would, so that tests check what a reader of the file sees: the placeable header and
 // its checksum, META_HEADER against the real file, record sizes that add up, META_EOF last,
-// objects that are selected only while they exist and all deleted at the end.
+// point counts and text lengths that fit their records, objects that are selected only while
+// they exist and all deleted at the end, and the fill mode each polygon is drawn in (RESTOREDC
+// brings back that of its SAVEDC). The graph tests and the metafile fuzz target share it.
 #pragma once
 
 #include <QByteArray>
 #include <QRect>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,11 @@ struct PlayedText {
     int height;       // that font's height (negative: character height)
 };
 
+struct PlayedPolygon {
+    std::uint16_t fillMode;                  // in force when it was drawn: 1 alternate, 2 winding
+    std::optional<std::uint32_t> solidBrush; // the colour of the brush, when that is solid
+};
+
 struct ReadMetafile {
     std::string error; // empty when the file is well formed
     std::uint16_t bbox[4] = {};
@@ -54,9 +62,10 @@ struct ReadMetafile {
     std::string playError; // empty when every object and DC step is sound
     int liveAtMost = 0;
     int liveAtEnd = 0;
-    std::vector<PlayedPen> pens;   // every pen created
-    std::vector<PlayedText> texts; // every text drawn
-    std::vector<QRect> clips;      // every INTERSECTCLIPRECT, in twips
+    std::vector<PlayedPen> pens;         // every pen created
+    std::vector<PlayedText> texts;       // every text drawn
+    std::vector<QRect> clips;            // every INTERSECTCLIPRECT, in twips
+    std::vector<PlayedPolygon> polygons; // every POLYGON drawn
     int count(std::uint16_t function) const;
 };
 
@@ -68,6 +77,6 @@ inline constexpr std::uint16_t kEof = 0x0000, kSaveDc = 0x001E, kRestoreDc = 0x0
                                kPolyline = 0x0325, kIntersectClip = 0x0416, kRectangle = 0x041B,
                                kExtTextOut = 0x0A32, kSetTextColor = 0x0209, kSetMapMode = 0x0103,
                                kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C, kSetBkMode = 0x0102,
-                               kSetTextAlign = 0x012E;
+                               kSetTextAlign = 0x012E, kSetPolyFillMode = 0x0106;
 
 } // namespace nestwise::test

@@ -214,6 +214,29 @@ TEST(WmfWriter, ClippingBracketsTheDrawing) {
                                           kPolyline, kSaveDc, kPolyline, kRestoreDc, kPolyline}));
 }
 
+// The fill mode is part of what RESTOREDC brings back: a polygon after a clip is filled by its
+// own rule, whatever the polygons inside the clip used.
+TEST(WmfWriter, PolygonsKeepTheirFillRuleAcrossAClip) {
+    const QPointF star[] = {{50, 0}, {80, 90}, {5, 35}, {95, 35}, {20, 90}};
+    const ReadMetafile m = paint(QSize(200, 100), [&star](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::blue);
+        p.setClipRect(QRectF(0, 0, 100, 100));
+        p.drawPolygon(star, 5, Qt::WindingFill);
+        p.drawPolygon(star, 5, Qt::OddEvenFill);
+        p.setClipping(false);
+        p.drawPolygon(star, 5, Qt::OddEvenFill);
+        p.drawPolygon(star, 5, Qt::WindingFill);
+        p.setClipRect(QRectF(0, 0, 100, 100));
+        p.drawPolygon(star, 5, Qt::OddEvenFill);
+    });
+    expectSound(m, QSize(200, 100));
+    std::vector<std::uint16_t> modes; // 1 ALTERNATE, 2 WINDING
+    for (const PlayedPolygon& polygon : m.polygons)
+        modes.push_back(polygon.fillMode);
+    EXPECT_EQ(modes, (std::vector<std::uint16_t>{2, 1, 1, 2, 1}));
+}
+
 TEST(WmfWriter, ManyColoursKeepAFewObjects) {
     const ReadMetafile m = paint(QSize(100, 100), [](QPainter& p) {
         for (int i = 0; i < 50; ++i) {
