@@ -106,8 +106,7 @@ void frmExplanations::buildControls() {
     // print only that part.
     m_rtb->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_rtb->setTabChangesFocus(true);
-    m_rtb->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    m_rtb->setLineWrapColumnOrWidth(layout::twips(kShownWrapWidth));
+    wrapAtTheBox();
     m_rtb->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHelpContext(m_rtb, explainhelp::kDocument);
     QWidget::setTabOrder(previous, m_rtb);
@@ -119,6 +118,12 @@ void frmExplanations::buildControls() {
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
     m_rtb->setFocus(Qt::OtherFocusReason);
+}
+
+void frmExplanations::wrapAtTheBox() {
+    // Every line ends inside the box's visible width, so a sentence reads without scrolling
+    // sideways; a wider fixed width would hide the end of each line behind the edge.
+    m_rtb->setLineWrapMode(QTextEdit::WidgetWidth);
 }
 
 QPushButton* frmExplanations::button(const QString& name) const {
@@ -169,8 +174,9 @@ void frmExplanations::print() {
         printRichText(*m_rtb->document(), surface, kPrintWrapWidth);
     }
     surface.endDocument();
-    // The printed copy was laid out on its own; the shown document wraps as before.
-    m_rtb->setLineWrapColumnOrWidth(layout::twips(kShownWrapWidth));
+    // The printed copy was laid out on its own, at the page's width; the shown document keeps
+    // wrapping at the box.
+    wrapAtTheBox();
 }
 
 } // namespace nestwise

@@ -51,14 +51,13 @@ public:
     void save();
     void print();
 
-    // The width, in twips, at which the shown document wraps.
-    static constexpr int kShownWrapWidth = 8500;
     // The width, in twips, the printed document is laid out to, when the page is that wide.
     static constexpr int kPrintWrapWidth = 12500;
 
 private:
     frmExplanations(PlanState& ps, Services& services, QWidget* mainWindow);
     void buildControls();
+    void wrapAtTheBox();
     void message(const QString& text);
 
     PlanState& m_ps;

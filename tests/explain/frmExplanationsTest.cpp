@@ -20,6 +20,7 @@
 #include "WindowTest.h"
 #include "frmMain.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -151,10 +153,17 @@ class frmExplanationsTest : public test::WindowTest {
         return cursor.selectedText();
     }
 
+    // Every line of the shown document ends inside the box's visible width: the document's
+    // layout is no wider than the viewport, and no sideways scrolling is needed to read it.
     void checkShownWrapWidth(frmExplanations* w) {
-        QCOMPARE(w->RTB()->lineWrapMode(), QTextEdit::FixedPixelWidth);
-        // 8500 twips at 15 twips to the pixel.
-        QCOMPARE(w->RTB()->lineWrapColumnOrWidth(), 567);
+        QTextEdit* rtb = w->RTB();
+        QApplication::processEvents();
+        const int viewport = rtb->viewport()->width();
+        QVERIFY(viewport > 0);
+        const QSizeF laidOut = rtb->document()->documentLayout()->documentSize();
+        QVERIFY2(laidOut.width() <= viewport,
+                 qPrintable(QStringLiteral("%1 > %2").arg(laidOut.width()).arg(viewport)));
+        QCOMPARE(rtb->horizontalScrollBar()->maximum(), 0);
     }
 
 private Q_SLOTS:
