@@ -9,6 +9,8 @@
 #include "MainScreenFields.h"
 #include "PlanState.h"
 
+#include <string_view>
+
 namespace nestwise {
 
 // One month of a projection as it happened: what went in, what it earned, what was taxed and
@@ -38,6 +40,11 @@ public:
 // Savings month by month to retirement: fills the saving-side tables and totals, EndBal and
 // TrueWorth, and shows the latter two. Does nothing while RecalcNeeded is "no".
 void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* months = nullptr);
+
+// The first year's deposit, as the documents quote it. A plan with no year of saving fills no
+// deposit table, so DepAmtYr(1) may still hold an earlier run's deposit: the deposit box's own
+// amount is quoted then.
+double FirstYearDeposit(const PlanState& ps, std::string_view txtDep);
 
 // Withdrawals through retirement from the balance the savings projection left: the fixed and
 // variable monthly withdrawals, the buying power and the retirement tables. A completed run is

@@ -280,4 +280,8 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* mont
     screen.setText(Box::txtTrueWorth, formatNumber(ps.TrueWorth, "$###,###,##0.00"));
 }
 
+double FirstYearDeposit(const PlanState& ps, std::string_view txtDep) {
+    return ps.SavYrs >= 1 ? ps.DepAmtYr[1] : readAmount(txtDep).value;
+}
+
 } // namespace nestwise

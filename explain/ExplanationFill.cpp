@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
+#include "Projections.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,7 @@ void appendUnicode(std::string& out, char16_t unit) {
 ExplanationTexts explanationTexts(const MainScreenFields& screen) {
     ExplanationTexts t;
     t.comType = screen.selectedText(Combo::comType);
+    t.txtDep = screen.text(Box::txtDep);
     t.txtYDI = screen.text(Box::txtYDI);
     t.txtInt = screen.text(Box::txtInt);
     t.txtTax = screen.text(Box::txtTax);
@@ -150,7 +152,7 @@ PlaceholderValues placeholderValues(const PlanState& ps, const ExplanationTexts&
     out.values = {
         typeOfPlan,
         money(ps.StartBal),
-        money(yearCell(ps.DepAmtYr, 1)),
+        money(FirstYearDeposit(ps, t.txtDep)),
         std::string(words.period),
         std::string(words.frequency),
         orZero(t.txtYDI),

@@ -37,6 +37,7 @@ inline constexpr std::string_view kIncorrectPlanType = "Program error - incorrec
 // The main-screen texts the explanation quotes.
 struct ExplanationTexts {
     std::string comType;
+    std::string txtDep; // for the first deposit of a plan with no year of saving
     std::string txtYDI; // the rates are quoted as typed, "0" for an empty box
     std::string txtInt;
     std::string txtTax;

@@ -66,9 +66,7 @@ void appendSchedule(ReportLines& lines, const VarianceList& list) {
 }
 
 void appendDepositBlock(ReportLines& lines, const PlanState& ps, const SavingsReportTexts& t) {
-    // With no year of saving the projection fills no deposit table, so DepAmtYr(1) may still
-    // hold an earlier plan's deposit: the sentence then quotes the deposit box itself.
-    const double first = ps.SavYrs >= 1 ? ps.DepAmtYr[1] : readAmount(t.txtDep).value;
+    const double first = FirstYearDeposit(ps, t.txtDep);
     const std::string firstDeposit = formatNumber(first, kSmallMoney);
     if (t.txtYDI.empty()) {
         if (t.txtDep == kVaried)

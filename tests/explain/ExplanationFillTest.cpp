@@ -238,6 +238,16 @@ TEST(PlanExplanation, NoYearsOfSaving) {
     const PlaceholderValues values = placeholderValues(plan.ps, texts);
     EXPECT_EQ(values.values[9], "");
     EXPECT_EQ(replacePlaceholders("[xyears]", values), "[]");
+
+    // A run with no year of saving fills no deposit table, so the first deposit is the
+    // deposit box's own, not the one an earlier run left behind, as in the savings report.
+    Plan earlier("report-worked-plan");
+    EXPECT_EQ(earlier.values()["xdep"], "$200.00");
+    earlier.screen.setText(Box::txtYrs, "0");
+    earlier.screen.setText(Box::txtDep, "150");
+    earlier.compute();
+    EXPECT_EQ(earlier.ps.DepAmtYr[1], 200);
+    EXPECT_EQ(earlier.values()["xdep"], "$150.00");
 }
 
 struct IntervalCase {
