@@ -10,6 +10,7 @@
 #include "Services.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,23 @@ namespace {
 QRect place(const TwipsRect& r) {
     return layout::twipsRect(r.left, r.top, r.width, r.height);
 }
+
+// Makes a box select its whole text whenever it takes the focus other than by a click: after
+// a message, a command or the form's opening the value shown is one to replace, so typing
+// starts a new value instead of running on from the old one.
+class SelectOnFocus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) box->selectAll();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -101,6 +119,7 @@ void VarianceForm::buildControls() {
     // The three column heads (value, years, list) come just before the unit label.
     m_value = makeBox(m_config.valueBoxName, m_config.valueBox, labels.at(labels.size() - 4));
     m_years = makeBox("txtNumYrs", m_config.yearsBox, labels.at(labels.size() - 3));
+    m_value->installEventFilter(new SelectOnFocus(m_value));
     setHelpContext(m_value, m_config.helpBase + kHelpValueBox);
     setHelpContext(m_years, m_config.helpBase + kHelpYearsBox);
 

@@ -512,6 +512,9 @@ private Q_SLOTS:
         QCOMPARE(form->valueBox()->text(), keepsValue ? QStringLiteral("5") : QString());
         QCOMPARE(focusName(), QStringLiteral("txtVarValue"));
         QVERIFY(!ps.EstChanged && !ps.RecalcNeeded);
+        // The value kept is selected, so what the person types next replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(form->valueBox()->text(), QStringLiteral("7"));
     }
 
     void aRefusedCheckHoldsTheClickBack() {
