@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -68,8 +70,17 @@ int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, st
         break;
     }
     }
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out);
-    std::fflush(out);
+    // Output that stops short (a full disk, a reader gone) is a failure, not a report written:
+    // the stream is checked once everything has been handed to it and flushed.
+    errno = 0;
+    const auto size = static_cast<std::size_t>(text.size());
+    int error = std::fwrite(text.constData(), 1, size, out) == size ? 0 : errno;
+    if (std::fflush(out) != 0 && error == 0) error = errno;
+    if (error != 0 || std::ferror(out)) {
+        writeMessage(err, QStringLiteral("Could not write the output: ") +
+                              QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO)));
+        return kOutputFailed;
+    }
     return 0;
 }
 

@@ -15,10 +15,12 @@ namespace nestwise {
 enum class HeadlessOutput { SavingsReport, WithdrawalReport, Ledger };
 
 // Exit statuses: 0 written; 2 the file could not be read (the error report went to `err`);
-// 3 a check failed (its message went to `err`). A message's line breaks (LF CR) are written
+// 3 a check failed (its message went to `err`); 4 `out` did not take the whole output (a full
+// disk, a closed pipe: the reason went to `err`). A message's line breaks (LF CR) are written
 // as plain line feeds, and a line feed ends it.
 inline constexpr int kUnreadableFile = 2;
 inline constexpr int kCheckFailed = 3;
+inline constexpr int kOutputFailed = 4;
 
 int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, std::FILE* err);
 

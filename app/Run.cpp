@@ -14,7 +14,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 
 namespace nestwise {
 
@@ -23,7 +22,13 @@ namespace {
 void describeProgram(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral(
         "Nestwise projects retirement savings month by month up to retirement and the "
-        "withdrawals through it."));
+        "withdrawals through it.\n\n"
+        "Exit statuses of --report and --ledger:\n"
+        "  0  written\n"
+        "  1  a usage error\n"
+        "  2  the file could not be read\n"
+        "  3  an estimate failed its check\n"
+        "  4  the output could not be written"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(QCommandLineOption(
@@ -43,21 +48,26 @@ void nameProgram() {
     QCoreApplication::setApplicationVersion(QStringLiteral(NESTWISE_VERSION));
 }
 
+// The command line as QCoreApplication would read it, so that the options can be read before
+// any application object exists.
+QStringList commandLine(int argc, char* argv[]) {
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 // --help and --version print and exit without a window, so they need no display.
-bool asksOnlyForText(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
-            if (std::strcmp(argv[i], option) == 0) return true;
-    }
+bool asksOnlyForText(const QCommandLineParser& parser) {
+    for (const char* option : {"help", "help-all", "version"})
+        if (parser.isSet(QLatin1String(option))) return true;
     return false;
 }
 
 // --report and --ledger print an estimates file's report or ledger and exit, with no window.
-bool asksForOutput(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--ledger") == 0 || std::strncmp(argv[i], "--report", 8) == 0)
-            return true;
-    return false;
+bool asksForOutput(const QCommandLineParser& parser) {
+    return parser.isSet(QStringLiteral("report")) || parser.isSet(QStringLiteral("ledger"));
 }
 
 void usageError(const QString& text) {
@@ -101,28 +111,30 @@ void openAtStart(frmMain& window, const QString& path) {
 }
 
 int runNestwise(int argc, char* argv[], StartMode mode) {
-    if (asksOnlyForText(argc, argv) || asksForOutput(argc, argv)) {
+    // The options are read before the window toolkit starts, so that a wrong one is refused
+    // in the same words whether there is a display or not.
+    nameProgram();
+    QCommandLineParser parser;
+    describeProgram(parser);
+    if (!parser.parse(commandLine(argc, argv))) {
+        const QCoreApplication core(argc, argv); // the usage line names the program as started
+        usageError(parser.errorText());
+        std::fputs(qPrintable(parser.helpText()), stderr);
+        return 1;
+    }
+    if (asksOnlyForText(parser) || asksForOutput(parser)) {
         QCoreApplication core(argc, argv);
-        nameProgram();
-        QCommandLineParser parser;
-        describeProgram(parser);
         parser.process(core); // --help and --version print and exit here
         return printOutput(parser);
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        usageError(QStringLiteral("give at most one estimates file."));
+        return 1;
     }
 
     QApplication app(argc, argv);
     installKeyGuards(app);
-    nameProgram();
-    QCommandLineParser parser;
-    describeProgram(parser);
-    parser.process(app);
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        std::fputs(qPrintable(QStringLiteral("%1: give at most one estimates file.\n")
-                                  .arg(QCoreApplication::applicationName())),
-                   stderr);
-        return 1;
-    }
 
     PlanState planState;
     DesktopServices desktop;

@@ -15,6 +15,15 @@ std::optional<std::string> VarianceItem(std::string_view valueText, std::string_
     return item;
 }
 
+std::optional<std::string> withStepValue(std::string_view step, std::string_view valueText) {
+    const std::size_t length = charCount(valueText);
+    if (length > kStepValueField) return std::nullopt;
+    std::string item(kStepValueField - length, ' ');
+    item += valueText;
+    item += step.substr(stepValueField(step).size());
+    return item;
+}
+
 std::string_view stepValueField(std::string_view step) {
     return firstChars(step, kStepValueField);
 }

@@ -3,7 +3,7 @@
 // text right-aligned in a 15-character value field, two blanks, then the years as typed, for
 // example "         250.00  10". The variance forms write steps with VarianceItem; the
 // projections read them with stepValue and stepYears, and the reports show them from the
-// same fields.
+// same fields. withStepValue changes a step's value and keeps its years.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,10 @@ inline constexpr std::size_t kStepValueField = 15;
 // The step for a value text and a years text; none when the value text is longer than the
 // value field.
 std::optional<std::string> VarianceItem(std::string_view valueText, std::string_view yearsText);
+
+// The step with its value field holding a new value text, right-aligned, and everything after
+// the field (the blanks and the years) as it was; none when the text is longer than the field.
+std::optional<std::string> withStepValue(std::string_view step, std::string_view valueText);
 
 // The value field of a step: its first 15 characters.
 std::string_view stepValueField(std::string_view step);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The services of the program on the desktop: Qt's message boxes, the desktop's printer and a
-// Qt common-dialog object for each window whose help requests open the help viewer, bundled once
-// for frmMain to hand on.
+// The services of the program on the desktop: Qt's message boxes behind the one-box guard, the
+// desktop's printer and a Qt common-dialog object for each window whose help requests open the
+// help viewer, bundled once for frmMain to hand on.
 #pragma once
 
 #include "HelpViewer.h"
@@ -14,12 +14,14 @@ namespace nestwise {
 
 class DesktopServices {
 public:
+    // The help viewer's own messages (a help file that cannot be found) go through the same
+    // one-box guard as every window's, so the guard is made first.
     DesktopServices()
-        : m_help(m_messages), m_services{m_messages, m_printer,
-                                         qtDialogFactory(
-                                             [this](const QString& file, int command, int context) {
-                                                 m_help.show(file, command, context);
-                                             })} {}
+        : m_services{m_messages, m_printer,
+                     qtDialogFactory([this](const QString& file, int command, int context) {
+                         m_help.show(file, command, context);
+                     })},
+          m_help(m_services.messages) {}
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
@@ -29,8 +31,8 @@ public:
 private:
     QtMessageBoxes m_messages;
     QtPrintSurface m_printer;
-    HelpViewer m_help;
     Services m_services;
+    HelpViewer m_help;
 };
 
 } // namespace nestwise

@@ -7,8 +7,10 @@
 #include "Projections.h"
 #include "VarianceStep.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace nestwise {
 
@@ -49,12 +51,41 @@ constexpr Change kChanges[] = {
     {"Deposit +20 %", Kind::Deposit, Box::txtDep, 1.2},
 };
 
-// A changed value as a person would type it: up to twelve significant digits, so that 8.3 - 2
-// reads 6.3 and not 6.300000000000001.
-std::string typed(double value) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.12g", value);
-    return buf;
+// A number with `decimals` places by the program's money rule (15 significant digits, then
+// half away from zero), as a person would type it: no exponent, no trailing zeros.
+std::string typed(double value, int decimals) {
+    std::string pattern = "0";
+    if (decimals > 0) pattern += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    std::string text = formatNumber(value, pattern);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return text;
+}
+
+// A changed deposit, rounded to the cent before it becomes a box text or a step: 353.57 less
+// 20 % is 282.86, which the deposit's check accepts, not 282.856, which it refuses.
+std::string amountText(double value) {
+    return typed(value, 2);
+}
+
+// The places that hold a value's 15 significant digits: 8.3 - 2 gives 6.3, not
+// 6.300000000000001.
+int significantPlaces(double value) {
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0 || !std::isfinite(magnitude)) return 0;
+    return std::max(0, 14 - static_cast<int>(std::floor(std::log10(magnitude))));
+}
+
+// A changed rate or number of years at its 15 significant digits, or at as many as fit in
+// `room` characters; none when not even its whole part fits.
+std::optional<std::string> valueText(double value, std::size_t room = std::string::npos) {
+    for (int places = significantPlaces(value); places >= 0; --places) {
+        std::string text = typed(value, places);
+        if (charCount(text) <= room) return text;
+    }
+    return std::nullopt;
 }
 
 // The schedule behind a box that reads "Varied".
@@ -71,50 +102,59 @@ VarianceList* scheduleOf(PlanState& ps, Box box) {
     }
 }
 
-// Every step of a schedule changed by the same rule; its years stay as typed.
-template <class Rule> void changeSteps(VarianceList& list, Rule rule) {
+// Every step of a schedule changed by the same rule, written by `text` into the step's value
+// field; its years stay as typed. The refusal of a changed value too long for the field, or
+// none.
+template <class Rule, class Text>
+std::string_view changeSteps(VarianceList& list, Rule rule, Text text) {
     for (int cell = 1; cell <= kMaxYears; ++cell) {
         std::string& step = list[static_cast<std::size_t>(cell)];
         if (step.empty()) break;
-        const std::string years =
-            step.size() > kStepValueField + 2 ? step.substr(kStepValueField + 2) : std::string();
-        if (auto changed = VarianceItem(typed(rule(stepValue(step))), years)) step = *changed;
+        const std::optional<std::string> value = text(rule(stepValue(step)));
+        std::optional<std::string> changed = value ? withStepValue(step, *value) : std::nullopt;
+        if (!changed) return whatifmsg::kStepTooLong;
+        step = std::move(*changed);
     }
+    return {};
 }
 
 // Changes the copy's entry; an entry that does not read is left as it is, so that its own
-// check speaks for the row.
-void apply(const Change& change, PlanState& ps, InMemoryScreen& screen) {
+// check speaks for the row. The refusal of a change that cannot be written, or none.
+std::string_view apply(const Change& change, PlanState& ps, InMemoryScreen& screen) {
     const std::string text = screen.text(change.box);
     VarianceList* schedule = scheduleOf(ps, change.box);
+    const auto stepRate = [](double v) { return valueText(v, kStepValueField); };
+    const auto stepAmount = [](double v) {
+        std::string cents = amountText(v);
+        return charCount(cents) <= kStepValueField ? std::optional(std::move(cents)) : std::nullopt;
+    };
     switch (change.kind) {
     case Kind::None:
-        return;
+        return {};
     case Kind::Percent: {
-        if (text == kVaried && schedule) {
-            changeSteps(*schedule, [&](double v) { return v + change.amount; });
-            return;
-        }
+        if (text == kVaried && schedule)
+            return changeSteps(
+                *schedule, [&](double v) { return v + change.amount; }, stepRate);
         const Parsed p = readPercent(text);
-        if (p.ok()) screen.setText(change.box, typed(p.value + change.amount));
-        return;
+        if (p.ok()) screen.setText(change.box, *valueText(p.value + change.amount));
+        return {};
     }
     case Kind::Years: {
         const Parsed p = readYears(text);
-        if (p.ok()) screen.setText(change.box, typed(p.value + change.amount));
-        return;
+        if (p.ok()) screen.setText(change.box, *valueText(p.value + change.amount));
+        return {};
     }
     case Kind::Deposit: {
-        if (text == kVaried) {
-            changeSteps(ps.DepVarList, [&](double v) { return v * change.amount; });
-            return;
-        }
-        if (text.empty()) return; // no deposits stay no deposits
+        if (text == kVaried)
+            return changeSteps(
+                ps.DepVarList, [&](double v) { return v * change.amount; }, stepAmount);
+        if (text.empty()) return {}; // no deposits stay no deposits
         const Parsed p = readAmount(text);
-        if (p.ok()) screen.setText(change.box, typed(p.value * change.amount));
-        return;
+        if (p.ok()) screen.setText(change.box, amountText(p.value * change.amount));
+        return {};
     }
     }
+    return {};
 }
 
 } // namespace
@@ -134,11 +174,13 @@ std::vector<WhatIfRow> BuildWhatIfTable(const PlanState& ps, const MainScreenFie
         *copy = ps;
         InMemoryScreen memory(*copy);
         copyScreen(screen, memory);
-        apply(change, *copy, memory);
+        const std::string_view refusal = apply(change, *copy, memory);
         copy->RecalcNeeded = true;
         WhatIfRow row;
         row.change = change.label;
-        if (ComputeResults(*copy, memory)) {
+        if (!refusal.empty()) {
+            row.prompt = refusal;
+        } else if (ComputeResults(*copy, memory)) {
             row.endBal = copy->EndBal;
             row.fxdWdr = copy->FxdWdr;
             row.varWdr = copy->VarWdr;

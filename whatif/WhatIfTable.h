@@ -2,17 +2,26 @@
 // The what-if table: how the results move when one estimate changes. Each row changes one
 // estimate of the plan on the main screen and runs both projections on a copy of the plan
 // state over an in-memory copy of the screen, so that neither the main screen nor the flags
-// change. A schedule that is "Varied" changes in every step, through the step codec. A row
-// whose changed plan fails a check carries that check's message instead of figures.
+// change. A changed deposit is rounded to the cent, and a changed rate is taken to its 15
+// significant digits, as a person would type them. A schedule that is "Varied" changes in every
+// step, through the step codec. A row whose changed plan fails a check carries that check's
+// message instead of figures.
 #pragma once
 
 #include "MainScreenFields.h"
 #include "PlanState.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nestwise {
+
+namespace whatifmsg {
+// A row whose change makes a schedule step's value longer than a step holds.
+inline constexpr std::string_view kStepTooLong =
+    "The changed value is too long for a step of the schedule (15 characters).";
+} // namespace whatifmsg
 
 struct WhatIfRow {
     std::string change; // what the row changes, "The plan as it is" first

@@ -8,7 +8,9 @@
 
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,8 +35,9 @@ struct Outcome {
     std::string err;
 };
 
-// Runs the program with every display and platform setting taken away.
-Outcome run(const std::string& arguments) {
+// Runs the program with every display and platform setting taken away, its standard output
+// going to a file of the run's own or to `out`.
+Outcome run(const std::string& arguments, const std::string& out = {}) {
     // Each run has its own folder: the cases run in parallel.
     static int runs = 0;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
@@ -44,13 +47,14 @@ Outcome run(const std::string& arguments) {
         if (ch == '/') ch = '_';
     const fs::path dir = fs::path(testing::TempDir()) / "nestwise-command-line" / name;
     fs::create_directories(dir);
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C '" +
                                 std::string(NESTWISE_EXECUTABLE) + "' " + arguments + " >'" +
-                                (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+                                (out.empty() ? (dir / "out").string() : out) + "' 2>'" +
+                                (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Outcome r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = readBytes(dir / "out");
+    if (out.empty()) r.out = readBytes(dir / "out");
     r.err = readBytes(dir / "err");
     return r;
 }
@@ -151,6 +155,31 @@ TEST(CommandLineFailures, AnUnknownReportOrNoFileIsAUsageError) {
         EXPECT_EQ(r.status, 1) << arguments;
         EXPECT_EQ(r.out, "") << arguments;
         EXPECT_NE(r.err, "") << arguments;
+    }
+}
+
+TEST(CommandLineFailures, OutputThatCannotBeWrittenGivesItsReasonAndStatus4) {
+    const std::string file = quoted(kData / "report-worked-plan" / "estimates.rpe");
+    for (const char* option : {"--report savings", "--ledger"}) {
+        const Outcome r = run(std::string(option) + " " + file, "/dev/full");
+        EXPECT_EQ(r.status, 4) << option;
+        EXPECT_EQ(r.err, std::string("Could not write the output: ") + std::strerror(ENOSPC) + "\n")
+            << option;
+    }
+}
+
+// Options are read before anything needs a display, so a wrong one is a usage error on any
+// machine: Qt's own line, then the usage, which names every exit status.
+TEST(CommandLineFailures, AnUnknownOptionIsAUsageErrorWithoutADisplay) {
+    for (const char* arguments : {"--foo", "--reportx savings plan.rpe"}) {
+        const Outcome r = run(arguments);
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_EQ(r.out, "") << arguments;
+        const std::string option =
+            std::string(arguments + 2).substr(0, std::strcspn(arguments + 2, " "));
+        EXPECT_EQ(r.err.rfind("Nestwise: Unknown option '" + option + "'.\nUsage: ", 0), 0u)
+            << r.err;
+        EXPECT_NE(r.err.find("  4  the output could not be written\n"), std::string::npos) << r.err;
     }
 }
 

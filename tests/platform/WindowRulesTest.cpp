@@ -2,6 +2,7 @@
 // The window rules of platform/ on their own: one message box at a time across the program,
 // and the check of a box when it is left (after the focus settles, in order, stopping at the
 // first refusal, never while a message box is open, and holding back a click it refused).
+#include "DesktopServices.h"
 #include "LeaveChecks.h"
 #include "PlatformTests.h"
 #include "RecordingPrintSurface.h"
@@ -10,7 +11,9 @@
 #include "Services.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace nestwise;
@@ -81,6 +84,29 @@ private Q_SLOTS:
         boxes.nextAnswer(Answer::No);
         QCOMPARE(guard.question(nullptr, QStringLiteral("after")), Answer::No);
         QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("first"), QStringLiteral("after")}));
+    }
+
+    // The program's real boxes: the help viewer's "not found" message, asked for while a box
+    // stands open, is not shown on top of it.
+    void theHelpViewerTakesItsTurnWithTheOtherBoxes() {
+        DesktopServices desktop;
+        int open = -1;
+        QTimer::singleShot(0, this, [&] {
+            // Counts the boxes in the innermost open one, then closes them all.
+            QTimer::singleShot(0, this, [&] {
+                open = 0;
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    if (box && box->isVisible()) {
+                        ++open;
+                        box->reject();
+                    }
+                }
+            });
+            desktop.help().show(QStringLiteral("no-such-help-file.Hlp"), 3, 0);
+        });
+        desktop.services().messages.message(nullptr, QStringLiteral("first"));
+        QCOMPARE(open, 1);
     }
 
     void checksRunInOrderUntilTheFirstRefusal() {

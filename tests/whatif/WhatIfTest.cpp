@@ -2,9 +2,11 @@
 // Compute Results > What if… (F7): every row against F2 on the same changed plan typed into
 // the main screen; a schedule that varies changes in every step; a row that fails a check
 // shows its message; the main screen and the flags are left as they were; Copy and Print.
+#include "Messages.h"
 #include "Parsers.h"
 #include "VarianceStep.h"
 #include "WhatIfCommands.h"
+#include "WhatIfTable.h"
 #include "WindowTest.h"
 #include "frmWhatIf.h"
 
@@ -18,6 +20,7 @@ using namespace nestwise;
 using namespace nestwise::test;
 
 using Edits = QList<QPair<QString, QString>>; // box objectName, text
+using Steps = QList<QPair<QString, QString>>; // a deposit schedule: value, years
 
 class WhatIfTest : public WindowTest {
     Q_OBJECT
@@ -58,6 +61,25 @@ class WhatIfTest : public WindowTest {
         for (int i = 0; i < kBoxCount; ++i)
             if (qs(boxName(static_cast<Box>(i))) == name) return static_cast<Box>(i);
         return Box::txtBal;
+    }
+    void type(const Edits& edits) {
+        for (const auto& [name, text] : edits)
+            set(boxNamed(name), text);
+    }
+    // A deposit schedule in place of the fixed deposit, as its form's Use leaves it.
+    void varyDeposits(const Steps& steps) {
+        if (steps.isEmpty()) return;
+        storeVarianceItems(steps);
+        set(Box::txtYDI, QString());
+        set(Box::txtDep, QStringLiteral("Varied"));
+    }
+    void storeVarianceItems(const Steps& steps) {
+        ps.DepVarList = {};
+        int cell = 1;
+        for (const auto& [value, years] : steps)
+            ps.DepVarList[static_cast<std::size_t>(cell++)] =
+                *VarianceItem(value.toStdString(), years.toStdString());
+        OnEstimateChanged(ps);
     }
 
 private Q_SLOTS:
@@ -123,6 +145,93 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(cells.mid(1), mainResults());
+    }
+
+    // Changed deposits with cents, fixed and varied, and rates whose change has many places:
+    // each row is F2 on the changed plan as a person types it (a deposit to the cent by the
+    // money rule, a rate to its 15 significant digits), or that plan's own message.
+    void changedValuesAreTypedAsAPersonWould_data() {
+        QTest::addColumn<Edits>("plan");
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<Edits>("typed");
+        QTest::addColumn<Steps>("typedSteps");
+        QTest::addColumn<QString>("message");
+        const Edits dep{{"txtDep", "353.57"}};
+        QTest::newRow("353.57 -20 %")
+            << dep << Steps{} << 19 << Edits{{"txtDep", "282.86"}} << Steps{} << QString();
+        QTest::newRow("353.57 -10 %")
+            << dep << Steps{} << 20 << Edits{{"txtDep", "318.21"}} << Steps{} << QString();
+        QTest::newRow("353.57 +10 %")
+            << dep << Steps{} << 21 << Edits{{"txtDep", "388.93"}} << Steps{} << QString();
+        QTest::newRow("353.57 +20 %")
+            << dep << Steps{} << 22 << Edits{{"txtDep", "424.28"}} << Steps{} << QString();
+        QTest::newRow("$1,234.56 -20 %") << Edits{{"txtDep", "$1,234.56"}} << Steps{} << 19
+                                         << Edits{{"txtDep", "987.65"}} << Steps{} << QString();
+        // 1.15 x 0.9 is 1.03499999999999992 as a double: its 15 digits are 1.035, half a cent.
+        QTest::newRow("1.15 -10 % rounds half up")
+            << Edits{{"txtDep", "1.15"}} << Steps{} << 20 << Edits{{"txtDep", "1.04"}} << Steps{}
+            << QString();
+        QTest::newRow("1.15 +10 % rounds half up")
+            << Edits{{"txtDep", "1.15"}} << Steps{} << 21 << Edits{{"txtDep", "1.27"}} << Steps{}
+            << QString();
+        const Steps varied{{"353.57", "10"}, {"1.15", "10"}};
+        QTest::newRow("varied -20 %") << Edits{} << varied << 19 << Edits{}
+                                      << Steps{{"282.86", "10"}, {"0.92", "10"}} << QString();
+        QTest::newRow("varied -10 %") << Edits{} << varied << 20 << Edits{}
+                                      << Steps{{"318.21", "10"}, {"1.04", "10"}} << QString();
+        QTest::newRow("varied +10 %") << Edits{} << varied << 21 << Edits{}
+                                      << Steps{{"388.93", "10"}, {"1.27", "10"}} << QString();
+        QTest::newRow("varied +20 %") << Edits{} << varied << 22 << Edits{}
+                                      << Steps{{"424.28", "10"}, {"1.38", "10"}} << QString();
+        // On a large balance the 13th to 15th digits of a rate move the cents.
+        QTest::newRow("interest of 15 digits +1 point")
+            << Edits{{"txtBal", "1000000000000"}, {"txtInt", "7.12345678901499"}} << Steps{} << 3
+            << Edits{{"txtInt", "8.12345678901499"}} << Steps{} << QString();
+        QTest::newRow("interest 1.5 -1 point")
+            << Edits{{"txtInt", "1.5"}} << Steps{} << 2 << Edits{{"txtInt", "0.5"}} << Steps{}
+            << qs(msg::kPercentBelowOne);
+        QTest::newRow("retirement interest 98.5 +1 point")
+            << Edits{{"txtRInt", "98.5"}} << Steps{} << 7 << Edits{{"txtRInt", "99.5"}} << Steps{}
+            << qs(msg::kInvalidPercent);
+    }
+    void changedValuesAreTypedAsAPersonWould() {
+        QFETCH(Edits, plan);
+        QFETCH(Steps, steps);
+        QFETCH(int, row);
+        QFETCH(Edits, typed);
+        QFETCH(Steps, typedSteps);
+        QFETCH(QString, message);
+        enterPlan();
+        type(plan);
+        varyDeposits(steps);
+        frmWhatIf* window = whatIf();
+        QVERIFY(window);
+        const QStringList cells = rowCells(window->table(), row);
+
+        type(typed);
+        if (!typedSteps.isEmpty()) storeVarianceItems(typedSteps);
+        trigger("FullScreen");
+        if (!message.isEmpty()) {
+            QCOMPARE(cells.at(1), message);
+            QCOMPARE(messages.texts(), QStringList{message});
+            messages.clear();
+            return;
+        }
+        QCOMPARE(qs(ps.Prompt), QString());
+        QCOMPARE(cells.mid(1), mainResults());
+    }
+
+    // A change that makes a step's value longer than its field refuses the row: the step is
+    // not left as it was under a heading that says it changed.
+    void aStepTooLongForItsFieldRefusesTheRow() {
+        enterPlan();
+        varyDeposits({{"999999999999999", "20"}});
+        frmWhatIf* window = whatIf();
+        QVERIFY(window);
+        QCOMPARE(rowCells(window->table(), 21).at(1), qs(whatifmsg::kStepTooLong));
+        QCOMPARE(rowCells(window->table(), 20).first(), QStringLiteral("Deposit -10 %"));
+        QVERIFY(rowCells(window->table(), 20).at(1).startsWith(QLatin1Char('$')));
     }
 
     void aVariedScheduleChangesInEveryStep() {
