@@ -219,12 +219,10 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* mont
     }
 
     // Frequency: weekly and fortnightly deposits are gathered into one amount per month.
-    ps.DepInterval = DepIntervalFor(screen.selectedText(Combo::comFreq));
-    double factor = 1;
-    if (ps.DepInterval == 0.25)
-        factor = 4.333333333333333;
-    else if (ps.DepInterval == 0.5)
-        factor = 2.1666666666666665;
+    ps.DepFrequency = frequencyForText(screen.selectedText(Combo::comFreq));
+    const DepositFrequency& frequency = kDepositFrequencies[ps.DepFrequency];
+    ps.DepInterval = frequency.interval;
+    const double factor = frequency.monthFactor;
     for (int y = 1; y <= years; ++y) {
         const auto c = static_cast<std::size_t>(y);
         ps.DepAmtYr[c] = ps.DepYr[c];
