@@ -274,8 +274,8 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* mont
     ps.TrueWorth = (years == 0 || worthFactor == 0) ? ps.EndBal : ps.EndBal * worthFactor;
     ps.SavBal = 0;
 
-    screen.setText(Box::txtEndBal, formatNumber(ps.EndBal, "$###,###,##0.00"));
-    screen.setText(Box::txtTrueWorth, formatNumber(ps.TrueWorth, "$###,###,##0.00"));
+    screen.setText(Box::txtEndBal, formatResult(Box::txtEndBal, ps.EndBal));
+    screen.setText(Box::txtTrueWorth, formatResult(Box::txtTrueWorth, ps.TrueWorth));
 }
 
 double FirstYearDeposit(const PlanState& ps, std::string_view txtDep) {

@@ -119,11 +119,11 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen, MonthObserver* 
         return stop(AmountBehindOverflow(ps));
     }
 
-    screen.setText(Box::txtFxdWdr, formatNumber(ps.FxdWdr, "$#,###,##0.00"));
-    screen.setText(Box::txtVarWdr, formatNumber(ps.VarWdr, "$#,###,##0.00"));
+    screen.setText(Box::txtFxdWdr, formatResult(Box::txtFxdWdr, ps.FxdWdr));
+    screen.setText(Box::txtVarWdr, formatResult(Box::txtVarWdr, ps.VarWdr));
     // The buying power box is also an entry; rewriting it is not a change of the estimates.
     SetTextKeepingEstChanged(ps, screen, Box::txtTrueWdr,
-                             formatNumber(ps.TrueWdr, "$#,###,##0.00"));
+                             formatResult(Box::txtTrueWdr, ps.TrueWdr));
     ps.RecalcNeeded = false;
 }
 

@@ -15,8 +15,6 @@ namespace nestwise {
 
 namespace {
 
-constexpr std::string_view kMoney = "$###,###,##0.00";
-
 std::string money(double value) {
     return formatNumber(value, kMoney);
 }

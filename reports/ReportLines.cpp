@@ -16,8 +16,6 @@ namespace nestwise {
 
 namespace {
 
-constexpr std::string_view kMoney = "$###,###,##0.00";
-constexpr std::string_view kSmallMoney = "$###,##0.00";
 constexpr std::string_view kYear = "##";
 constexpr std::string_view kBlankLine = " ";
 
