@@ -69,7 +69,7 @@ void ComputeDepositAmount(PlanState& ps, MainScreenFields& screen) {
         setKept(Box::txtBal, keptBal.empty() ? balText : keptBal);
         return stopWith(msg::kFiguresTooLarge, Box::txtTrueWdr);
     }
-    setKept(Box::txtDep, formatNumber(deposit, "$##,###,##0.00"));
+    setKept(Box::txtDep, formatNumber(deposit, kDepositMoney));
     setKept(Box::txtBal, keptBal);
     ps.RecalcNeeded = true;
 

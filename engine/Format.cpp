@@ -172,4 +172,9 @@ std::string formatNumber(double value, std::string_view patternText) {
     return out;
 }
 
+std::string formatResult(Box box, double value) {
+    const bool balance = box == Box::txtEndBal || box == Box::txtTrueWorth;
+    return formatNumber(value, balance ? kMoney : kWithdrawalMoney);
+}
+
 } // namespace nestwise

@@ -4,10 +4,24 @@
 // user's locale.
 #pragma once
 
+#include "MainScreenFields.h"
+
 #include <string>
 #include <string_view>
 
 namespace nestwise {
+
+// The money patterns of the program, each written once.
+// Balances and totals, as the result boxes, the reports and the explanation show them.
+inline constexpr std::string_view kMoney = "$###,###,##0.00";
+// One deposit or one withdrawal in the reports' narrower columns.
+inline constexpr std::string_view kSmallMoney = "$###,##0.00";
+// The monthly withdrawals and the buying power in their result boxes.
+inline constexpr std::string_view kWithdrawalMoney = "$#,###,##0.00";
+// The deposit the solver writes into the deposit box.
+inline constexpr std::string_view kDepositMoney = "$##,###,##0.00";
+// Whole dollars, for graph axes whose steps are a dollar or more.
+inline constexpr std::string_view kWholeMoney = "$###,###,##0";
 
 // Formats a value by a pattern made of a literal prefix (such as "$"), digit placeholders
 // ("#" shows a digit only when there is one, "0" always shows one), an optional comma (group
@@ -17,5 +31,9 @@ namespace nestwise {
 // half away from zero: 1.005 shows as 1.01 and 2.675 as 2.68. A negative value shows with a
 // leading minus before the prefix (-$200.00); one that rounds to zero shows no sign.
 std::string formatNumber(double value, std::string_view pattern);
+
+// A figure as its result box shows it (txtEndBal, txtTrueWorth, txtFxdWdr, txtVarWdr,
+// txtTrueWdr): the one rule for the main screen and every table that repeats those boxes.
+std::string formatResult(Box box, double value);
 
 } // namespace nestwise

@@ -6,6 +6,8 @@
 // ledger, the what-if table, the command line).
 #pragma once
 
+#include "DepositFrequency.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -77,7 +79,7 @@ constexpr std::string_view defaultEntryText(Box box) {
 }
 
 // The deposit frequency a plan starts with, and the one a monthly budget sets.
-inline constexpr std::string_view kMonthlyFrequency = "12";
+inline constexpr std::string_view kMonthlyFrequency = kDepositFrequencies[kMonthlyRow].text;
 
 class MainScreenFields {
 public:

@@ -6,7 +6,10 @@
 // the budget worksheet values.
 #pragma once
 
+#include "DepositFrequency.h"
+
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,13 +34,6 @@ inline constexpr std::string_view kNotTaxed = "Not Taxed (Roth IRA)";
 inline constexpr std::string_view kFullyTaxed = "Fully Taxed";
 inline constexpr std::array<std::string_view, 3> kPlanTypes = {kTaxDeferred, kNotTaxed,
                                                                kFullyTaxed};
-
-// The deposit frequencies as the Number of Deposits per Year list shows them, in list order.
-inline constexpr std::array<std::string_view, 6> kFrequencies = {"1", "2", "4", "12", "26", "52"};
-
-// Months between deposits for a frequency text: 52 → 0.25, 26 → 0.5, 12 → 1, 4 → 3, 2 → 6,
-// 1 → 12. The list offers nothing else; any other text counts as monthly.
-double DepIntervalFor(std::string_view frequencyText);
 
 struct PlanState {
     double SavBal = 0;
@@ -98,10 +94,18 @@ struct PlanState {
     double TrueWdr = 0;
     double TotFxdWdr = 0;
     double DepInterval = 0;
+    // The row of kDepositFrequencies the last savings projection chose; DepInterval is its
+    // interval.
+    std::size_t DepFrequency = kMonthlyRow;
 
     BudgetValues CurBudget{};
     BudgetValues RetBudget{};
 };
+
+// The deposit frequency the last savings projection chose.
+inline const DepositFrequency& depositFrequency(const PlanState& ps) {
+    return kDepositFrequencies[ps.DepFrequency];
+}
 
 // Start-up values: flags EstChanged "no" and RecalcNeeded "yes", everything else 0 or empty.
 void InitPlanState(PlanState& ps);

@@ -70,45 +70,62 @@ struct Watched {
 };
 
 // The years of saving, month by month, into the saving-side tables and totals.
+// Kept out of line: inlined into ComputeSavings, the balance was kept in memory across the
+// month loop, and every month waited on a store and a load.
 template <class Watch>
-void savingYears(PlanState& ps, int years, const bool (&depositMonth)[13], Watch watch) {
-    ps.TotDep = 0;
-    ps.TotInt = 0;
-    ps.TotTax = 0;
+[[gnu::noinline]] void savingYears(PlanState& ps, int years, const bool (&depositMonth)[13],
+                                   Watch watch) {
+    // The balance and the totals live in locals for the month loop, and go back into the plan
+    // state once at the end: the loop's speed is that of its arithmetic alone.
+    double balance = ps.SavBal;
+    double totDep = 0;
+    double totInt = 0;
+    double totTax = 0;
+    // The monthly rate of a year whose interest rate is the year before's is the same
+    // number, so it is worked out again only when the rate changes.
+    double rate = 0;
+    double growth = 0;
     for (int y = 1; y <= years; ++y) {
         const auto c = static_cast<std::size_t>(y);
-        const double growth = std::pow(1 + ps.IntYr[c], kTwelfth) - 1;
+        if (y == 1 || ps.IntYr[c] != rate) {
+            rate = ps.IntYr[c];
+            growth = std::pow(1 + rate, kTwelfth) - 1;
+        }
         const double deposit = ps.DepYr[c];
         double yearInt = 0;
         double lastInterest = 0;
         for (int m = 1; m <= 12; ++m) {
             if (depositMonth[m]) {
-                ps.SavBal = ps.SavBal + deposit;
-                ps.TotDep = ps.TotDep + deposit;
+                balance = balance + deposit;
+                totDep = totDep + deposit;
             }
-            const double interest = ps.SavBal * growth;
-            ps.SavBal = ps.SavBal * (1 + growth);
+            const double interest = balance * growth;
+            balance = balance * (1 + growth);
             yearInt = yearInt + interest;
             if constexpr (Watch::kOn) {
                 if (m < 12)
-                    watch.month({y, m, depositMonth[m] ? deposit : 0, interest, 0, 0, ps.SavBal});
+                    watch.month({y, m, depositMonth[m] ? deposit : 0, interest, 0, 0, balance});
                 else
                     lastInterest = interest;
             }
         }
-        ps.TotInt = ps.TotInt + yearInt;
+        totInt = totInt + yearInt;
         // The year's tax on interest is taken once, after the twelfth month.
         const double tax = yearInt * ps.TaxYr[c];
-        ps.TotTax = ps.TotTax + tax;
-        ps.SavBal = ps.SavBal - tax;
-        watch.month({y, 12, depositMonth[12] ? deposit : 0, lastInterest, tax, 0, ps.SavBal});
+        totTax = totTax + tax;
+        balance = balance - tax;
+        watch.month({y, 12, depositMonth[12] ? deposit : 0, lastInterest, tax, 0, balance});
 
-        ps.CumDepYr[c] = ps.TotDep;
-        ps.BalYr[c] = ps.SavBal;
-        ps.WorthYr[c] = ps.SavBal * ps.InfYr[c];
+        ps.CumDepYr[c] = totDep;
+        ps.BalYr[c] = balance;
+        ps.WorthYr[c] = balance * ps.InfYr[c];
         ps.IntEarnYr[c] = yearInt;
         ps.TaxPaidYr[c] = tax;
     }
+    ps.SavBal = balance;
+    ps.TotDep = totDep;
+    ps.TotInt = totInt;
+    ps.TotTax = totTax;
 }
 
 } // namespace
@@ -219,12 +236,10 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* mont
     }
 
     // Frequency: weekly and fortnightly deposits are gathered into one amount per month.
-    ps.DepInterval = DepIntervalFor(screen.selectedText(Combo::comFreq));
-    double factor = 1;
-    if (ps.DepInterval == 0.25)
-        factor = 4.333333333333333;
-    else if (ps.DepInterval == 0.5)
-        factor = 2.1666666666666665;
+    ps.DepFrequency = frequencyForText(screen.selectedText(Combo::comFreq));
+    const DepositFrequency& frequency = kDepositFrequencies[ps.DepFrequency];
+    ps.DepInterval = frequency.interval;
+    const double factor = frequency.monthFactor;
     for (int y = 1; y <= years; ++y) {
         const auto c = static_cast<std::size_t>(y);
         ps.DepAmtYr[c] = ps.DepYr[c];
@@ -276,8 +291,8 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* mont
     ps.TrueWorth = (years == 0 || worthFactor == 0) ? ps.EndBal : ps.EndBal * worthFactor;
     ps.SavBal = 0;
 
-    screen.setText(Box::txtEndBal, formatNumber(ps.EndBal, "$###,###,##0.00"));
-    screen.setText(Box::txtTrueWorth, formatNumber(ps.TrueWorth, "$###,###,##0.00"));
+    screen.setText(Box::txtEndBal, formatResult(Box::txtEndBal, ps.EndBal));
+    screen.setText(Box::txtTrueWorth, formatResult(Box::txtTrueWorth, ps.TrueWorth));
 }
 
 double FirstYearDeposit(const PlanState& ps, std::string_view txtDep) {

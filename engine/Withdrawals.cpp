@@ -9,6 +9,37 @@
 
 namespace nestwise {
 
+namespace {
+
+// One year of retirement, compiled once watched and once not, so that the solver's trials and
+// a plain run pay nothing for the watcher. It is inline in this file: a solver trial keeps only
+// the balance, so there the compiler drops the year's totals, and the tax test, which is the
+// same for every month, is taken out of the month loop.
+template <bool kWatched>
+inline RetirementYear retirementYear(double& balance, double withdrawal, double monthlyRate,
+                                     double taxRate, bool taxesOnInterest, MonthObserver* months,
+                                     int year) {
+    RetirementYear total;
+    double b = balance;
+    for (int m = 1; m <= 12; ++m) {
+        const double interest = monthlyRate * b;
+        b = b + interest;
+        total.interest = total.interest + interest;
+        const double tax = taxesOnInterest ? taxRate * interest : taxRate * withdrawal;
+        // Where the tax falls on the withdrawal, it does not touch the balance.
+        if (taxesOnInterest) b = b - tax;
+        total.taxes = total.taxes + tax;
+        b = b - withdrawal;
+        total.withdrawn = total.withdrawn + withdrawal;
+        if constexpr (kWatched)
+            months->retirementMonth({year, m, 0, interest, tax, withdrawal, b}, taxesOnInterest);
+    }
+    balance = b;
+    return total;
+}
+
+} // namespace
+
 void SolveVarWdr(PlanState& ps, bool fullyTaxed) {
     if (ps.InfRate == 0) {
         ps.VarWdr = ps.FxdWdr;
@@ -27,7 +58,7 @@ void SolveVarWdr(PlanState& ps, bool fullyTaxed) {
         double b = ps.EndBal;
         double w = x[t];
         for (int g = 1; g <= years; ++g) {
-            StepRetirementYear(b, w, monthlyRate, ps.RTaxRate, fullyTaxed);
+            retirementYear<false>(b, w, monthlyRate, ps.RTaxRate, fullyTaxed, nullptr, g);
             w = w * growth;
         }
         y[t] = b;
@@ -119,42 +150,13 @@ void ComputeWithdrawals(PlanState& ps, MainScreenFields& screen, MonthObserver* 
         return stop(AmountBehindOverflow(ps));
     }
 
-    screen.setText(Box::txtFxdWdr, formatNumber(ps.FxdWdr, "$#,###,##0.00"));
-    screen.setText(Box::txtVarWdr, formatNumber(ps.VarWdr, "$#,###,##0.00"));
+    screen.setText(Box::txtFxdWdr, formatResult(Box::txtFxdWdr, ps.FxdWdr));
+    screen.setText(Box::txtVarWdr, formatResult(Box::txtVarWdr, ps.VarWdr));
     // The buying power box is also an entry; rewriting it is not a change of the estimates.
     SetTextKeepingEstChanged(ps, screen, Box::txtTrueWdr,
-                             formatNumber(ps.TrueWdr, "$#,###,##0.00"));
+                             formatResult(Box::txtTrueWdr, ps.TrueWdr));
     ps.RecalcNeeded = false;
 }
-
-namespace {
-
-// One year of retirement, compiled once watched and once not, so that the solver's trials and
-// a plain run pay nothing for the watcher.
-template <bool kWatched>
-RetirementYear retirementYear(double& balance, double withdrawal, double monthlyRate,
-                              double taxRate, bool taxesOnInterest, MonthObserver* months,
-                              int year) {
-    RetirementYear total;
-    double b = balance;
-    for (int m = 1; m <= 12; ++m) {
-        const double interest = monthlyRate * b;
-        b = b + interest;
-        total.interest = total.interest + interest;
-        const double tax = taxesOnInterest ? taxRate * interest : taxRate * withdrawal;
-        // Where the tax falls on the withdrawal, it does not touch the balance.
-        if (taxesOnInterest) b = b - tax;
-        total.taxes = total.taxes + tax;
-        b = b - withdrawal;
-        total.withdrawn = total.withdrawn + withdrawal;
-        if constexpr (kWatched)
-            months->retirementMonth({year, m, 0, interest, tax, withdrawal, b}, taxesOnInterest);
-    }
-    balance = b;
-    return total;
-}
-
-} // namespace
 
 RetirementYear StepRetirementYear(double& balance, double withdrawal, double monthlyRate,
                                   double taxRate, bool taxesOnInterest, MonthObserver* months,

@@ -15,8 +15,6 @@ namespace nestwise {
 
 namespace {
 
-constexpr std::string_view kMoney = "$###,###,##0.00";
-
 std::string money(double value) {
     return formatNumber(value, kMoney);
 }
@@ -29,23 +27,6 @@ std::string orZero(const std::string& text) {
 double yearCell(const YearTable& table, double year) {
     const int y = std::clamp(static_cast<int>(year), 0, kMaxYears);
     return table[static_cast<std::size_t>(y)];
-}
-
-struct DepositWords {
-    std::string_view period;
-    std::string_view frequency;
-};
-
-// The words for the months between deposits; an interval the frequency list cannot give has
-// none.
-DepositWords depositWords(double depInterval) {
-    if (depInterval == 0.25) return {"week", "weekly"};
-    if (depInterval == 0.5) return {"two weeks", "bi-weekly"};
-    if (depInterval == 1) return {"month", "monthly"};
-    if (depInterval == 3) return {"three months", "quarterly"};
-    if (depInterval == 6) return {"six months", "semi-annual"};
-    if (depInterval == 12) return {"year", "yearly"};
-    return {"", ""};
 }
 
 // Windows-1252 bytes 0x80 to 0x9F, for the stand-in of a character that code page holds.
@@ -142,7 +123,7 @@ PlaceholderValues placeholderValues(const PlanState& ps, const ExplanationTexts&
             out.message = kIncorrectPlanType;
         typeOfTax = "on interest earned per year";
     }
-    const DepositWords words = depositWords(ps.DepInterval);
+    const DepositFrequency& words = depositFrequency(ps);
     // The monthly withdrawal of the last retirement year: the variable withdrawal grows with
     // inflation once a year, so the last year's is the first year's grown WdrYrs - 1 times. A
     // plan with no years of withdrawing makes no last withdrawal.
@@ -154,7 +135,7 @@ PlaceholderValues placeholderValues(const PlanState& ps, const ExplanationTexts&
         money(ps.StartBal),
         money(FirstYearDeposit(ps, t.txtDep)),
         std::string(words.period),
-        std::string(words.frequency),
+        std::string(words.adjective),
         orZero(t.txtYDI),
         orZero(t.txtInt),
         orZero(t.txtTax),

@@ -8,15 +8,6 @@
 
 namespace nestwise {
 
-int depositsPerYear(double depInterval) {
-    if (depInterval == 0.25) return 52;
-    if (depInterval == 0.5) return 26;
-    if (depInterval == 3) return 4;
-    if (depInterval == 6) return 2;
-    if (depInterval == 12) return 1;
-    return 12; // monthly, the interval of every other frequency text
-}
-
 namespace {
 
 double cell(const YearTable& table, int year) {
@@ -61,7 +52,7 @@ double cumDepYr(const PlanState& ps, int y) {
     return cell(ps.CumDepYr, y);
 }
 double yearDeposits(const PlanState& ps, int y) {
-    return cell(ps.DepAmtYr, y) * depositsPerYear(ps.DepInterval);
+    return cell(ps.DepAmtYr, y) * depositFrequency(ps).perYear;
 }
 double intEarnYr(const PlanState& ps, int y) {
     return cell(ps.IntEarnYr, y);

@@ -118,8 +118,4 @@ inline constexpr std::array<GraphMenuItem, 6> kGraphMenu = {{
     {"mnuSavAndWdrYearlyData", "Savings and Withdrawals Yearly Data", GraphWindow::SavAndWdrYr},
 }};
 
-// One deposit's amount times this gives a year's deposits: DepInterval (months between
-// deposits) 0.25 → 52, 0.5 → 26, 1 → 12, 3 → 4, 6 → 2, 12 → 1.
-int depositsPerYear(double depInterval);
-
 } // namespace nestwise

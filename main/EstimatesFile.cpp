@@ -17,8 +17,6 @@ namespace nestwise {
 
 namespace {
 
-constexpr std::array<const char*, 6> kFrequencyByCode = {"52", "26", "12", "4", "2", "1"};
-
 QString fromStd(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -62,8 +60,8 @@ int planTypeCode(const QString& planType) {
 }
 
 int frequencyCode(const QString& frequency) {
-    for (int i = 0; i < 6; ++i)
-        if (frequency == QLatin1String(kFrequencyByCode[static_cast<std::size_t>(i)])) return i + 1;
+    for (const DepositFrequency& f : kDepositFrequencies)
+        if (frequency == qs(f.text)) return f.fileCode;
     return 0;
 }
 
@@ -74,9 +72,7 @@ int planTypeIndexForCode(double code) {
 }
 
 QString frequencyForCode(double code) {
-    for (int i = 1; i <= 5; ++i)
-        if (code == i) return QLatin1String(kFrequencyByCode[static_cast<std::size_t>(i - 1)]);
-    return QStringLiteral("1");
+    return qs(kDepositFrequencies[frequencyForFileCode(code)].text);
 }
 
 QString numberField(double value) {

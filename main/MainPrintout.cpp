@@ -17,7 +17,7 @@ QString printedAmount(const QString& boxText) {
     const std::string text = boxText.toStdString();
     const Parsed amount = readAmount(text);
     if (!amount.ok()) return boxText;
-    return QString::fromStdString(formatNumber(amount.value, "$###,###,##0.00"));
+    return QString::fromStdString(formatNumber(amount.value, kMoney));
 }
 
 std::vector<PrintoutLine> mainPrintoutLines(const MainScreenFields& screen) {

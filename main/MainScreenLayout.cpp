@@ -190,8 +190,8 @@ void frmMain::buildControls() {
     m_comFreq->setObjectName(QStringLiteral("comFreq"));
     m_comFreq->setAccessibleName(QStringLiteral("Number of Deposits per Year"));
     m_comFreq->setFont(entryFont);
-    for (auto f : kFrequencies)
-        m_comFreq->addItem(qs(f));
+    for (const DepositFrequency& f : kDepositFrequencies)
+        m_comFreq->addItem(qs(f.text));
     m_comFreq->setGeometry(layout::twipsRect(2520, 960, 855, 315));
     freqLabel->setBuddy(m_comFreq);
 

@@ -16,8 +16,6 @@ namespace nestwise {
 
 namespace {
 
-constexpr std::string_view kMoney = "$###,###,##0.00";
-constexpr std::string_view kSmallMoney = "$###,##0.00";
 constexpr std::string_view kYear = "##";
 constexpr std::string_view kBlankLine = " ";
 
@@ -129,16 +127,6 @@ std::string rateLine(std::string_view item) {
     return line;
 }
 
-FrequencyWords frequencyWords(double depInterval) {
-    if (depInterval == 0.25) return {"week", "weekly"};
-    if (depInterval == 0.5) return {"two weeks", "bi-weekly"};
-    if (depInterval == 3) return {"three months", "quarterly"};
-    if (depInterval == 6) return {"six months", "semi-annual"};
-    if (depInterval == 12) return {"year", "yearly"};
-    // The frequency list offers nothing else; a projection counts any other text as monthly.
-    return {"month", "monthly"};
-}
-
 } // namespace report
 
 SavingsReportTexts savingsReportTexts(const MainScreenFields& screen) {
@@ -163,7 +151,7 @@ ReportLines BuildSavingsReport(const PlanState& ps, const SavingsReportTexts& t)
     lines.push_back(concat(
         {"Your beginning balance is ", formatNumber(readAmount(t.txtBal).value, kMoney), "."}));
     lines.emplace_back(kBlankLine);
-    const report::FrequencyWords words = report::frequencyWords(ps.DepInterval);
+    const DepositFrequency& words = depositFrequency(ps);
     lines.push_back(concat({"Your deposits are applied once every ", words.period, "."}));
     appendDepositBlock(lines, ps, t);
     lines.emplace_back(kBlankLine);

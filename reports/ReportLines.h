@@ -69,14 +69,6 @@ std::string rightAligned(std::string_view text, int width);
 // characters (the years).
 std::string rateLine(std::string_view item);
 
-// The frequency words of a deposit interval (months between deposits): the period word of
-// the sentence ("two weeks") and the adjective of the table heading ("bi-weekly").
-struct FrequencyWords {
-    std::string_view period;
-    std::string_view adjective;
-};
-FrequencyWords frequencyWords(double depInterval);
-
 } // namespace report
 
 } // namespace nestwise

@@ -195,9 +195,9 @@ std::vector<WhatIfRow> BuildWhatIfTable(const PlanState& ps, const MainScreenFie
 
 std::vector<std::string> whatIfCells(const WhatIfRow& row) {
     if (!row.prompt.empty()) return {row.change, row.prompt};
-    return {row.change, formatNumber(row.endBal, "$###,###,##0.00"),
-            formatNumber(row.fxdWdr, "$#,###,##0.00"), formatNumber(row.varWdr, "$#,###,##0.00"),
-            formatNumber(row.trueWdr, "$#,###,##0.00")};
+    return {row.change, formatResult(Box::txtEndBal, row.endBal),
+            formatResult(Box::txtFxdWdr, row.fxdWdr), formatResult(Box::txtVarWdr, row.varWdr),
+            formatResult(Box::txtTrueWdr, row.trueWdr)};
 }
 
 } // namespace nestwise

@@ -123,9 +123,17 @@ TEST_P(LedgerMonths, AddUpToEachYearsTableCellsExactly) {
     }
 }
 
+std::vector<std::string_view> frequencyTexts() {
+    std::vector<std::string_view> texts;
+    for (const DepositFrequency& f : kDepositFrequencies)
+        texts.push_back(f.text);
+    return texts;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryTypeAndFrequency, LedgerMonths,
                          ::testing::Combine(::testing::ValuesIn(kPlanTypes),
-                                            ::testing::ValuesIn(kFrequencies), ::testing::Bool()),
+                                            ::testing::ValuesIn(frequencyTexts()),
+                                            ::testing::Bool()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::string name(std::get<0>(info.param).substr(0, 5));
                              name += "_every" + std::string(std::get<1>(info.param));

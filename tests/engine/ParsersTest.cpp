@@ -184,6 +184,19 @@ struct CharsCase {
     std::string first, last;
 };
 
+// Names the case by its text, with bytes outside ASCII as hex escapes, and the count.
+void PrintTo(const CharsCase& c, std::ostream* os) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    *os << '"';
+    for (const unsigned char ch : c.text) {
+        if (ch < 0x80)
+            *os << ch;
+        else
+            *os << "\\x" << kHex[ch >> 4] << kHex[ch & 15];
+    }
+    *os << "\" count " << c.count;
+}
+
 class CharactersTest : public ::testing::TestWithParam<CharsCase> {};
 
 TEST_P(CharactersTest, CountCharactersFromEitherEnd) {

@@ -138,13 +138,30 @@ TEST_F(PlanStateFlags, ClearEstimatesEmptiesEntriesAndKeepsTheRest) {
     EXPECT_TRUE(ps.RecalcNeeded);
 }
 
-TEST(DepIntervalFor, FrequencyTable) {
-    EXPECT_EQ(DepIntervalFor("52"), 0.25);
-    EXPECT_EQ(DepIntervalFor("26"), 0.5);
-    EXPECT_EQ(DepIntervalFor("12"), 1);
-    EXPECT_EQ(DepIntervalFor("4"), 3);
-    EXPECT_EQ(DepIntervalFor("2"), 6);
-    EXPECT_EQ(DepIntervalFor("1"), 12);
+// Every row of the frequency table agrees with itself, and each text, file code and interval
+// leads to exactly one row.
+TEST(DepositFrequencies, EveryRowIsOneFrequency) {
+    const char* const listed[] = {"1", "2", "4", "12", "26", "52"};
+    for (std::size_t i = 0; i < kDepositFrequencies.size(); ++i) {
+        const DepositFrequency& f = kDepositFrequencies[i];
+        SCOPED_TRACE(std::string(f.text));
+        EXPECT_EQ(f.text, listed[i]);
+        EXPECT_EQ(frequencyForText(f.text), i);
+        EXPECT_EQ(frequencyForFileCode(f.fileCode), i);
+        EXPECT_EQ(std::to_string(f.perYear), f.text);
+        // Deposits a month apart or more: the months between them fill the year.
+        if (f.perYear <= 12) EXPECT_DOUBLE_EQ(f.interval * f.perYear, 12);
+        // A month's deposits: one deposit, or a year's weekly or fortnightly ones over 12.
+        EXPECT_DOUBLE_EQ(f.monthFactor, f.perYear > 12 ? f.perYear / 12.0 : 1);
+        EXPECT_FALSE(f.period.empty());
+        EXPECT_FALSE(f.adjective.empty());
+    }
+    EXPECT_EQ(kDepositFrequencies[kMonthlyRow].text, "12");
+    // Any other text counts as monthly; any other file code as yearly.
+    EXPECT_EQ(frequencyForText("3"), kMonthlyRow);
+    EXPECT_EQ(frequencyForText(""), kMonthlyRow);
+    for (double code : {0.0, 6.0, 7.0, 2.5, -1.0})
+        EXPECT_EQ(kDepositFrequencies[frequencyForFileCode(code)].text, "1") << code;
 }
 
 } // namespace

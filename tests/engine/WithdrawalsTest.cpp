@@ -181,6 +181,11 @@ struct TooLargeCase {
     bool savingsShown; // the savings results were finite and are shown
 };
 
+// Names the case in test output instead of a dump of its bytes.
+void PrintTo(const TooLargeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FiguresTooLarge : public EngineTest, public ::testing::WithParamInterface<TooLargeCase> {};
 
 TEST_P(FiguresTooLarge, StopAtTheAmountAndShowNoResult) {

@@ -250,26 +250,15 @@ TEST(PlanExplanation, NoYearsOfSaving) {
     EXPECT_EQ(earlier.values()["xdep"], "$150.00");
 }
 
-struct IntervalCase {
-    double interval;
-    const char* period;
-    const char* frequency;
-};
-
-TEST(PlanExplanation, DepositWordsForEveryInterval) {
+// The explanation quotes the words of the frequency the projection chose.
+TEST(PlanExplanation, DepositWordsAreTheChosenFrequencys) {
     PlanState ps;
     InitPlanState(ps);
-    for (const IntervalCase& c : {IntervalCase{0.25, "week", "weekly"},
-                                  {0.5, "two weeks", "bi-weekly"},
-                                  {1, "month", "monthly"},
-                                  {3, "three months", "quarterly"},
-                                  {6, "six months", "semi-annual"},
-                                  {12, "year", "yearly"},
-                                  {2, "", ""}}) {
-        ps.DepInterval = c.interval;
+    for (std::size_t i = 0; i < kDepositFrequencies.size(); ++i) {
+        ps.DepFrequency = i;
         const PlaceholderValues v = placeholderValues(ps, typed(""));
-        EXPECT_EQ(v.values[3], c.period) << c.interval;
-        EXPECT_EQ(v.values[4], c.frequency) << c.interval;
+        EXPECT_EQ(v.values[3], kDepositFrequencies[i].period);
+        EXPECT_EQ(v.values[4], kDepositFrequencies[i].adjective);
     }
 }
 

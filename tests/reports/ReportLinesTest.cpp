@@ -357,7 +357,7 @@ TEST_P(FrequencyWordsTest, NameThePeriodAndHeadTheDepositColumn) {
     const FrequencyCase& c = GetParam();
     PlanState ps;
     InitPlanState(ps);
-    ps.DepInterval = DepIntervalFor(c.frequency);
+    ps.DepFrequency = frequencyForText(c.frequency);
     const ReportLines lines = BuildSavingsReport(ps, fixedTexts());
     EXPECT_EQ(lines[5], c.sentence);
     const std::string& heading = lines[16];
