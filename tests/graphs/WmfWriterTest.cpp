@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The metafile writer, read back: by our own reader (header, checksum, record sizes, objects,
-// clipping, coordinates in twips) and by libwmf's wmf2svg, which must find the graph's lines,
-// legend texts and axis labels in a saved graph.
+// The metafile writer, read back by our own reader: header, checksum, record sizes, objects,
+// clipping, coordinates in twips, and the lines, dashes and texts a reader draws. Other
+// programs' readers are in PeerReadersTest.
 #include "WmfWriter.h"
 #include "GraphChart.h"
 #include "GraphFixture.h"
@@ -9,14 +9,9 @@
 #include "MetafileReader.h"
 
 #include <QChart>
-#include <QFile>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -355,67 +350,6 @@ TEST(WmfWriter, PathsAreFlattened) {
     EXPECT_GT(first(m, kPolyline)->params[0], 10); // the curve, flattened
     EXPECT_EQ(m.count(kLineTo), 1);                // the straight subpath
     EXPECT_EQ(m.count(kPolygon), 1);
-}
-
-struct SvgContent {
-    std::vector<int> polylinePoints; // the point count of each polyline
-    std::vector<std::string> texts;
-};
-
-SvgContent readSvg(const QString& path) {
-    SvgContent svg;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return svg;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xml.name() == QLatin1String("polyline")) {
-            const QString points = xml.attributes().value("points").toString();
-            svg.polylinePoints.push_back(static_cast<int>(
-                points.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size()));
-        } else if (xml.name() == QLatin1String("text")) {
-            svg.texts.push_back(xml.readElementText().trimmed().toStdString());
-        }
-    }
-    return svg;
-}
-
-// A saved graph, as libwmf reads it: each series one line through all its points, the legend
-// texts and the labels of both axes.
-TEST(WmfWriter, LibwmfReadsTheSavedGraph) {
-    const GraphDrawing drawing =
-        workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions(), GraphCommand::Save);
-    GraphScene graph(drawing, QSizeF(633, 353));
-    const QByteArray bytes = chartMetafile(graph.chart());
-    const ReadMetafile m = readMetafile(bytes);
-    expectSound(m, QSize(633, 353));
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString wmf = dir.filePath("graph.wmf");
-    const QString svgPath = dir.filePath("graph.svg");
-    {
-        QFile f(wmf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QProcess tool;
-    tool.start("wmf2svg", {"-o", svgPath, wmf});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const SvgContent svg = readSvg(svgPath);
-
-    EXPECT_EQ(std::count(svg.polylinePoints.begin(), svg.polylinePoints.end(), 46), 4)
-        << "one line of 46 points per series";
-    auto has = [&svg](const std::string& text) {
-        return std::find(svg.texts.begin(), svg.texts.end(), text) != svg.texts.end();
-    };
-    for (const char* legend : {"Balance", "True Worth", "Deposits", "Withdrawals"})
-        EXPECT_TRUE(has(legend)) << legend;
-    for (const std::string& label : valueTicks(drawing).labels)
-        EXPECT_TRUE(has(label)) << label;
-    for (const char* year : {"0", "10", "20", "45"})
-        EXPECT_TRUE(has(year)) << year;
 }
 
 class EveryWindowSaves : public ::testing::TestWithParam<GraphWindow> {};
