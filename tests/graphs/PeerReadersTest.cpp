@@ -273,8 +273,10 @@ TEST(PeerReaders, LibwmfShowsTextsGridAndSeries) {
         ASSERT_EQ(run(wmf2svg, {"-o", base + ".svg", base + ".wmf"}), "");
         const std::string converted =
             run(convert, {"-density", "96", base + ".wmf", base + ".png"});
-        if (converted.find("no decode delegate") != std::string::npos)
-            GTEST_SKIP() << "ImageMagick reads no metafiles here (libmagickcore-6.q16-6-extra)";
+        if (converted.find("no decode delegate") != std::string::npos ||
+            converted.find("not installed") != std::string::npos)
+            GTEST_SKIP() << "ImageMagick reads no metafiles here (libmagickcore-6.q16-6-extra): "
+                         << converted;
         ASSERT_EQ(converted, "");
 
         const SvgContent svg = readSvg(base + ".svg");
