@@ -10,6 +10,7 @@
 
 #include <QChart>
 #include <QFontInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -175,6 +176,43 @@ INSTANTIATE_TEST_SUITE_P(
                       PenCase{"DotHairline", Qt::DotLine, 0, 15, {1, 2}},
                       PenCase{"None", Qt::NoPen, 2, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The dashes of each series pattern lie where the screen inks them: a series line drawn on an
+// image (the screen's own drawing) has its runs of ink where the file's dashes are, with the
+// ends that the pen's width adds.
+TEST(WmfWriter, SeriesDashesLieWhereTheScreenInksThem) {
+    for (int patternIndex = 2; patternIndex <= 5; ++patternIndex) {
+        SCOPED_TRACE(patternIndex);
+        const GraphSeries series{"s", 1, patternIndex, {}};
+        const QPen pen = seriesPen(series, true);
+        const QLineF line(QPointF(10, 20), QPointF(390, 20));
+        QImage screen(400, 40, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        {
+            QPainter p(&screen);
+            p.setPen(pen);
+            p.drawLine(line);
+        }
+        std::vector<std::pair<int, int>> inked; // runs of ink along the line, in pixels
+        for (int x = 0; x < screen.width(); ++x) {
+            if (qGray(screen.pixel(x, 20)) > 160) continue;
+            if (!inked.empty() && inked.back().second == x - 1)
+                inked.back().second = x;
+            else
+                inked.emplace_back(x, x);
+        }
+        const ReadMetafile m = paint(QSize(400, 40), [&](QPainter& p) {
+            p.setPen(pen);
+            p.drawLine(line);
+        });
+        ASSERT_EQ(m.lines.size(), inked.size());
+        const double half = kSeriesLineWidth / 2;
+        for (std::size_t i = 0; i < inked.size(); ++i) {
+            EXPECT_NEAR(m.lines[i].points.front().x() / 15.0 - half, inked[i].first, 1) << i;
+            EXPECT_NEAR(m.lines[i].points.back().x() / 15.0 + half, inked[i].second + 1, 1) << i;
+        }
+    }
+}
 
 // A straight line is MOVETO + LINETO, which every reader draws; three points and more are a
 // POLYLINE. A line too long for one record ends on a straight piece the same way.
