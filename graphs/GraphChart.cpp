@@ -41,6 +41,24 @@ double yearStep(int lastYear) {
     return 50;
 }
 
+// The chart's texts in the program's own sans font, as in every other window, at the sizes the
+// chart gives them. Its widths are Arial's, the face a saved graph names, so a reader sets the
+// text at the width it was drawn at.
+void useProgramFont(QChart& chart) {
+    const auto ours = [](const QFont& given) {
+        QFont font =
+            layout::sansFont(given.pointSizeF() > 0 ? given.pointSizeF() : 9, given.bold());
+        if (given.pixelSize() > 0) font.setPixelSize(given.pixelSize());
+        return font;
+    };
+    for (QAbstractAxis* axis : chart.axes()) {
+        axis->setLabelsFont(ours(axis->labelsFont()));
+        axis->setTitleFont(ours(axis->titleFont()));
+    }
+    chart.legend()->setFont(ours(chart.legend()->font()));
+    chart.setTitleFont(ours(chart.titleFont()));
+}
+
 } // namespace
 
 QColor graphColour(int colourIndex) {
@@ -179,6 +197,7 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
         for (QLegendMarker* m : chart->legend()->markers(marker))
             m->setVisible(false);
     }
+    useProgramFont(*chart);
     return chart;
 }
 

@@ -34,6 +34,8 @@ enum : std::uint16_t {
     META_SETTEXTALIGN = 0x012E,
     META_DELETEOBJECT = 0x01F0,
     META_SETTEXTCOLOR = 0x0209,
+    META_LINETO = 0x0213,
+    META_MOVETO = 0x0214,
     META_SETWINDOWORG = 0x020B,
     META_SETWINDOWEXT = 0x020C,
     META_CREATEPENINDIRECT = 0x02FA,
@@ -52,14 +54,7 @@ constexpr std::uint16_t TA_BASELINE = 24; // with TA_LEFT and TA_NOUPDATECP (bot
 constexpr std::uint16_t ALTERNATE = 1;
 constexpr std::uint16_t WINDING = 2;
 
-enum PenStyle : std::uint16_t {
-    PS_SOLID = 0,
-    PS_DASH = 1,
-    PS_DOT = 2,
-    PS_DASHDOT = 3,
-    PS_DASHDOTDOT = 4,
-    PS_NULL = 5,
-};
+enum PenStyle : std::uint16_t { PS_SOLID = 0, PS_NULL = 5 };
 enum BrushStyle : std::uint16_t { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
 
 // The placeable header's key, and the largest coordinate a record can hold.
@@ -85,6 +80,83 @@ std::uint16_t bytePair(unsigned first, unsigned second) {
 // The scale a transform gives to lengths, as the mean of its two axes.
 double lengthScale(const QTransform& t) {
     return std::sqrt(std::abs(t.determinant()));
+}
+
+// The dashes a patterned pen draws along a line, each a solid piece of its own. The pattern's
+// lengths count in `unit`s (the pen's width on the device) and start afresh on each line, as
+// the screen draws them; the width of a dash's own ends then comes from the pen that draws it.
+// No dashes for a pattern of no length; nothing (draw the line solid) when there would be so
+// many that no one could tell them apart, as the screen does too, and a file would balloon.
+std::optional<std::vector<QPolygonF>> dashes(const QPolygonF& line, const QList<qreal>& pattern,
+                                             double unit, double offset) {
+    std::vector<double> lengths;
+    double period = 0;
+    for (qreal p : pattern) {
+        lengths.push_back(std::max(0.0, static_cast<double>(p)) * unit);
+        period += lengths.back();
+    }
+    if (lengths.empty() || !std::isfinite(period) || period <= 0) return std::vector<QPolygonF>{};
+    double total = 0;
+    for (qsizetype i = 1; i < line.size(); ++i)
+        total += QLineF(line[i - 1], line[i]).length();
+    constexpr double kMostDashes = 20000;
+    if (!std::isfinite(total) || total / period * static_cast<double>(lengths.size()) > kMostDashes)
+        return std::nullopt;
+
+    // Where the offset puts the start of the line in the pattern.
+    std::size_t index = 0;
+    bool on = true;
+    double phase = std::fmod(offset * unit, period);
+    if (!std::isfinite(phase)) phase = 0;
+    if (phase < 0) phase += period;
+    for (std::size_t step = 0; step < lengths.size() && phase >= lengths[index]; ++step) {
+        phase -= lengths[index];
+        index = (index + 1) % lengths.size();
+        on = !on;
+    }
+    double left = std::max(0.0, lengths[index] - phase); // of the current dash or gap
+
+    std::vector<QPolygonF> out;
+    QPolygonF piece;
+    if (on && !line.isEmpty()) piece << line[0];
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1];
+        const QPointF b = line[i];
+        const double length = QLineF(a, b).length();
+        double done = 0;
+        while (length - done > left) {
+            done += left;
+            const QPointF at = a + (b - a) * (done / length);
+            if (on) {
+                piece << at;
+                out.push_back(piece);
+                piece.clear();
+            } else {
+                piece = {at};
+            }
+            on = !on;
+            index = (index + 1) % lengths.size();
+            left = lengths[index];
+        }
+        left -= length - done;
+        if (on) piece << b;
+    }
+    if (on && piece.size() >= 2) out.push_back(piece);
+    return out;
+}
+
+// The face a reader is to set a text in. A Liberation font has the widths of the font it
+// stands in for, and a reader without it finds that one by its own name.
+QByteArray metafileFace(const QString& family) {
+    static constexpr std::array<std::pair<const char*, const char*>, 4> kTwins = {{
+        {"Liberation Sans", "Arial"},
+        {"Liberation Sans Narrow", "Arial Narrow"},
+        {"Liberation Serif", "Times New Roman"},
+        {"Liberation Mono", "Courier New"},
+    }};
+    for (const auto& [ours, theirs] : kTwins)
+        if (family.compare(QLatin1String(ours), Qt::CaseInsensitive) == 0) return theirs;
+    return toWindows1252(family);
 }
 
 // A GDI object as the engine last asked for it; equal recipes share one object.
@@ -183,15 +255,28 @@ public:
 
     void drawRects(const QRectF* rects, int count) override {
         flushRun();
-        if (!prepare(true)) return;
-        for (int i = 0; i < count; ++i) {
-            if (m_transform.type() <= QTransform::TxScale) {
-                const QRectF r = m_transform.mapRect(rects[i]);
-                record(META_RECTANGLE,
-                       {word(r.bottom()), word(r.right()), word(r.top()), word(r.left())});
-            } else {
-                polygon(META_POLYGON, m_transform.map(QPolygonF(rects[i])));
+        // A patterned outline is drawn dash by dash over the rectangle filled without one.
+        const bool patterned = patternedPen();
+        if (patterned && m_brush.style() == Qt::NoBrush) {
+            if (!prepare(false)) return;
+        } else if (!prepare(true, !patterned)) {
+            return;
+        } else {
+            for (int i = 0; i < count; ++i) {
+                if (m_transform.type() <= QTransform::TxScale) {
+                    const QRectF r = m_transform.mapRect(rects[i]);
+                    record(META_RECTANGLE,
+                           {word(r.bottom()), word(r.right()), word(r.top()), word(r.left())});
+                } else {
+                    polygon(META_POLYGON, m_transform.map(QPolygonF(rects[i])));
+                }
             }
+            if (!patterned || !prepare(false)) return;
+        }
+        for (int i = 0; i < count; ++i) {
+            QPolygonF outline = m_transform.map(QPolygonF(rects[i]));
+            if (!outline.isClosed()) outline << outline.first();
+            stroke(outline);
         }
     }
     void drawRects(const QRect* rects, int count) override {
@@ -221,13 +306,22 @@ public:
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         flushRun();
         const bool filled = mode != PolylineMode;
-        if (!prepare(filled)) return;
-        setFillRule(mode == WindingMode ? WINDING : ALTERNATE);
+        // A patterned outline is drawn dash by dash over the polygon filled without one.
+        const bool patterned = patternedPen();
+        if (!prepare(filled, !(filled && patterned))) return;
         QPolygonF poly;
         poly.reserve(count);
         for (int i = 0; i < count; ++i)
             poly << m_transform.map(points[i]);
-        polygon(filled ? META_POLYGON : META_POLYLINE, poly);
+        if (!filled) {
+            stroke(poly);
+            return;
+        }
+        setFillRule(mode == WindingMode ? WINDING : ALTERNATE);
+        polygon(META_POLYGON, poly);
+        if (!patterned || poly.isEmpty() || !prepare(false)) return;
+        if (!poly.isClosed()) poly << poly.first();
+        stroke(poly);
     }
     void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
         std::vector<QPointF> f(points, points + count);
@@ -237,20 +331,31 @@ public:
     void drawPath(const QPainterPath& path) override {
         flushRun();
         const bool filled = m_brush.style() != Qt::NoBrush;
-        if (!prepare(filled)) return;
-        setFillRule(path.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE);
+        const bool patterned = patternedPen();
         // Curves are flattened to the polygons Qt itself would draw.
-        for (const QPolygonF& poly : path.toSubpathPolygons(m_transform)) {
-            const bool closed = poly.size() > 2 && poly.isClosed();
-            polygon(filled && closed ? META_POLYGON : META_POLYLINE, poly);
+        const QList<QPolygonF> polygons = path.toSubpathPolygons(m_transform);
+        if (filled || !patterned) {
+            if (!prepare(filled, !patterned)) return;
+            setFillRule(path.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE);
+            for (const QPolygonF& poly : polygons) {
+                const bool closed = poly.size() > 2 && poly.isClosed();
+                if (filled && closed)
+                    polygon(META_POLYGON, poly);
+                else if (!patterned)
+                    line(poly);
+            }
         }
+        // A patterned pen goes along each subpath after the fills, dash by dash.
+        if (!patterned || !prepare(false)) return;
+        for (const QPolygonF& poly : polygons)
+            stroke(poly);
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         flushRun();
         const QString text = item.text();
         if (text.isEmpty()) return;
-        if (!prepareText(item.font())) return;
+        prepareText(item.font());
         const QByteArray bytes = toWindows1252(text);
         const QPointF at = m_transform.map(p);
 
@@ -301,10 +406,18 @@ private:
 
     void polygon(std::uint16_t function, const QPolygonF& poly) {
         if (poly.size() < 2) return;
+        if (function == META_POLYLINE && poly.size() == 2) {
+            segment(poly[0], poly[1]);
+            return;
+        }
         // A record's point count is one word; longer runs continue in the next record.
         constexpr qsizetype kMaxPoints = 8000;
         for (qsizetype first = 0; first < poly.size() - 1; first += kMaxPoints - 1) {
             const qsizetype n = std::min(kMaxPoints, poly.size() - first);
+            if (function == META_POLYLINE && n == 2) {
+                segment(poly[first], poly[first + 1]);
+                break;
+            }
             std::vector<std::uint16_t> words;
             words.reserve(static_cast<std::size_t>(1 + 2 * n));
             words.push_back(static_cast<std::uint16_t>(n));
@@ -317,9 +430,36 @@ private:
         }
     }
 
+    // A straight line is a move and a line to: a two-point polyline is one that some readers
+    // skip.
+    void segment(QPointF from, QPointF to) {
+        record(META_MOVETO, {word(from.y()), word(from.x())});
+        record(META_LINETO, {word(to.y()), word(to.x())});
+    }
+
+    // An open line in the selected pen, in device pixels.
+    void line(const QPolygonF& poly) { polygon(META_POLYLINE, poly); }
+
+    // An open line in the painter's pen, which prepare() has selected: a patterned pen's line
+    // goes out as its dashes, since readers draw a metafile's own line styles only at the
+    // thinnest width, if at all.
+    void stroke(const QPolygonF& poly) {
+        if (!patternedPen()) {
+            line(poly);
+            return;
+        }
+        const auto pieces = dashes(poly, m_pen.dashPattern(), penWidth(), m_pen.dashOffset());
+        if (!pieces) {
+            line(poly);
+            return;
+        }
+        for (const QPolygonF& piece : *pieces)
+            line(piece);
+    }
+
     void flushRun() {
         if (m_run.isEmpty()) return;
-        polygon(META_POLYLINE, m_run);
+        stroke(m_run);
         m_run.clear();
     }
 
@@ -330,11 +470,11 @@ private:
         record(META_SETPOLYFILLMODE, {rule});
     }
 
-    // Clip, pen and (for a filled shape) brush as the painter has them; false when the clip
-    // leaves nothing to draw.
-    bool prepare(bool filled) {
-        if (!applyClip()) return false;
-        select(m_current.pen, penRecipe());
+    // Clip, pen (or none) and (for a filled shape) brush as the painter has them; false when the
+    // clip leaves nothing to draw.
+    bool prepare(bool filled, bool withPen = true) {
+        if (!applyClip(true)) return false;
+        select(m_current.pen, withPen ? penRecipe() : nullPenRecipe());
         if (filled)
             select(m_current.brush, brushRecipe());
         else
@@ -343,8 +483,10 @@ private:
         return true;
     }
 
-    bool prepareText(const QFont& font) {
-        if (!applyClip()) return false;
+    // A text is never clipped: the chart clips each one to its own box, drawn in our font, and
+    // a reader that sets it in a font a little larger would clip it away.
+    void prepareText(const QFont& font) {
+        applyClip(false);
         select(m_current.font, fontRecipe(font));
         const std::uint32_t color = colorRef(m_pen.color());
         if (m_dc.textColor != color) {
@@ -353,12 +495,12 @@ private:
             m_dc.textColor = color;
         }
         flushRetired();
-        return true;
     }
 
-    bool applyClip() {
+    // Sets the painter's clip, or (unless `clipped`) none; false when the clip is empty.
+    bool applyClip(bool clipped) {
         std::optional<QRect> wanted;
-        if (m_clipEnabled && m_clip) {
+        if (clipped && m_clipEnabled && m_clip) {
             const QRectF r = *m_clip;
             const int left = tw(r.left());
             const int top = tw(r.top());
@@ -442,45 +584,32 @@ private:
         });
     }
 
-    ObjectRecipe penRecipe() const {
-        std::uint16_t style = PS_SOLID;
-        switch (m_pen.style()) {
-        case Qt::NoPen:
-            style = PS_NULL;
-            break;
-        case Qt::SolidLine:
-            style = PS_SOLID;
-            break;
-        case Qt::DashLine:
-        case Qt::CustomDashLine:
-            style = PS_DASH;
-            break;
-        case Qt::DotLine:
-            style = PS_DOT;
-            break;
-        case Qt::DashDotLine:
-            style = PS_DASHDOT;
-            break;
-        case Qt::DashDotDotLine:
-            style = PS_DASHDOTDOT;
-            break;
-        default:
-            break;
-        }
-        if (m_pen.color().alpha() == 0 || m_pen.brush().style() == Qt::NoBrush) style = PS_NULL;
-        // A pen of width 0 is one device pixel wide, whatever the transform.
+    bool inkless() const {
+        return m_pen.style() == Qt::NoPen || m_pen.color().alpha() == 0 ||
+               m_pen.brush().style() == Qt::NoBrush;
+    }
+    // Dashed, dotted or of a pattern of its own.
+    bool patternedPen() const { return m_pen.style() != Qt::SolidLine && !inkless(); }
+
+    // The pen's width on the device; a pen of width 0 is one device pixel, whatever the
+    // transform.
+    double penWidth() const {
         double width = m_pen.widthF() > 0 ? m_pen.widthF() : 1;
         if (!m_pen.isCosmetic()) width *= lengthScale(m_transform);
-        // Only a thin pen draws its dashes; a wider one would come out solid. Width 0 is the
-        // thinnest: one device pixel at any scale. (A pen of one twip also draws styled, but some
-        // readers then draw it a fifteenth of a pixel wide, all but invisible.)
-        const auto units =
-            style == PS_SOLID
-                ? static_cast<std::uint16_t>(std::max(1L, std::lround(width * kTwipsPerPixel)))
-                : std::uint16_t{0};
+        return width;
+    }
+
+    static ObjectRecipe nullPenRecipe() { return {ObjectRecipe::Kind::Pen, {PS_NULL, 0, 0, 0, 0}}; }
+
+    // Every pen that draws is solid at its own width: a patterned one draws its dashes as
+    // pieces of line (stroke()).
+    ObjectRecipe penRecipe() const {
+        if (inkless()) return nullPenRecipe();
+        const auto units = static_cast<std::uint16_t>(std::clamp(
+            std::lround(penWidth() * kTwipsPerPixel), 1L, static_cast<long>(kCoordinateLimit)));
         const std::uint32_t color = colorRef(m_pen.color());
         return {ObjectRecipe::Kind::Pen,
-                {style, units, 0, static_cast<std::uint16_t>(color & 0xFFFF),
+                {PS_SOLID, units, 0, static_cast<std::uint16_t>(color & 0xFFFF),
                  static_cast<std::uint16_t>(color >> 16)}};
     }
 
@@ -563,9 +692,9 @@ private:
             bytePair(0, 0),                        // default output and clip precision
             bytePair(0, pitchAndFamily),           // default quality
         };
-        QByteArray face = toWindows1252(info.family()).left(31);
-        face.append('\0');
-        if (face.size() % 2) face.append('\0');
+        // The face name field is 32 bytes long, the name ending in at least one zero.
+        QByteArray face = metafileFace(info.family()).left(31);
+        face.append(32 - face.size(), '\0');
         for (qsizetype i = 0; i < face.size(); i += 2)
             words.push_back(bytePair(static_cast<std::uint8_t>(face[i]),
                                      static_cast<std::uint8_t>(face[i + 1])));

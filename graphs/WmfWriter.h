@@ -5,11 +5,14 @@
 //
 // The file is a placeable metafile in twips (1440 per inch, 15 per logical pixel at 96 dpi):
 // the placeable header with its checksum, then META_HEADER with the file's true size, the
-// number of objects the player must hold at once and the largest record. Lines become thin
-// styled pens where they are dashed or dotted (only one-unit pens draw styled), paths are
-// flattened into POLYLINE and POLYGON records, text goes out as EXTTEXTOUT in Windows-1252 with
-// the font's face name, and every clip is a SAVEDC, INTERSECTCLIPRECT ... RESTOREDC bracket.
-// Every object created is deleted again before META_EOF.
+// number of objects the player must hold at once and the largest record. Every pen is solid at
+// its own width: a dashed or dotted line goes out as its dashes, each a piece of line of its
+// own, at the lengths the screen draws them (readers draw a metafile's own line styles only one
+// unit wide, some not at all). Paths are flattened; a straight line is MOVETO + LINETO, a
+// longer one POLYLINE, a filled shape POLYGON. Text goes out as EXTTEXTOUT in Windows-1252 with
+// the font's face name (a Liberation font under the name of the font it has the widths of),
+// never clipped. Other clips are SAVEDC, INTERSECTCLIPRECT ... RESTOREDC brackets. Every
+// object created is deleted again before META_EOF.
 //
 // The writer only builds bytes in memory; the command that saves a graph writes them through
 // the program's atomic save.

@@ -8,6 +8,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontInfo>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -59,6 +60,21 @@ TEST(GraphChart, SeriesCarryTheDrawing) {
     const auto solid = buildChart(workedDrawing(GraphWindow::SavCum));
     for (QLineSeries* s : lineSeries(*solid))
         EXPECT_EQ(s->pen().style(), Qt::SolidLine);
+}
+
+// The chart's texts are in the program's own sans font, as in every other window, not the
+// chart theme's.
+TEST(GraphChart, TextsAreInTheProgramsSansFont) {
+    const auto chart = buildChart(workedDrawing(GraphWindow::SavAndWdrCum));
+    std::vector<QFont> fonts = {chart->legend()->font()};
+    for (QAbstractAxis* axis : chart->axes())
+        fonts.push_back(axis->labelsFont());
+    for (QLegendMarker* marker : chart->legend()->markers())
+        fonts.push_back(marker->font());
+    for (const QFont& font : fonts) {
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), "Liberation Sans");
+        EXPECT_GE(font.pointSizeF(), 7.5);
+    }
 }
 
 // Colours stay apart for colour-blind readers, and so do the patterns.

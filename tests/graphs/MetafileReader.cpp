@@ -3,6 +3,7 @@
 #include "MetafileReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace nestwise::test {
@@ -40,6 +41,8 @@ struct Object {
     std::string face;
     int height = 0;
     std::optional<std::uint32_t> solidColor; // of a solid brush
+    PlayedPen pen{};                         // of a pen
+    std::size_t faceField = 0;               // of a font, in bytes
 };
 
 void play(ReadMetafile& m) {
@@ -47,9 +50,16 @@ void play(ReadMetafile& m) {
     struct Dc {
         std::optional<std::size_t> pen, brush, font;
         std::uint16_t fillMode = 1; // ALTERNATE, until SETPOLYFILLMODE
+        bool clipped = false;
     };
     Dc dc;
     std::vector<Dc> saved;
+    QPoint position; // where MOVETO put the pen
+    auto strokeWith = [&table, &dc, &m](std::vector<QPoint> points) {
+        if (!dc.pen || !table[*dc.pen]) return;
+        const PlayedPen& pen = table[*dc.pen]->pen;
+        if (pen.style != 5) m.lines.push_back({pen, std::move(points)});
+    };
     auto fail = [&m](const std::string& why) {
         if (m.playError.empty()) m.playError = why;
     };
@@ -65,14 +75,16 @@ void play(ReadMetafile& m) {
             Object o{r.function, {}, 0, {}};
             if (r.function == kCreateBrush && r.params.at(0) == 0)
                 o.solidColor = r.params.at(1) | static_cast<std::uint32_t>(r.params.at(2)) << 16;
-            if (r.function == kCreatePen)
-                m.pens.push_back(
-                    {r.params.at(0), r.params.at(1),
-                     r.params.at(3) | static_cast<std::uint32_t>(r.params.at(4)) << 16});
+            if (r.function == kCreatePen) {
+                o.pen = {r.params.at(0), r.params.at(1),
+                         r.params.at(3) | static_cast<std::uint32_t>(r.params.at(4)) << 16};
+                m.pens.push_back(o.pen);
+            }
             if (r.function == kCreateFont) {
                 o.height = r.signedParam(0);
                 const std::string raw = wordsToBytes(r.params, 9, 2 * (r.params.size() - 9));
                 o.face = raw.substr(0, raw.find('\0'));
+                o.faceField = raw.size();
             }
             auto slot = std::find(table.begin(), table.end(), std::nullopt);
             if (slot == table.end()) slot = table.insert(table.end(), std::nullopt);
@@ -117,6 +129,7 @@ void play(ReadMetafile& m) {
             dc.fillMode = r.params.at(0);
             break;
         case kIntersectClip:
+            dc.clipped = true;
             m.clips.push_back(QRect(QPoint(r.signedParam(3), r.signedParam(2)),
                                     QPoint(r.signedParam(1) - 1, r.signedParam(0) - 1)));
             break;
@@ -136,11 +149,17 @@ void play(ReadMetafile& m) {
                 fail("text length and record size disagree");
                 break;
             }
-            PlayedText t{
-                wordsToBytes(r.params, first, n), r.signedParam(1), r.signedParam(0), {}, 0};
+            PlayedText t{wordsToBytes(r.params, first, n),
+                         r.signedParam(1),
+                         r.signedParam(0),
+                         {},
+                         0,
+                         0,
+                         dc.clipped};
             if (dc.font && table[*dc.font]) {
                 t.face = table[*dc.font]->face;
                 t.height = table[*dc.font]->height;
+                t.faceField = table[*dc.font]->faceField;
             }
             m.texts.push_back(t);
             break;
@@ -153,11 +172,27 @@ void play(ReadMetafile& m) {
                 fail("filling without a live brush");
             if (r.function != kRectangle && r.params.size() != 1 + 2 * std::size_t{r.params.at(0)})
                 fail("point count and record size disagree");
+            else if (r.function == kPolyline) {
+                std::vector<QPoint> points;
+                for (std::size_t i = 0; i < r.params[0]; ++i)
+                    points.emplace_back(r.signedParam(1 + 2 * i), r.signedParam(2 + 2 * i));
+                strokeWith(std::move(points));
+            }
             if (r.function == kPolygon)
                 m.polygons.push_back({dc.fillMode, dc.brush && table[*dc.brush]
                                                        ? table[*dc.brush]->solidColor
                                                        : std::nullopt});
             break;
+        case kMoveTo:
+            position = QPoint(r.signedParam(1), r.signedParam(0));
+            break;
+        case kLineTo: {
+            if (!dc.pen || !table[*dc.pen]) fail("drawing without a live pen");
+            const QPoint to(r.signedParam(1), r.signedParam(0));
+            strokeWith({position, to});
+            position = to;
+            break;
+        }
         default:
             break;
         }
@@ -227,6 +262,19 @@ ReadMetafile readMetafile(const QByteArray& file) {
     if (m.error.empty() && largest != m.maxRecord) m.error = "largest record misstated";
     if (m.error.empty()) play(m);
     return m;
+}
+
+std::string dashRhythm(const ReadMetafile& m, std::uint32_t color, std::size_t count) {
+    std::string rhythm;
+    for (const PlayedLine& line : m.lines) {
+        if (line.pen.color != color || rhythm.size() == count) continue;
+        double length = 0;
+        for (std::size_t i = 1; i < line.points.size(); ++i)
+            length += std::hypot(line.points[i].x() - line.points[i - 1].x(),
+                                 line.points[i].y() - line.points[i - 1].y());
+        rhythm += length > 2.5 * std::max<int>(line.pen.width, 1) ? 'L' : 'S';
+    }
+    return rhythm;
 }
 
 } // namespace nestwise::test

@@ -34,8 +34,17 @@ struct PlayedText {
     std::string bytes; // as stored, Windows-1252
     int x;
     int y;
-    std::string face; // of the font selected when it was drawn
-    int height;       // that font's height (negative: character height)
+    std::string face;          // of the font selected when it was drawn
+    int height;                // that font's height (negative: character height)
+    std::size_t faceField = 0; // the length of that font's face name field, in bytes
+    bool clipped = false;      // drawn inside an INTERSECTCLIPRECT
+};
+
+// A line as a reader strokes it: a POLYLINE, or a LINETO from where MOVETO or the last LINETO
+// left the pen, with the pen it is drawn in (none for the null pen).
+struct PlayedLine {
+    PlayedPen pen;
+    std::vector<QPoint> points; // in twips
 };
 
 struct PlayedPolygon {
@@ -66,10 +75,16 @@ struct ReadMetafile {
     std::vector<PlayedText> texts;       // every text drawn
     std::vector<QRect> clips;            // every INTERSECTCLIPRECT, in twips
     std::vector<PlayedPolygon> polygons; // every POLYGON drawn
+    std::vector<PlayedLine> lines;       // every line stroked
     int count(std::uint16_t function) const;
 };
 
 ReadMetafile readMetafile(const QByteArray& file);
+
+// The first `count` lines drawn in a colour, each as L (longer than two and a half times its
+// pen's width) or S: a dashed line reads LLLL, a dotted one SSSS, dash-dot LSLS and
+// dash-dot-dot LSSLSS; a solid series is one L.
+std::string dashRhythm(const ReadMetafile& m, std::uint32_t color, std::size_t count = 6);
 
 inline constexpr std::uint16_t kEof = 0x0000, kSaveDc = 0x001E, kRestoreDc = 0x0127,
                                kSelectObject = 0x012D, kDeleteObject = 0x01F0, kCreatePen = 0x02FA,
@@ -77,6 +92,7 @@ inline constexpr std::uint16_t kEof = 0x0000, kSaveDc = 0x001E, kRestoreDc = 0x0
                                kPolyline = 0x0325, kIntersectClip = 0x0416, kRectangle = 0x041B,
                                kExtTextOut = 0x0A32, kSetTextColor = 0x0209, kSetMapMode = 0x0103,
                                kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C, kSetBkMode = 0x0102,
-                               kSetTextAlign = 0x012E, kSetPolyFillMode = 0x0106;
+                               kSetTextAlign = 0x012E, kSetPolyFillMode = 0x0106, kMoveTo = 0x0214,
+                               kLineTo = 0x0213;
 
 } // namespace nestwise::test

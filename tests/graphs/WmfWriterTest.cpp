@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The metafile writer, read back: by our own reader (header, checksum, record sizes, objects,
-// clipping, coordinates in twips) and by libwmf's wmf2svg, which must find the graph's lines,
-// legend texts and axis labels in a saved graph.
+// The metafile writer, read back by our own reader: header, checksum, record sizes, objects,
+// clipping, coordinates in twips, and the lines, dashes and texts a reader draws. Other
+// programs' readers are in PeerReadersTest.
 #include "WmfWriter.h"
 #include "GraphChart.h"
 #include "GraphFixture.h"
+#include "Layout.h"
 #include "MetafileReader.h"
 
 #include <QChart>
-#include <QFile>
 #include <QFontInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -109,37 +106,142 @@ struct PenCase {
     const char* name;
     Qt::PenStyle qt;
     double width;
-    std::uint16_t style;
-    std::uint16_t units;
+    std::uint16_t units;            // the pen's width in the file
+    std::vector<double> dashPixels; // the pattern on the device: dash, gap, dash, gap ...
 };
 
 class WmfPens : public ::testing::TestWithParam<PenCase> {};
 
-// Only a thin pen draws its dashes, so every styled pen is written one device pixel wide.
-TEST_P(WmfPens, StyledPensAreThinSolidOnesInTwips) {
+// Every pen is written solid at its width, and a patterned line as its dashes at the lengths
+// the screen draws them, the pattern carrying on round the corner of the line: so a reader
+// that draws no metafile line styles, or draws them only one unit wide, shows the pattern too.
+TEST_P(WmfPens, PatternsAreDrawnAsTheirDashes) {
     const PenCase& c = GetParam();
-    const ReadMetafile m = paint(QSize(100, 100), [&c](QPainter& p) {
-        QPen pen(QColor(0, 114, 178), c.width, c.qt);
-        p.setPen(pen);
-        p.drawLine(QPointF(0, 50), QPointF(100, 50));
+    // An L of 150 pixels across and 100 down, in twips from (0, 750) to (2250, 2250).
+    const ReadMetafile m = paint(QSize(200, 200), [&c](QPainter& p) {
+        p.setPen(QPen(QColor(0, 114, 178), c.width, c.qt));
+        QPainterPath path;
+        path.moveTo(0, 50);
+        path.lineTo(150, 50);
+        path.lineTo(150, 150);
+        p.drawPath(path);
     });
-    expectSound(m, QSize(100, 100));
-    ASSERT_EQ(m.pens.size(), 1u);
-    EXPECT_EQ(m.pens[0].style, c.style);
-    EXPECT_EQ(m.pens[0].width, c.units);
-    EXPECT_EQ(m.pens[0].color, 0xB27200u);
+    expectSound(m, QSize(200, 200));
+    for (const PlayedPen& pen : m.pens) {
+        EXPECT_EQ(pen.style, c.qt == Qt::NoPen ? 5 : 0);
+        EXPECT_EQ(pen.width, c.units);
+    }
+    if (c.qt == Qt::NoPen) {
+        EXPECT_TRUE(m.lines.empty());
+        return;
+    }
+    // Where each line starts and ends along the L, in twips.
+    const auto along = [](QPoint p) { return p.y() == 750 ? p.x() : 2250 + p.y() - 750; };
+    std::vector<std::pair<int, int>> drawn;
+    for (const PlayedLine& line : m.lines) {
+        EXPECT_EQ(line.pen.color, 0xB27200u);
+        drawn.emplace_back(along(line.points.front()), along(line.points.back()));
+        // A dash round the corner goes through it.
+        if (drawn.back().first < 2250 && drawn.back().second > 2250) {
+            ASSERT_EQ(line.points.size(), 3u);
+            EXPECT_EQ(line.points[1], QPoint(2250, 750));
+        }
+    }
+    std::vector<std::pair<int, int>> expected;
+    if (c.dashPixels.empty()) {
+        expected.emplace_back(0, 3750);
+    } else {
+        double at = 0;
+        for (std::size_t i = 0; at < 3750; i = (i + 1) % c.dashPixels.size()) {
+            const double next = std::min(3750.0, at + c.dashPixels[i] * 15);
+            if (i % 2 == 0) expected.emplace_back(std::lround(at), std::lround(next));
+            at = next;
+        }
+    }
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_NEAR(drawn[i].first, expected[i].first, 1) << "dash " << i;
+        EXPECT_NEAR(drawn[i].second, expected[i].second, 1) << "dash " << i;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, WmfPens,
-                         ::testing::Values(PenCase{"Solid", Qt::SolidLine, 2, 0, 30},
-                                           PenCase{"SolidHairline", Qt::SolidLine, 0, 0, 15},
-                                           PenCase{"Dash", Qt::DashLine, 2, 1, 0},
-                                           PenCase{"Dot", Qt::DotLine, 2, 2, 0},
-                                           PenCase{"DashDot", Qt::DashDotLine, 2, 3, 0},
-                                           PenCase{"DashDotDot", Qt::DashDotDotLine, 2, 4, 0},
-                                           PenCase{"None", Qt::NoPen, 2, 5, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, WmfPens,
+    ::testing::Values(PenCase{"Solid", Qt::SolidLine, 2, 30, {}},
+                      PenCase{"SolidHairline", Qt::SolidLine, 0, 15, {}},
+                      PenCase{"Dash", Qt::DashLine, 2, 30, {8, 4}},
+                      PenCase{"Dot", Qt::DotLine, 2, 30, {2, 4}},
+                      PenCase{"DashDot", Qt::DashDotLine, 2, 30, {8, 4, 2, 4}},
+                      PenCase{"DashDotDot", Qt::DashDotDotLine, 2, 30, {8, 4, 2, 4, 2, 4}},
+                      PenCase{"DotHairline", Qt::DotLine, 0, 15, {1, 2}},
+                      PenCase{"None", Qt::NoPen, 2, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
+// The dashes of each series pattern lie where the screen inks them: a series line drawn on an
+// image (the screen's own drawing) has its runs of ink where the file's dashes are, with the
+// ends that the pen's width adds.
+TEST(WmfWriter, SeriesDashesLieWhereTheScreenInksThem) {
+    for (int patternIndex = 2; patternIndex <= 5; ++patternIndex) {
+        SCOPED_TRACE(patternIndex);
+        const GraphSeries series{"s", 1, patternIndex, {}};
+        const QPen pen = seriesPen(series, true);
+        const QLineF line(QPointF(10, 20), QPointF(390, 20));
+        QImage screen(400, 40, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        {
+            QPainter p(&screen);
+            p.setPen(pen);
+            p.drawLine(line);
+        }
+        std::vector<std::pair<int, int>> inked; // runs of ink along the line, in pixels
+        for (int x = 0; x < screen.width(); ++x) {
+            if (qGray(screen.pixel(x, 20)) > 160) continue;
+            if (!inked.empty() && inked.back().second == x - 1)
+                inked.back().second = x;
+            else
+                inked.emplace_back(x, x);
+        }
+        const ReadMetafile m = paint(QSize(400, 40), [&](QPainter& p) {
+            p.setPen(pen);
+            p.drawLine(line);
+        });
+        ASSERT_EQ(m.lines.size(), inked.size());
+        const double half = kSeriesLineWidth / 2;
+        for (std::size_t i = 0; i < inked.size(); ++i) {
+            EXPECT_NEAR(m.lines[i].points.front().x() / 15.0 - half, inked[i].first, 1) << i;
+            EXPECT_NEAR(m.lines[i].points.back().x() / 15.0 + half, inked[i].second + 1, 1) << i;
+        }
+    }
+}
+
+// A straight line is MOVETO + LINETO, which every reader draws; three points and more are a
+// POLYLINE. A line too long for one record ends on a straight piece the same way.
+TEST(WmfWriter, StraightLinesAreMovesAndLines) {
+    QPolygonF longLine;
+    for (int i = 0; i < 8001; ++i)
+        longLine << QPointF(i % 100, i % 2);
+    const ReadMetafile m = paint(QSize(100, 100), [&longLine](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(10, 20), QPointF(30, 40));
+        p.drawLine(QPointF(0, 90), QPointF(50, 90)); // a second line, not joined to the first
+        p.drawPolyline(longLine);
+    });
+    expectSound(m, QSize(100, 100));
+    std::vector<std::uint16_t> order;
+    for (const WmfRecord& r : m.records)
+        if (r.function == kMoveTo || r.function == kLineTo || r.function == kPolyline)
+            order.push_back(r.function);
+    EXPECT_EQ(order, (std::vector<std::uint16_t>{kMoveTo, kLineTo, kMoveTo, kLineTo, kPolyline,
+                                                 kMoveTo, kLineTo}));
+    ASSERT_EQ(m.lines.size(), 4u);
+    EXPECT_EQ(m.lines[0].points, (std::vector<QPoint>{{150, 300}, {450, 600}}));
+    EXPECT_EQ(m.lines[1].points, (std::vector<QPoint>{{0, 1350}, {750, 1350}}));
+    EXPECT_EQ(m.lines[2].points.size(), 8000u);
+    EXPECT_EQ(m.lines[3].points, (std::vector<QPoint>{{99 * 15, 15}, {0, 0}}));
+}
+
+// A text names its font's face in the record's whole 32-byte field; the program's sans font,
+// Liberation Sans, is named as Arial, whose widths it has.
 TEST(WmfWriter, TextIsWindows1252WithItsFont) {
     const ReadMetafile m = paint(QSize(300, 100), [](QPainter& p) {
         QFont font = p.font();
@@ -147,9 +249,15 @@ TEST(WmfWriter, TextIsWindows1252WithItsFont) {
         p.setFont(font);
         p.setPen(QColor(10, 20, 30));
         p.drawText(QPointF(20, 50), QString::fromUtf8("Caf\u00e9 \u20ac5"));
+        p.setFont(layout::sansFont(9));
+        p.drawText(QPointF(20, 80), QStringLiteral("Balance"));
     });
     expectSound(m, QSize(300, 100));
-    ASSERT_EQ(m.texts.size(), 1u);
+    ASSERT_EQ(m.texts.size(), 2u);
+    for (const PlayedText& text : m.texts)
+        EXPECT_EQ(text.faceField, 32u) << text.bytes;
+    EXPECT_EQ(m.texts[1].face, "Arial");
+    EXPECT_EQ(m.texts[1].height, -180);
     EXPECT_EQ(m.texts[0].bytes, "Caf\xE9 \x80"
                                 "5");
     EXPECT_EQ(m.texts[0].x, 300);
@@ -190,6 +298,8 @@ TEST(WmfWriter, ClippingBracketsTheDrawing) {
         p.drawLine(QPointF(0, 20), QPointF(200, 20));
         p.setPen(QPen(Qt::blue, 1));
         p.drawLine(QPointF(0, 30), QPointF(200, 30));
+        p.drawText(QPointF(30, 40), QStringLiteral("never clipped"));
+        p.drawLine(QPointF(0, 35), QPointF(200, 35));
         p.restore();
         p.drawLine(QPointF(0, 90), QPointF(200, 90));
         // An intersected clip under a transform lands where the device sees it.
@@ -201,17 +311,21 @@ TEST(WmfWriter, ClippingBracketsTheDrawing) {
         p.drawLine(QPointF(0, 60), QPointF(100, 60));
     });
     expectSound(m, QSize(200, 100));
-    ASSERT_EQ(m.clips.size(), 2u);
+    ASSERT_GE(m.clips.size(), 2u);
     EXPECT_EQ(m.clips[0], QRect(QPoint(300, 150), QPoint(1799, 899)));
-    EXPECT_EQ(m.clips[1], QRect(QPoint(450, 300), QPoint(899, 749)));
-    // Every drawing outside a clip comes after the RESTOREDC that ends it.
+    EXPECT_EQ(m.clips.back(), QRect(QPoint(450, 300), QPoint(899, 749)));
+    // Every drawing outside a clip comes after the RESTOREDC that ends it; a text is never
+    // clipped, also amid clipped lines.
     std::vector<std::uint16_t> order;
     for (const WmfRecord& r : m.records)
-        if (r.function == kSaveDc || r.function == kRestoreDc || r.function == kPolyline)
+        if (r.function == kSaveDc || r.function == kRestoreDc || r.function == kLineTo ||
+            r.function == kExtTextOut)
             order.push_back(r.function);
-    EXPECT_EQ(order,
-              (std::vector<std::uint16_t>{kPolyline, kSaveDc, kPolyline, kPolyline, kRestoreDc,
-                                          kPolyline, kSaveDc, kPolyline, kRestoreDc, kPolyline}));
+    EXPECT_EQ(order, (std::vector<std::uint16_t>{kLineTo, kSaveDc, kLineTo, kLineTo, kRestoreDc,
+                                                 kExtTextOut, kSaveDc, kLineTo, kRestoreDc, kLineTo,
+                                                 kSaveDc, kLineTo, kRestoreDc, kLineTo}));
+    ASSERT_EQ(m.clips.size(), 3u);
+    EXPECT_EQ(m.clips[1], m.clips[0]);
 }
 
 // The fill mode is part of what RESTOREDC brings back: a polygon after a clip is filled by its
@@ -262,7 +376,7 @@ TEST(WmfWriter, PathsAreFlattened) {
         open.cubicTo(30, 80, 60, 80, 90, 0);
         open.moveTo(0, 90);
         open.lineTo(90, 90);
-        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.setPen(QPen(Qt::black, 1));
         p.drawPath(open);
         QPainterPath closed;
         closed.addRect(10, 10, 20, 20);
@@ -270,70 +384,10 @@ TEST(WmfWriter, PathsAreFlattened) {
         p.drawPath(closed);
     });
     expectSound(m, QSize(100, 100));
-    EXPECT_EQ(m.count(kPolyline), 2);
+    ASSERT_EQ(m.count(kPolyline), 1);
     EXPECT_GT(first(m, kPolyline)->params[0], 10); // the curve, flattened
+    EXPECT_EQ(m.count(kLineTo), 1);                // the straight subpath
     EXPECT_EQ(m.count(kPolygon), 1);
-}
-
-struct SvgContent {
-    std::vector<int> polylinePoints; // the point count of each polyline
-    std::vector<std::string> texts;
-};
-
-SvgContent readSvg(const QString& path) {
-    SvgContent svg;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return svg;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xml.name() == QLatin1String("polyline")) {
-            const QString points = xml.attributes().value("points").toString();
-            svg.polylinePoints.push_back(static_cast<int>(
-                points.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size()));
-        } else if (xml.name() == QLatin1String("text")) {
-            svg.texts.push_back(xml.readElementText().trimmed().toStdString());
-        }
-    }
-    return svg;
-}
-
-// A saved graph, as libwmf reads it: each series one line through all its points, the legend
-// texts and the labels of both axes.
-TEST(WmfWriter, LibwmfReadsTheSavedGraph) {
-    const GraphDrawing drawing =
-        workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions(), GraphCommand::Save);
-    GraphScene graph(drawing, QSizeF(633, 353));
-    const QByteArray bytes = chartMetafile(graph.chart());
-    const ReadMetafile m = readMetafile(bytes);
-    expectSound(m, QSize(633, 353));
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString wmf = dir.filePath("graph.wmf");
-    const QString svgPath = dir.filePath("graph.svg");
-    {
-        QFile f(wmf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QProcess tool;
-    tool.start("wmf2svg", {"-o", svgPath, wmf});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const SvgContent svg = readSvg(svgPath);
-
-    EXPECT_EQ(std::count(svg.polylinePoints.begin(), svg.polylinePoints.end(), 46), 4)
-        << "one line of 46 points per series";
-    auto has = [&svg](const std::string& text) {
-        return std::find(svg.texts.begin(), svg.texts.end(), text) != svg.texts.end();
-    };
-    for (const char* legend : {"Balance", "True Worth", "Deposits", "Withdrawals"})
-        EXPECT_TRUE(has(legend)) << legend;
-    for (const std::string& label : valueTicks(drawing).labels)
-        EXPECT_TRUE(has(label)) << label;
-    for (const char* year : {"0", "10", "20", "45"})
-        EXPECT_TRUE(has(year)) << year;
 }
 
 class EveryWindowSaves : public ::testing::TestWithParam<GraphWindow> {};
@@ -353,6 +407,11 @@ TEST_P(EveryWindowSaves, ASoundMetafileWithItsLegends) {
             });
             EXPECT_NE(found, m.texts.end()) << row.legend;
         }
+        // Drawn in Liberation Sans, named as Arial; no text clipped to its box.
+        for (const PlayedText& text : m.texts) {
+            EXPECT_EQ(text.face, "Arial") << text.bytes;
+            EXPECT_FALSE(text.clipped) << text.bytes;
+        }
     }
 }
 
@@ -361,27 +420,28 @@ INSTANTIATE_TEST_SUITE_P(AllWindows, EveryWindowSaves, ::testing::ValuesIn(kGrap
                              return std::string(graphWindowTable(info.param).name);
                          });
 
-// Patterned series keep their patterns apart in the file; solid ones are all solid.
-TEST(WmfWriter, SeriesPensFollowTheLineStyle) {
-    auto seriesPens = [](const GraphDrawing& drawing) {
+// Patterned series keep their patterns apart in the file, as dashes in their colours; solid
+// ones are one line each.
+TEST(WmfWriter, SeriesDrawTheirPatterns) {
+    auto rhythms = [](const GraphDrawing& drawing) {
         GraphScene graph(drawing, QSizeF(633, 353));
         const ReadMetafile m = readMetafile(chartMetafile(graph.chart()));
-        std::map<std::uint32_t, std::uint16_t> styles; // by colour
-        for (const PlayedPen& pen : m.pens)
-            for (std::uint32_t c : {0xB27200u, 0x005ED5u, 0x739E00u, 0xA779CCu})
-                if (pen.color == c) styles[c] = pen.style;
-        return styles;
+        std::map<std::uint32_t, std::string> byColour;
+        for (std::uint32_t c : {0xB27200u, 0x005ED5u, 0x739E00u, 0xA779CCu})
+            byColour[c] = dashRhythm(m, c);
+        return byColour;
     };
-    const auto shown = seriesPens(workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions()));
-    EXPECT_EQ(shown, (std::map<std::uint32_t, std::uint16_t>{
-                         {0xB27200u, 2}, {0x005ED5u, 1}, {0x739E00u, 0}, {0xA779CCu, 3}}));
-    const auto saved = seriesPens(
-        workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions(), GraphCommand::Save));
-    EXPECT_EQ(saved.at(0xA779CCu), 4); // pattern 5, dash-dot-dot
-    const auto solid = seriesPens(workedDrawing(GraphWindow::SavAndWdrCum));
-    ASSERT_EQ(solid.size(), 4u);
-    for (const auto& [colour, style] : solid)
-        EXPECT_EQ(style, 0) << std::hex << colour;
+    // Series 1 to 4: dotted blue, dashed vermilion, solid green, dash-dot purple.
+    EXPECT_EQ(rhythms(workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions())),
+              (std::map<std::uint32_t, std::string>{{0xB27200u, "SSSSSS"},
+                                                    {0x005ED5u, "LLLLLL"},
+                                                    {0x739E00u, "L"},
+                                                    {0xA779CCu, "LSLSLS"}}));
+    const auto saved =
+        rhythms(workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions(), GraphCommand::Save));
+    EXPECT_EQ(saved.at(0xA779CCu), "LSSLSS"); // pattern 5, dash-dot-dot
+    for (const auto& [colour, rhythm] : rhythms(workedDrawing(GraphWindow::SavAndWdrCum)))
+        EXPECT_EQ(rhythm, "L") << std::hex << colour;
 }
 
 } // namespace

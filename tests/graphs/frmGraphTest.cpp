@@ -604,10 +604,8 @@ private Q_SLOTS:
         const std::uint32_t colorRef = static_cast<std::uint32_t>(purple.red()) |
                                        static_cast<std::uint32_t>(purple.green()) << 8 |
                                        static_cast<std::uint32_t>(purple.blue()) << 16;
-        bool dashDotDot = false;
-        for (const test::PlayedPen& pen : wmf.pens)
-            dashDotDot = dashDotDot || (pen.style == 4 && pen.color == colorRef);
-        QVERIFY2(dashDotDot, "no PS_DASHDOTDOT pen in the fourth series' colour");
+        // Dash, dot, dot: a long piece and two short ones, over and over.
+        QCOMPARE(test::dashRhythm(wmf, colorRef), std::string("LSSLSS"));
 
         // Show draws pattern 4 again.
         click(w, "cmbShowGraph");
