@@ -9,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "ScriptedMessageBoxes.h"
 #include "Services.h"
+#include "ShownOnce.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -84,6 +85,45 @@ private Q_SLOTS:
         boxes.nextAnswer(Answer::No);
         QCOMPARE(guard.question(nullptr, QStringLiteral("after")), Answer::No);
         QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("first"), QStringLiteral("after")}));
+    }
+
+    // A box takes the activation while it stands; when it closes, the window it was shown for
+    // has it again, so the person can type on at once.
+    void theWindowIsActiveAgainAfterItsBox() {
+        OneMessageAtATime guard(boxes);
+        Window w(guard);
+        QVERIFY(QTest::qWaitForWindowActive(&w.widget));
+        boxes.setWhileOpen([](const QString&) {
+            QWidget box;
+            box.show();
+            box.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            box.hide();
+            QTRY_VERIFY(!QApplication::activeWindow());
+        });
+        guard.message(w.a, QStringLiteral("a message"));
+        boxes.setWhileOpen({});
+        QTRY_COMPARE(QApplication::activeWindow(), &w.widget);
+    }
+
+    // A window shown once and then minimised comes back restored, raised and active.
+    void bringingToFrontRestoresAMinimisedWindow() {
+        ShownOnce<QWidget> holder;
+        QWidget* w = holder.show([] {
+            auto* made = new QWidget;
+            made->setAttribute(Qt::WA_DeleteOnClose);
+            return made;
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->showMinimized();
+        QVERIFY(w->isMinimized());
+        holder.bringToFront();
+        QVERIFY(!w->isMinimized());
+        QVERIFY(w->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(holder.getOrMake([] { return static_cast<QWidget*>(nullptr); }), w);
+        w->close();
+        QTRY_VERIFY(!holder.get());
     }
 
     // The program's real boxes: the help viewer's "not found" message, asked for while a box
