@@ -116,17 +116,23 @@ std::optional<FileError> saveFileAtomically(const QString& path, const QByteArra
 }
 
 std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes) {
+    const bool existed = QFileInfo::exists(path);
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return lastError(file, path);
+    // Unbuffered, so that after a failed write no held-back bytes are still on their way to the
+    // file while it is cut back.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return lastError(file, path);
     const qint64 before = file.size();
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() ||
         file.size() != before + bytes.size()) {
         const FileError error = lastError(file, path);
-        // Take back the part that did go in, so the earlier content stands as it was.
+        // Take back the part that did go in, so the file is byte for byte as it was; a file
+        // this append made goes again.
         file.resize(before);
         file.close();
+        if (!existed) QFile::remove(path);
         return error;
     }
     file.close();

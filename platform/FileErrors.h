@@ -39,7 +39,8 @@ QString errorReport(const FileError& error);
 // place. On failure the target is left byte for byte as it was.
 std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes);
 
-// Adds bytes after the file's present content; a missing file is created.
+// Adds bytes after the file's present content; a missing file is created. A failed append
+// puts the file back as it was: cut to its earlier length, or gone when the append made it.
 std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes);
 
 // Reads a whole file.
