@@ -165,6 +165,9 @@ void fileOpen(frmMain& main) {
     CommonDialog& dialog = main.fileDialog();
     dialog.DialogTitle = kOpenTitle;
     dialog.Filter = kFilter;
+    // The dialog starts on the file the estimates belong to, under its real name: the name
+    // typed into an earlier save dialog may lack the extension, and is no file to open.
+    dialog.FileName = QString::fromStdString(ps.CurFile);
     if (dialog.ShowOpen() == DialogResult::Cancelled) {
         ps.Prompt = kCancelled;
         return;

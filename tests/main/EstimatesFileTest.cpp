@@ -531,6 +531,33 @@ private Q_SLOTS:
         QVERIFY(ps.FileName.empty());
     }
 
+    // The open dialog starts on the name of the file the estimates belong to, extension
+    // and all, and on no name when they belong to none.
+    void openDialogStartsOnTheCurrentFile() {
+        auto openStartsOn = [this] {
+            dialogs.nextOpenCancelled();
+            trigger("Open");
+            return dialogs.shown().last().fileName;
+        };
+        dialogs.nextSaveReturns(path("plan1")); // typed without its extension
+        trigger("Save_as");
+        QCOMPARE(ps.CurFile, path("plan1.rpe").toStdString());
+        QCOMPARE(openStartsOn(), path("plan1.rpe"));
+
+        trigger("New");
+        QCOMPARE(openStartsOn(), QString());
+
+        dialogs.nextOpenReturns(path("plan1.rpe"));
+        trigger("Open");
+        QCOMPARE(openStartsOn(), path("plan1.rpe"));
+
+        // Estimates given up unsaved belong to no file any more.
+        set(Box::txtBal, QStringLiteral("5"));
+        messages.nextAnswer(Answer::No);
+        QCOMPARE(openStartsOn(), QString());
+        QVERIFY(messages.texts().size() == 1);
+    }
+
     void openingAMissingFileReportsIt() {
         dialogs.nextOpenReturns(path("nowhere.rpe"));
         trigger("Open");

@@ -388,6 +388,28 @@ private Q_SLOTS:
         QVERIFY(messages.shown().isEmpty());
     }
 
+    // Save and append start on the name of the file last written, as it was written (with
+    // its extension), and on no name after a failure.
+    void dialogsStartOnTheFileWritten() {
+        enterCase(QStringLiteral("report-zero-years"));
+        frmReport* window = runReport("mnuSavingsReport");
+        QVERIFY(window);
+        auto startedOn = [this] { return dialogs.shown().last().fileName; };
+        dialogs.nextSaveReturns(path(QStringLiteral("report")));
+        click(window, "cmbSave");
+        QCOMPARE(startedOn(), QString());
+        dialogs.nextSaveReturns(path(QStringLiteral("log.old")));
+        click(window, "cmbAppend");
+        QCOMPARE(startedOn(), path(QStringLiteral("report.txt")));
+        dialogs.nextSaveReturns(path(QStringLiteral("gone/log")));
+        click(window, "cmbAppend");
+        QCOMPARE(startedOn(), path(QStringLiteral("log.txt")));
+        dialogs.nextSaveCancelled();
+        click(window, "cmbSave");
+        QCOMPARE(startedOn(), QString());
+        QCOMPARE(messages.texts().size(), 1); // the missing folder
+    }
+
     // Save and append write where the chosen name says, cut at its first period.
     void fileNamesFollowTheRule_data() {
         QTest::addColumn<QString>("button");
