@@ -183,9 +183,7 @@ void openEstimatesFile(frmMain& main, const QString& path) {
 
     // The whole file is read and checked before anything on the screen changes, so a damaged
     // or short file never leaves half of one plan mixed into another.
-    QByteArray bytes;
-    if (const auto error = readWholeFile(path, bytes)) return reportFileError(main, *error);
-    auto read = readEstimates(bytes);
+    auto read = readEstimatesFile(path);
     if (const FileError* error = std::get_if<FileError>(&read))
         return reportFileError(main, *error);
     applyEstimates(ps, main.screen(), std::get<Estimates>(read));

@@ -79,8 +79,6 @@ QString errorReport(const FileError& error) {
            QStringLiteral("\n\rError Message:\n\r") + error.description;
 }
 
-namespace {
-
 // The operating system's error behind a failed file operation. Qt keeps the system's words in
 // the device's error string even where errno has been overwritten since, so the words are
 // matched back to their number.
@@ -94,8 +92,6 @@ FileError lastError(const QFileDevice& file, const QString& path) {
     if (err != 0) return fileErrorFromErrno(err, path);
     return fileError(75);
 }
-
-} // namespace
 
 std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes) {
     if (QFileInfo(path).isDir()) return fileError(75);
@@ -136,16 +132,6 @@ std::optional<FileError> appendToFile(const QString& path, const QByteArray& byt
         return error;
     }
     file.close();
-    return std::nullopt;
-}
-
-std::optional<FileError> readWholeFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) return lastError(file, path);
-    errno = 0;
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return lastError(file, path);
     return std::nullopt;
 }
 
