@@ -3,6 +3,7 @@
 // that refuse a damaged file, and the File menu's commands over real files.
 #include "EstimatesFile.h"
 #include "FileCommands.h"
+#include "FileSizeLimit.h"
 #include "StrangeFiles.h"
 #include "WindowTest.h"
 
@@ -13,9 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <limits>
-#include <sys/resource.h>
 
 using namespace nestwise;
 using namespace nestwise::test;
@@ -585,15 +584,11 @@ private Q_SLOTS:
 
         // A disk that fills up during the write: the size limit makes the write fail midway.
         set(Box::txtBal, QStringLiteral("999"));
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small{1024, old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
         dialogs.nextSaveCancelled(); // Save goes on to offer its dialog; nothing is chosen
-        trigger("save");
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            const test::FileSizeLimit disk(1024);
+            trigger("save");
+        }
 
         QCOMPARE(
             messages.texts(),
