@@ -29,12 +29,7 @@ void writeMessage(std::FILE* err, QString text) {
 } // namespace
 
 int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, std::FILE* err) {
-    QByteArray bytes;
-    if (const auto error = readWholeFile(path, bytes)) {
-        writeMessage(err, errorReport(*error));
-        return kUnreadableFile;
-    }
-    auto read = readEstimates(bytes);
+    auto read = readEstimatesFile(path);
     if (const FileError* error = std::get_if<FileError>(&read)) {
         writeMessage(err, errorReport(*error));
         return kUnreadableFile;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExplanationTemplate.h"
 
+#include "FileReading.h"
 #include <QCoreApplication>
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace nestwise {
@@ -31,13 +32,14 @@ TemplateLookup findExplanationTemplate(const QStringList& paths) {
 LoadedTemplate loadExplanationTemplate(const QStringList& paths) {
     const TemplateLookup found = findExplanationTemplate(paths);
     if (!found.message.isEmpty()) return {{}, {}, found.message};
-    QFile file(found.path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray source;
+    if (const auto error = readWholeFile(found.path, kMaxTemplateBytes, source))
         return {found.path,
                 {},
                 QStringLiteral("The explanation template ") + found.path +
-                    QStringLiteral(" could not be read, so no explanation can be shown.")};
-    return {found.path, file.readAll(), {}};
+                    QStringLiteral(" could not be read, so no explanation can be shown.\n\r") +
+                    errorReport(*error)};
+    return {found.path, source, {}};
 }
 
 } // namespace nestwise

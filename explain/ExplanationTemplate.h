@@ -12,6 +12,10 @@
 namespace nestwise {
 
 inline constexpr char kExplanationTemplate[] = "Explanations.rtf";
+// The largest template read: room for a long document of one's own with all its formats (the
+// shipped one is a few kilobytes); a larger file, or anything that is no regular file, is
+// refused before it can fill the memory.
+inline constexpr qint64 kMaxTemplateBytes = qint64{16} << 20;
 
 // The places looked at, in order.
 QStringList explanationTemplatePaths();
@@ -24,7 +28,7 @@ struct TemplateLookup {
 TemplateLookup findExplanationTemplate(const QStringList& paths = explanationTemplatePaths());
 
 // The template's RTF source, or the message naming the file when it is missing or cannot be
-// read.
+// read (then with the error report of why).
 struct LoadedTemplate {
     QString path;
     QByteArray source;

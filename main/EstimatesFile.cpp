@@ -3,11 +3,12 @@
 #include "EngineText.h"
 
 #include "EntryText.h"
+#include "FileReading.h"
 #include "Parsers.h"
+#include "VarianceStep.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QList>
+#include <QBuffer>
+#include <QFile>
 #include <QStringDecoder>
 
 #include <charconv>
@@ -80,7 +81,7 @@ QString numberField(double value) {
     // would overflow. "inf" or "nan" would make a file the reader refuses.
     Q_ASSERT(std::isfinite(value));
     if (value == 0) return QStringLiteral("0"); // no "-0"
-    char buf[400];
+    char buf[kMaxNumberField];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return QString::fromLatin1(buf, res.ptr - buf);
 }
@@ -121,51 +122,81 @@ std::variant<QByteArray, FileError> writeEstimates(const Estimates& e) {
     return out;
 }
 
-std::variant<Estimates, FileError> readEstimates(const QByteArray& bytes) {
-    QList<QByteArray> raw = bytes.split('\n');
-    // The line end after the last field leaves one empty piece behind.
-    if (!raw.isEmpty() && raw.last().isEmpty()) raw.removeLast();
-    if (raw.size() < kEstimatesLines) return fileError(62);
+int estimatesLineLimit(int line) {
+    // The longest line the writer makes of each kind: a number, or a text in quotes whose
+    // every UTF-16 unit may take three bytes (a schedule step is a value field, two blanks and
+    // the years as typed into a box).
+    if (line <= 2 || line >= kFirstBudgetLine) return kMaxNumberField;
+    return 3 * (kMaxEntryText + static_cast<int>(kStepValueField) + 2) + 2;
+}
 
-    auto lineAt = [&raw](int number) {
-        QByteArray l = raw[number - 1];
-        if (l.endsWith('\r')) l.chop(1);
-        return decodeLine(l);
-    };
-    auto number = [&](int n) -> std::optional<double> { return numberValue(lineAt(n)); };
-    auto notANumber = [](int n) {
-        return fileError(13, QStringLiteral("Type mismatch: line %1 holds no number").arg(n));
-    };
-
+std::variant<Estimates, FileError> readEstimates(QIODevice& device) {
     Estimates e;
-    const auto type = number(1);
-    if (!type) return notANumber(1);
-    e.planTypeCode = planTypeIndexForCode(*type) + 1;
-    const auto freq = number(2);
-    if (!freq) return notANumber(2);
-    e.frequencyCode = frequencyCode(frequencyForCode(*freq));
-    int n = 3;
-    for (QString& entry : e.entries) {
-        entry = textField(lineAt(n));
-        // A longer text would be cut by its box, and the cut text saved over the file's.
-        if (entry.size() > kMaxEntryText)
-            return fileError(6, QStringLiteral("Overflow: line %1 holds a text longer than %2 "
-                                               "characters")
-                                    .arg(n)
-                                    .arg(kMaxEntryText));
-        ++n;
-    }
-    for (VarianceList& list : e.lists)
-        for (int cell = 1; cell <= kMaxYears; ++cell)
-            list[static_cast<std::size_t>(cell)] = textField(lineAt(n++)).toStdString();
-    for (BudgetValues* values : {&e.curBudget, &e.retBudget}) {
-        for (int box = 1; box <= kBudgetBoxes; ++box, ++n) {
-            const auto v = number(n);
-            if (!v) return notANumber(n);
-            (*values)[static_cast<std::size_t>(box)] = *v;
+    // The first field that cannot be taken. It is reported only once every line is known to be
+    // there, so that a file that ends early is always reported as such.
+    std::optional<FileError> fault;
+    auto number = [&fault](const QString& line, int n) -> double {
+        const auto v = numberValue(line);
+        if (!v)
+            fault = fileError(13, QStringLiteral("Type mismatch: line %1 holds no number").arg(n));
+        return v.value_or(0);
+    };
+    constexpr int kFirstListLine = 3 + static_cast<int>(std::tuple_size_v<decltype(e.entries)>);
+    for (int n = 1; n <= kEstimatesLines; ++n) {
+        const BoundedLine read = readBoundedLine(device, estimatesLineLimit(n));
+        switch (read.status) {
+        case BoundedLine::Status::Read:
+            break;
+        case BoundedLine::Status::End:
+            return fileError(62);
+        case BoundedLine::Status::TooLong:
+            return fileError(
+                6, QStringLiteral("Overflow: line %1 is longer than a line of an estimates file")
+                       .arg(n));
+        case BoundedLine::Status::Failed:
+            return read.error;
+        }
+        if (fault) continue;
+        const QString line = decodeLine(read.text);
+        if (n == 1) {
+            e.planTypeCode = planTypeIndexForCode(number(line, n)) + 1;
+        } else if (n == 2) {
+            e.frequencyCode = frequencyCode(frequencyForCode(number(line, n)));
+        } else if (n < kFirstListLine) {
+            QString& entry = e.entries[static_cast<std::size_t>(n - 3)];
+            entry = textField(line);
+            // A longer text would be cut by its box, and the cut text saved over the file's.
+            if (entry.size() > kMaxEntryText)
+                fault = fileError(6, QStringLiteral("Overflow: line %1 holds a text longer than "
+                                                    "%2 characters")
+                                         .arg(n)
+                                         .arg(kMaxEntryText));
+        } else if (n < kFirstBudgetLine) {
+            const int index = n - kFirstListLine;
+            e.lists[static_cast<std::size_t>(index / kMaxYears)]
+                   [static_cast<std::size_t>(index % kMaxYears + 1)] =
+                textField(line).toStdString();
+        } else {
+            const int index = n - kFirstBudgetLine;
+            BudgetValues& values = index < kBudgetBoxes ? e.curBudget : e.retBudget;
+            values[static_cast<std::size_t>(index % kBudgetBoxes + 1)] = number(line, n);
         }
     }
+    if (fault) return *fault;
     return e;
+}
+
+std::variant<Estimates, FileError> readEstimates(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readEstimates(buffer);
+}
+
+std::variant<Estimates, FileError> readEstimatesFile(const QString& path) {
+    QFile file;
+    if (const auto error = openForReading(path, file)) return *error;
+    return readEstimates(file);
 }
 
 Estimates captureEstimates(const PlanState& ps, const MainScreenFields& screen) {

@@ -3,8 +3,9 @@
 // type, the deposit frequency, the eleven entry texts, the five schedules and both budget
 // worksheets. No results: they are computed again after reading.
 //
-// Reading and writing work on bytes in memory, so a round trip never touches the disk, and a
-// file is read and checked completely before anything on the screen changes.
+// Reading and writing work on bytes in memory (or, for reading, on any device), so a round trip
+// never touches the disk, and a file is read and checked completely before anything on the
+// screen changes.
 #pragma once
 
 #include "FileErrors.h"
@@ -17,6 +18,8 @@
 #include <array>
 #include <variant>
 
+class QIODevice;
+
 namespace nestwise {
 
 inline constexpr int kEstimatesLines = 584;
@@ -25,6 +28,9 @@ inline constexpr int kFirstBudgetLine = 509;
 // The most characters an entry box of the main screen holds (Qt's line-edit maximum); a file
 // whose entry text is longer is refused rather than cut.
 inline constexpr int kMaxEntryText = 32767;
+// The most characters of a number field: a double in plain decimal notation, the smallest and
+// the largest included.
+inline constexpr int kMaxNumberField = 400;
 
 // The contents of one estimates file.
 struct Estimates {
@@ -57,9 +63,19 @@ QString numberField(double value);
 // number the reader could take back, so the file is refused with an overflow error instead.
 std::variant<QByteArray, FileError> writeEstimates(const Estimates& estimates);
 
-// Reads a whole file. A file that ends early, or a number field that holds no number, gives
-// the error and no estimates. Lines that are not valid UTF-8 are read as Windows-1252.
+// The most bytes line `line` (1 to 584) of an estimates file may hold, without its line end:
+// the longest line of its kind that the writer makes.
+int estimatesLineLimit(int line);
+
+// Reads an estimates file a line at a time and stops after the last field; nothing after it
+// is read. A file that ends early, a line longer than its limit, or a number field that holds
+// no number gives the error and no estimates. Lines that are not valid UTF-8 are read as
+// Windows-1252.
+std::variant<Estimates, FileError> readEstimates(QIODevice& device);
 std::variant<Estimates, FileError> readEstimates(const QByteArray& bytes);
+
+// Opens the file (only a regular file: see openForReading) and reads it.
+std::variant<Estimates, FileError> readEstimatesFile(const QString& path);
 
 // What the main screen and the plan state hold now.
 Estimates captureEstimates(const PlanState& ps, const MainScreenFields& screen);

@@ -165,6 +165,9 @@ void fileOpen(frmMain& main) {
     CommonDialog& dialog = main.fileDialog();
     dialog.DialogTitle = kOpenTitle;
     dialog.Filter = kFilter;
+    // The dialog starts on the file the estimates belong to, under its real name: the name
+    // typed into an earlier save dialog may lack the extension, and is no file to open.
+    dialog.FileName = QString::fromStdString(ps.CurFile);
     if (dialog.ShowOpen() == DialogResult::Cancelled) {
         ps.Prompt = kCancelled;
         return;
@@ -180,9 +183,7 @@ void openEstimatesFile(frmMain& main, const QString& path) {
 
     // The whole file is read and checked before anything on the screen changes, so a damaged
     // or short file never leaves half of one plan mixed into another.
-    QByteArray bytes;
-    if (const auto error = readWholeFile(path, bytes)) return reportFileError(main, *error);
-    auto read = readEstimates(bytes);
+    auto read = readEstimatesFile(path);
     if (const FileError* error = std::get_if<FileError>(&read))
         return reportFileError(main, *error);
     applyEstimates(ps, main.screen(), std::get<Estimates>(read));

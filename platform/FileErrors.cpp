@@ -79,8 +79,6 @@ QString errorReport(const FileError& error) {
            QStringLiteral("\n\rError Message:\n\r") + error.description;
 }
 
-namespace {
-
 // The operating system's error behind a failed file operation. Qt keeps the system's words in
 // the device's error string even where errno has been overwritten since, so the words are
 // matched back to their number.
@@ -94,8 +92,6 @@ FileError lastError(const QFileDevice& file, const QString& path) {
     if (err != 0) return fileErrorFromErrno(err, path);
     return fileError(75);
 }
-
-} // namespace
 
 std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes) {
     if (QFileInfo(path).isDir()) return fileError(75);
@@ -116,30 +112,26 @@ std::optional<FileError> saveFileAtomically(const QString& path, const QByteArra
 }
 
 std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes) {
+    const bool existed = QFileInfo::exists(path);
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return lastError(file, path);
+    // Unbuffered, so that after a failed write no held-back bytes are still on their way to the
+    // file while it is cut back.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return lastError(file, path);
     const qint64 before = file.size();
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() ||
         file.size() != before + bytes.size()) {
         const FileError error = lastError(file, path);
-        // Take back the part that did go in, so the earlier content stands as it was.
+        // Take back the part that did go in, so the file is byte for byte as it was; a file
+        // this append made goes again.
         file.resize(before);
         file.close();
+        if (!existed) QFile::remove(path);
         return error;
     }
     file.close();
-    return std::nullopt;
-}
-
-std::optional<FileError> readWholeFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) return lastError(file, path);
-    errno = 0;
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return lastError(file, path);
     return std::nullopt;
 }
 

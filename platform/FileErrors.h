@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File errors as the program reports them, and the thin layer that touches the disk for every
-// command that writes or reads a file of its own. A write replaces its target only once the
+// command that writes a file of its own. A write replaces its target only once the
 // whole file is written, so a failed save never destroys the previous file; an append never
 // damages what the file already holds.
 #pragma once
@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+
+class QFileDevice;
 
 namespace nestwise {
 
@@ -31,6 +33,9 @@ FileError fileError(int number, const QString& description);
 // The operating system's error of a failed file operation on path, as a classic error.
 FileError fileErrorFromErrno(int err, const QString& path);
 
+// The error behind a failed operation on file, at path, as a classic error.
+FileError lastError(const QFileDevice& file, const QString& path);
+
 // "Error number  53 was encountered." LF CR "Error Message:" LF CR "File not found": the
 // number with the blank a positive number is shown with, so two blanks stand before it.
 QString errorReport(const FileError& error);
@@ -39,10 +44,10 @@ QString errorReport(const FileError& error);
 // place. On failure the target is left byte for byte as it was.
 std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes);
 
-// Adds bytes after the file's present content; a missing file is created.
+// Adds bytes after the file's present content; a missing file is created. A failed append
+// puts the file back as it was: cut to its earlier length, or gone when the append made it.
 std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes);
 
-// Reads a whole file.
-std::optional<FileError> readWholeFile(const QString& path, QByteArray& bytes);
+// Reading a file in: FileReading.h.
 
 } // namespace nestwise

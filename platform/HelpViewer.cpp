@@ -2,11 +2,11 @@
 #include "HelpViewer.h"
 
 #include "ContextHelp.h"
+#include "FileReading.h"
 #include "Services.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -20,6 +20,29 @@
 #include <QWidget>
 
 namespace nestwise {
+
+namespace {
+
+// The largest help file, or file it links to, that is shown: many times the program's own help.
+constexpr qint64 kMaxHelpBytes = qint64{16} << 20;
+
+// Every local file the browser shows (the help file and whatever it links to) is taken in by
+// the program's bounded reading, so that no file, however large or strange, can flood the
+// memory or stop the window. Anything else is the browser's own affair.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (!url.isLocalFile()) return QTextBrowser::loadResource(type, name);
+        QByteArray bytes;
+        if (readWholeFile(url.toLocalFile(), kMaxHelpBytes, bytes)) return {};
+        return bytes;
+    }
+};
+
+} // namespace
 
 HelpViewer::HelpViewer(MessageBoxes& messages) : m_messages(messages) {}
 
@@ -81,7 +104,7 @@ void HelpViewer::build() {
     bar->addWidget(m_findResult);
     layout->addLayout(bar);
 
-    m_browser = new QTextBrowser(m_window);
+    m_browser = new HelpBrowser(m_window);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setAccessibleName(QStringLiteral("Help text"));
     m_browser->setOpenLinks(true);
@@ -133,6 +156,16 @@ void HelpViewer::show(const QString& helpFile, int command, int context) {
         m_messages.message(nullptr,
                            QStringLiteral("The help file ") + helpFile +
                                QStringLiteral(" could not be found, so no help can be shown."));
+        return;
+    }
+    // Read once before the window shows, so that a file that cannot be shown says why
+    // instead of leaving an empty window.
+    QByteArray bytes;
+    if (const auto error = readWholeFile(path, kMaxHelpBytes, bytes)) {
+        m_messages.message(nullptr, QStringLiteral("The help file ") + helpFile +
+                                        QStringLiteral(" could not be read, so no help can be "
+                                                       "shown.\n\r") +
+                                        errorReport(*error));
         return;
     }
     if (!m_window) build();

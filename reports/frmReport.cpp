@@ -170,6 +170,9 @@ void frmReport::writeFile(bool append) {
     // what the file held untouched whatever happens.
     const std::optional<FileError> error =
         append ? appendToFile(path, text) : saveFileAtomically(path, text);
+    // The next save or append starts on the file written, under the name it really has;
+    // after a failure it offers no name.
+    m_dialog->FileName = error ? QString() : path;
     if (error) reportFileError(m_ps, m_services.messages, this, *error);
 }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reports and the ledger from the command line, through the real executable with no display
 // and no platform named: its standard output against the golden folders byte for byte, and
-// the exit statuses and messages of a file that cannot be read and of a plan that fails a check.
+// the exit statuses and messages of a file that cannot be read (a device and a pipe among them)
+// and of a plan that fails a check.
 #include "Parsers.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -132,6 +134,24 @@ TEST(CommandLineFailures, AFileThatCannotBeReadGivesItsErrorReportAndStatus2) {
     const Outcome r = run("--report withdrawal " + quoted(shortFile));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Error number  62 was encountered.\nError Message:\nInput past end of file\n");
+}
+
+// A device never ends and a pipe may never deliver: both are refused unread, with the error
+// report, rather than filling the memory or waiting for ever.
+TEST(CommandLineFailures, ADeviceOrAPipeIsRefusedWithStatus2) {
+    const fs::path pipe = fs::path(testing::TempDir()) / "nestwise-pipe.rpe";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<fs::path, const char*> cases[] = {{"/dev/zero", "a device"}, {pipe, "a pipe"}};
+    for (const auto& [path, what] : cases) {
+        const Outcome r = run("--report savings " + quoted(path));
+        EXPECT_EQ(r.status, 2) << path;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("Error number  75 was encountered.\nError Message:\n"
+                                     "Path/File access error: the name is ") +
+                             what + ", not a file\n");
+    }
+    fs::remove(pipe);
 }
 
 TEST(CommandLineFailures, APlanThatFailsACheckGivesItsMessageAndStatus3) {

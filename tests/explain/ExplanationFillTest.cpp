@@ -13,10 +13,12 @@
 #include "ReportEntries.h"
 #include "ReportLines.h"
 #include "RtfReader.h"
+#include "StrangeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -439,6 +441,31 @@ TEST(TemplateLookup, AMissingTemplateIsNamed) {
     EXPECT_TRUE(loaded.source.isEmpty());
     EXPECT_EQ(loaded.message, "The explanation template Explanations.rtf could not be found, so "
                               "no explanation can be shown.");
+}
+
+// A template that is no regular file is passed over, and one larger than any template is
+// refused unread with the reason: the window neither waits on a pipe nor fills the memory.
+TEST(TemplateLookup, StrangeTemplatesAreRefusedUnread) {
+    QTemporaryDir dir;
+    const QList<test::StrangeFile> files = test::makeStrangeFiles(dir.path(), ".rtf");
+    ASSERT_FALSE(files.isEmpty());
+    const QString notFound = QStringLiteral("The explanation template Explanations.rtf could not "
+                                            "be found, so no explanation can be shown.");
+    const QString tooLarge =
+        QStringLiteral(" could not be read, so no explanation can be shown.\n\rError number  6 "
+                       "was encountered.\n\rError Message:\n\rOverflow: the file is larger "
+                       "than 16 MB, more than the program reads");
+    for (const test::StrangeFile& file : files) {
+        const bool regular = QFileInfo(file.path).isFile();
+        const long peakBefore = test::peakMemoryMegabytes();
+        const LoadedTemplate loaded = loadExplanationTemplate({file.path});
+        EXPECT_LT(test::peakMemoryMegabytes() - peakBefore, 32) << file.what;
+        EXPECT_TRUE(loaded.source.isEmpty()) << file.what;
+        EXPECT_EQ(loaded.message,
+                  regular ? QStringLiteral("The explanation template ") + file.path + tooLarge
+                          : notFound)
+            << file.what;
+    }
 }
 
 TEST(TemplateLookup, CurrentFolderThenBesideTheProgramThenTheBuild) {

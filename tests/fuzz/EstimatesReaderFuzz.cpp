@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The estimates-file reader on any bytes: it gives only the documented errors (a file that ends
-// early, a number field that holds no number), and what it reads is what the writer writes and
-// the reader reads again: read, write, read gives the first reading.
+// The estimates-file reader on any bytes: it gives only the documented errors (a line longer
+// than its limit, a file that ends early, a number field that holds no number), and what it reads
+// is what the writer writes and the reader reads again: read, write, read gives the first reading.
 #include "EntryText.h"
 #include "EstimatesFile.h"
 #include "FuzzSupport.h"
 
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace nestwise;
@@ -39,8 +40,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QList<QByteArray> lines = bytes.split('\n');
     if (lines.last().isEmpty()) lines.removeLast();
     const bool complete = lines.size() >= kEstimatesLines;
+    // The first line longer than its limit, which stops the reading there.
+    int tooLong = 0;
+    for (int n = 1; n <= std::min<int>(kEstimatesLines, lines.size()) && !tooLong; ++n) {
+        QByteArray line = lines[n - 1];
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.size() > estimatesLineLimit(n)) tooLong = n;
+    }
 
     if (const FileError* error = std::get_if<FileError>(&read)) {
+        if (tooLong) {
+            FUZZ_CHECK(error->number == 6 &&
+                           error->description ==
+                               QStringLiteral(
+                                   "Overflow: line %1 is longer than a line of an estimates file")
+                                   .arg(tooLong),
+                       describe(*error));
+            return 0;
+        }
         if (!complete) {
             FUZZ_CHECK(error->number == 62, describe(*error));
             return 0;
@@ -57,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(named, describe(*error));
         return 0;
     }
-    FUZZ_CHECK(complete, "a short file was read");
+    FUZZ_CHECK(complete && !tooLong, "a short file or a line too long was read");
     const Estimates& first = std::get<Estimates>(read);
     FUZZ_CHECK(first.planTypeCode >= 1 && first.planTypeCode <= 3, "plan type code");
     FUZZ_CHECK(first.frequencyCode >= 1 && first.frequencyCode <= 6, "frequency code");

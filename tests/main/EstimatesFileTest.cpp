@@ -3,6 +3,8 @@
 // that refuse a damaged file, and the File menu's commands over real files.
 #include "EstimatesFile.h"
 #include "FileCommands.h"
+#include "FileSizeLimit.h"
+#include "StrangeFiles.h"
 #include "WindowTest.h"
 
 #include "EngineText.h"
@@ -10,10 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <limits>
-#include <sys/resource.h>
 
 using namespace nestwise;
 using namespace nestwise::test;
@@ -265,6 +266,19 @@ private Q_SLOTS:
             << QStringLiteral("Overflow: line 7 holds a text longer than 32767 characters");
         QTest::newRow("entry text as long as its box")
             << 584 << 7 << QByteArray('"' + QByteArray(32767, '7') + "\"\r") << 0 << QString();
+        // No line may be longer than the longest the writer makes of its kind: so much of it
+        // and no more is read.
+        QTest::newRow("number longer than any written")
+            << 584 << 520 << QByteArray(401, '1') << 6
+            << QStringLiteral("Overflow: line 520 is longer than a line of an estimates file");
+        QTest::newRow("number as long as any written")
+            << 584 << 520 << "0." + QByteArray(397, '0') + '5' << 0 << QString();
+        QTest::newRow("text longer than any written")
+            << 584 << 100 << QByteArray(estimatesLineLimit(100) + 1, '"') << 6
+            << QStringLiteral("Overflow: line 100 is longer than a line of an estimates file");
+        QTest::newRow("a long line in a short file")
+            << 300 << 2 << QByteArray(401, '1') << 6
+            << QStringLiteral("Overflow: line 2 is longer than a line of an estimates file");
     }
     void damagedFilesAreRefused() {
         QFETCH(int, keepLines);
@@ -277,12 +291,93 @@ private Q_SLOTS:
         auto read = readEstimates(keepLines ? lines(l) : QByteArray());
         if (number == 0) {
             QVERIFY(std::holds_alternative<Estimates>(read));
-            QCOMPARE(std::get<Estimates>(read).entries[4].size(), 32767);
+            if (badLine == 7) QCOMPARE(std::get<Estimates>(read).entries[4].size(), 32767);
             return;
         }
         QVERIFY(std::holds_alternative<FileError>(read));
         QCOMPARE(std::get<FileError>(read).number, number);
         QTEST(std::get<FileError>(read).description, "description");
+    }
+
+    // The longest texts the boxes and the schedule forms can hold, in letters that take three
+    // bytes each, are within the reader's limits.
+    void longestLinesTheWriterMakesReadBack() {
+        Estimates plan = fullPlan();
+        const QString longest(kMaxEntryText, QChar(0x20ac));
+        for (QString& entry : plan.entries)
+            entry = longest;
+        for (VarianceList& list : plan.lists)
+            list[99] = (QString(15, QChar(0x20ac)) + QStringLiteral("  ") + longest).toStdString();
+        const QByteArray bytes = written(plan);
+        auto read = readEstimates(bytes);
+        QVERIFY(std::holds_alternative<Estimates>(read));
+        QVERIFY(std::get<Estimates>(read) == plan);
+    }
+
+    // File > Open of a device, a pipe nobody writes to, a huge file or one of nothing but line
+    // feeds: each is refused with the error report, at once and without filling the memory,
+    // and the plan on the screen stays as it was.
+    void strangeFilesAreRefusedAndThePlanStays_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        const QString report = QStringLiteral("Error number %1 was encountered.\n\rError "
+                                              "Message:\n\r%2");
+        const QString notAFile =
+            report.arg(QStringLiteral(" 75"),
+                       QStringLiteral("Path/File access error: the name is %1, not a file"));
+        QTest::newRow("device") << "device" << notAFile.arg(QLatin1String("a device"));
+        QTest::newRow("pipe") << "pipe" << notAFile.arg(QLatin1String("a pipe"));
+        QTest::newRow("1 GB sparse file")
+            << "1 GB sparse file"
+            << report.arg(
+                   QStringLiteral(" 6"),
+                   QStringLiteral("Overflow: line 1 is longer than a line of an estimates file"));
+        QTest::newRow("20 MB of line feeds")
+            << "20 MB of line feeds"
+            << report.arg(QStringLiteral(" 13"),
+                          QStringLiteral("Type mismatch: line 1 holds no number"));
+    }
+    void strangeFilesAreRefusedAndThePlanStays() {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        const QList<test::StrangeFile> files =
+            test::makeStrangeFiles(dir->path(), QStringLiteral(".rpe"));
+        QVERIFY(!files.isEmpty());
+        const auto it = std::find_if(files.begin(), files.end(), [&](const test::StrangeFile& f) {
+            return what == QLatin1String(f.what);
+        });
+        QVERIFY(it != files.end());
+        set(Box::txtBal, QStringLiteral("777"));
+        ps.CurFile = path("mine.rpe").toStdString();
+        const Estimates before = captureEstimates(ps, main->screen());
+        const long peakBefore = test::peakMemoryMegabytes();
+        messages.nextAnswer(Answer::No);
+        dialogs.nextOpenReturns(it->path);
+        trigger("Open");
+        QVERIFY(test::peakMemoryMegabytes() - peakBefore < 32);
+        QCOMPARE(messages.texts(),
+                 (QStringList{QStringLiteral("All current entries will be destroyed.\n\rDo you "
+                                             "want to save them to a file?"),
+                              message}));
+        QVERIFY(captureEstimates(ps, main->screen()) == before);
+        QVERIFY(ps.EstChanged);
+        QVERIFY(ps.FileName.empty());
+    }
+
+    // Nothing after the last field is read: a complete file with a huge tail opens at once.
+    void aCompleteFileWithAHugeTailOpens() {
+        QFile file(path("tail.rpe"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(written(fullPlan())) > 0);
+        QVERIFY(file.resize(qint64{1} << 30));
+        file.close();
+        const long peakBefore = test::peakMemoryMegabytes();
+        dialogs.nextOpenReturns(path("tail.rpe"));
+        trigger("Open");
+        QVERIFY(test::peakMemoryMegabytes() - peakBefore < 32);
+        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(captureEstimates(ps, main->screen()).lists == fullPlan().lists);
+        QCOMPARE(ps.CurFile, path("tail.rpe").toStdString());
     }
 
     void saveAndOpenBringThePlanBack() {
@@ -489,15 +584,11 @@ private Q_SLOTS:
 
         // A disk that fills up during the write: the size limit makes the write fail midway.
         set(Box::txtBal, QStringLiteral("999"));
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small{1024, old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
         dialogs.nextSaveCancelled(); // Save goes on to offer its dialog; nothing is chosen
-        trigger("save");
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            const test::FileSizeLimit disk(1024);
+            trigger("save");
+        }
 
         QCOMPARE(
             messages.texts(),
@@ -529,6 +620,33 @@ private Q_SLOTS:
         QVERIFY(captureEstimates(ps, main->screen()) == before);
         QVERIFY(!ps.EstChanged);
         QVERIFY(ps.FileName.empty());
+    }
+
+    // The open dialog starts on the name of the file the estimates belong to, extension
+    // and all, and on no name when they belong to none.
+    void openDialogStartsOnTheCurrentFile() {
+        auto openStartsOn = [this] {
+            dialogs.nextOpenCancelled();
+            trigger("Open");
+            return dialogs.shown().last().fileName;
+        };
+        dialogs.nextSaveReturns(path("plan1")); // typed without its extension
+        trigger("Save_as");
+        QCOMPARE(ps.CurFile, path("plan1.rpe").toStdString());
+        QCOMPARE(openStartsOn(), path("plan1.rpe"));
+
+        trigger("New");
+        QCOMPARE(openStartsOn(), QString());
+
+        dialogs.nextOpenReturns(path("plan1.rpe"));
+        trigger("Open");
+        QCOMPARE(openStartsOn(), path("plan1.rpe"));
+
+        // Estimates given up unsaved belong to no file any more.
+        set(Box::txtBal, QStringLiteral("5"));
+        messages.nextAnswer(Answer::No);
+        QCOMPARE(openStartsOn(), QString());
+        QVERIFY(messages.texts().size() == 1);
     }
 
     void openingAMissingFileReportsIt() {

@@ -7,6 +7,7 @@
 #include "MainPrintout.h"
 #include "Messages.h"
 #include "PdfPrintSurface.h"
+#include "StrangeFiles.h"
 #include "WindowTest.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 using namespace nestwise;
@@ -214,6 +216,35 @@ private Q_SLOTS:
                      qPrintable(QString::number(context)));
         QVERIFY(html.contains(QStringLiteral("<a name=\"index\">")));
         QVERIFY(messages.texts().size() == 1);
+    }
+
+    // A help file larger than any help is refused unread with the reason, and a pipe of the
+    // help file's name is passed over: the viewer neither fills the memory nor waits.
+    void helpViewerRefusesStrangeFiles() {
+        QTemporaryDir dir;
+        const QList<test::StrangeFile> files =
+            test::makeStrangeFiles(dir.path(), QStringLiteral(".Hlp"));
+        QVERIFY(!files.isEmpty());
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        ScriptedMessageBoxes messages;
+        HelpViewer viewer(messages);
+        const long peakBefore = test::peakMemoryMegabytes();
+        for (const char* name : {"huge.Hlp", "feeds.Hlp", "pipe.Hlp"})
+            viewer.show(QString::fromLatin1(name), kHelpIndex, 0);
+        const long grown = test::peakMemoryMegabytes() - peakBefore;
+        QVERIFY(QDir::setCurrent(home));
+        QVERIFY(grown < 32);
+        const QString tooLarge = QStringLiteral(
+            "The help file %1 could not be read, so no help can be shown.\n\rError number  6 was "
+            "encountered.\n\rError Message:\n\rOverflow: the file is larger than 16 MB, more "
+            "than the program reads");
+        QCOMPARE(messages.texts(),
+                 (QStringList{tooLarge.arg(QLatin1String("huge.Hlp")),
+                              tooLarge.arg(QLatin1String("feeds.Hlp")),
+                              QStringLiteral("The help file pipe.Hlp could not be found, so no "
+                                             "help can be shown.")}));
+        QVERIFY(!viewer.window());
     }
 
     // The viewer works like a small browser: the topics shown are its history, Contents goes

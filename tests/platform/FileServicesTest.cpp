@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The chosen-file-name rule, the error report, and the thin layer that writes files: a save
-// replaces its target whole or not at all, an append adds and never damages.
+// The chosen-file-name rule, the error report, and the thin layer that touches files: a save
+// replaces its target whole or not at all, an append adds and never damages, and a read takes
+// in only a regular file and only up to its limit.
 #include "FileErrors.h"
 #include "FileNames.h"
+#include "FileReading.h"
 #include "PlatformTests.h"
+#include "StrangeFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 
 using namespace nestwise;
@@ -139,9 +144,83 @@ private Q_SLOTS:
         QVERIFY(onAFolder);
         QCOMPARE(onAFolder->number, 75);
         QByteArray bytes;
-        const auto missing = readWholeFile(dir.filePath(QStringLiteral("none.rpe")), bytes);
+        const auto missing =
+            readWholeFile(dir.filePath(QStringLiteral("none.rpe")), 1 << 20, bytes);
         QVERIFY(missing);
         QCOMPARE(missing->number, 53);
+    }
+
+    // Only a regular file is read, and only up to its limit: anything else is refused before
+    // a byte of it is taken in, and nothing waits on a pipe.
+    void strangeFilesAreRefusedUnread_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        const QString notAFile =
+            QStringLiteral("Path/File access error: the name is %1, not a file");
+        const QString tooLarge =
+            QStringLiteral("Overflow: the file is larger than 1 MB, more than the program reads");
+        QTest::newRow("device") << "device" << 75 << notAFile.arg(QLatin1String("a device"));
+        QTest::newRow("pipe") << "pipe" << 75 << notAFile.arg(QLatin1String("a pipe"));
+        QTest::newRow("folder") << "folder" << 75 << notAFile.arg(QLatin1String("a folder"));
+        QTest::newRow("1 GB sparse file") << "1 GB sparse file" << 6 << tooLarge;
+        QTest::newRow("20 MB of line feeds") << "20 MB of line feeds" << 6 << tooLarge;
+    }
+    void strangeFilesAreRefusedUnread() {
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        QList<test::StrangeFile> files = test::makeStrangeFiles(dir.path(), QStringLiteral(".x"));
+        QVERIFY(!files.isEmpty());
+        files.append({"folder", dir.path()});
+        const auto it = std::find_if(files.begin(), files.end(), [&](const test::StrangeFile& f) {
+            return what == QLatin1String(f.what);
+        });
+        QVERIFY(it != files.end());
+        const long peakBefore = test::peakMemoryMegabytes();
+        QByteArray bytes;
+        const auto error = readWholeFile(it->path, 1 << 20, bytes);
+        QVERIFY(error);
+        QTEST(error->number, "number");
+        QTEST(error->description, "description");
+        QVERIFY(bytes.isEmpty());
+        QVERIFY(test::peakMemoryMegabytes() - peakBefore < 32);
+        QFile file;
+        QCOMPARE(!openForReading(it->path, file), error->number == 6);
+    }
+
+    // A file of lines is read a line at a time, each line only up to its limit.
+    void linesAreReadUpToTheirLimit_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("lines"); // "!" for a line too long, "." for the end
+        QTest::newRow("line ends of both kinds")
+            << QByteArray("ab\r\ncd\n\nef") << QStringList{"ab", "cd", "", "ef", "."};
+        QTest::newRow("exactly the limit")
+            << QByteArray("abcd\r\nabcd\nabcd") << QStringList{"abcd", "abcd", "abcd", "."};
+        QTest::newRow("one over the limit") << QByteArray("abcde\r\n") << QStringList{"!"};
+        QTest::newRow("one over at the end") << QByteArray("ab\nabcde") << QStringList{"ab", "!"};
+        QTest::newRow("a carriage return inside stays")
+            << QByteArray("a\rb\nc\r") << QStringList{"a\rb", "c", "."};
+        QTest::newRow("no line ends at all") << QByteArray(100000, 'x') << QStringList{"!"};
+        QTest::newRow("nothing") << QByteArray() << QStringList{"."};
+    }
+    void linesAreReadUpToTheirLimit() {
+        QFETCH(QByteArray, input);
+        QBuffer buffer(&input);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QStringList read;
+        for (;;) {
+            const qint64 from = buffer.pos();
+            const BoundedLine line = readBoundedLine(buffer, 4);
+            if (line.status == BoundedLine::Status::Read) {
+                read << QString::fromLatin1(line.text);
+                continue;
+            }
+            read << (line.status == BoundedLine::Status::End ? "." : "!");
+            // Of a line too long, no more than the limit and a line end is taken.
+            QVERIFY(line.status != BoundedLine::Status::TooLong || buffer.pos() - from <= 4 + 2);
+            break;
+        }
+        QTEST(read, "lines");
     }
 };
 

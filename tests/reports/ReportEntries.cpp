@@ -16,12 +16,7 @@ std::string describe(const std::string& path, const FileError& failed) {
 } // namespace
 
 Estimates readCaseEstimates(const std::string& path, std::string& error) {
-    QByteArray bytes;
-    if (const auto failed = readWholeFile(QString::fromStdString(path), bytes)) {
-        error = describe(path, *failed);
-        return {};
-    }
-    auto read = readEstimates(bytes);
+    auto read = readEstimatesFile(QString::fromStdString(path));
     if (const FileError* failed = std::get_if<FileError>(&read)) {
         error = describe(path, *failed);
         return {};

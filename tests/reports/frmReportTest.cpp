@@ -6,6 +6,7 @@
 #include "ContextHelp.h"
 #include "EngineText.h"
 #include "FileErrors.h"
+#include "FileSizeLimit.h"
 #include "Messages.h"
 #include "NamelessSaveDialog.h"
 #include "PdfPrintSurface.h"
@@ -387,6 +388,28 @@ private Q_SLOTS:
         QVERIFY(messages.shown().isEmpty());
     }
 
+    // Save and append start on the name of the file last written, as it was written (with
+    // its extension), and on no name after a failure.
+    void dialogsStartOnTheFileWritten() {
+        enterCase(QStringLiteral("report-zero-years"));
+        frmReport* window = runReport("mnuSavingsReport");
+        QVERIFY(window);
+        auto startedOn = [this] { return dialogs.shown().last().fileName; };
+        dialogs.nextSaveReturns(path(QStringLiteral("report")));
+        click(window, "cmbSave");
+        QCOMPARE(startedOn(), QString());
+        dialogs.nextSaveReturns(path(QStringLiteral("log.old")));
+        click(window, "cmbAppend");
+        QCOMPARE(startedOn(), path(QStringLiteral("report.txt")));
+        dialogs.nextSaveReturns(path(QStringLiteral("gone/log")));
+        click(window, "cmbAppend");
+        QCOMPARE(startedOn(), path(QStringLiteral("log.txt")));
+        dialogs.nextSaveCancelled();
+        click(window, "cmbSave");
+        QCOMPARE(startedOn(), QString());
+        QCOMPARE(messages.texts().size(), 1); // the missing folder
+    }
+
     // Save and append write where the chosen name says, cut at its first period.
     void fileNamesFollowTheRule_data() {
         QTest::addColumn<QString>("button");
@@ -486,6 +509,36 @@ private Q_SLOTS:
         QCOMPARE(window->items(), before);
         QVERIFY(QFileInfo(path(QStringLiteral("taken.txt"))).isDir());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("gone"))));
+    }
+
+    // An append that fails midway, on a disk that fills up, takes back what it wrote: the file
+    // it added to is byte for byte as before, and a file it made is gone again.
+    void failedAppendLeavesNoTrace_data() {
+        QTest::addColumn<QByteArray>("before"); // empty: no file there yet
+        QTest::newRow("existing file") << QByteArray("My notes\r\nabout the plan\r\n");
+        QTest::newRow("new file") << QByteArray();
+    }
+    void failedAppendLeavesNoTrace() {
+        QFETCH(QByteArray, before);
+        const QString target = path(QStringLiteral("notes.txt"));
+        if (!before.isEmpty()) QVERIFY(writeFile(target, before));
+        enterCase(QStringLiteral("report-worked-plan"));
+        frmReport* window = runReport("mnuWithdrawalReport");
+        QVERIFY(window);
+        QVERIFY(reportFileText(window->items()).size() > 2048);
+        dialogs.nextSaveReturns(path(QStringLiteral("notes")));
+        {
+            const test::FileSizeLimit disk(before.size() + 1024);
+            click(window, "cmbAppend");
+        }
+        const QString full =
+            QStringLiteral("Error number  61 was encountered.\n\rError Message:\n\rDisk full");
+        QCOMPARE(messages.texts(), QStringList{full});
+        QCOMPARE(qs(ps.Prompt), full);
+        if (before.isEmpty())
+            QVERIFY(QDir(folder->path()).isEmpty());
+        else
+            QCOMPARE(readFile(target), before);
     }
 
     // A dialog that hands back no name, without a cancel, writes nothing and says so.

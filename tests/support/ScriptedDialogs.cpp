@@ -107,6 +107,7 @@ ShownDialog ScriptedCommonDialog::describe(DialogKind kind) const {
     shown.flags = Flags;
     shown.copies = Copies;
     shown.cancelError = CancelError;
+    shown.fileName = FileName;
     if (m_owner) shown.ownerName = m_owner->objectName();
     return shown;
 }

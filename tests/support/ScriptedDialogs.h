@@ -33,6 +33,7 @@ struct ShownDialog {
     int flags = 0;
     int copies = 1;
     bool cancelError = false;
+    QString fileName;  // the name a save or open dialog starts on
     QString ownerName; // objectName of the owner window, empty without one
 };
 

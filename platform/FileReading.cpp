@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileReading.h"
+
+#include <QIODevice>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nestwise {
+
+namespace {
+
+// What a name that is no regular file really names, in the error a person sees.
+FileError notAFile(mode_t mode) {
+    const char* what = "something other than a file";
+    if (S_ISDIR(mode))
+        what = "a folder";
+    else if (S_ISCHR(mode) || S_ISBLK(mode))
+        what = "a device";
+    else if (S_ISFIFO(mode))
+        what = "a pipe";
+    else if (S_ISSOCK(mode))
+        what = "a socket";
+    return fileError(75, QStringLiteral("Path/File access error: the name is %1, not a file")
+                             .arg(QLatin1String(what)));
+}
+
+} // namespace
+
+std::optional<FileError> openForReading(const QString& path, QFile& file) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    // Looked at before it is opened, so that no device is ever opened: opening some does
+    // something by itself.
+    if (::stat(native.constData(), &st) != 0) return fileErrorFromErrno(errno, path);
+    if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+    // Opened without waiting, in case the name was given to a pipe in the meantime; what was
+    // opened is looked at again.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fileErrorFromErrno(errno, path);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const FileError error = notAFile(st.st_mode);
+        ::close(fd);
+        return error;
+    }
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fileError(75);
+    }
+    return std::nullopt;
+}
+
+std::optional<FileError> readWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
+    QFile file;
+    if (const auto error = openForReading(path, file)) return error;
+    errno = 0;
+    // One byte more than allowed tells a file that is too large, even one that grew since.
+    bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) return lastError(file, path);
+    if (bytes.size() > maxBytes) {
+        bytes.clear();
+        const qint64 megabytes = (maxBytes + (1 << 20) - 1) >> 20;
+        return fileError(6, QStringLiteral("Overflow: the file is larger than %1 MB, more than "
+                                           "the program reads")
+                                .arg(megabytes));
+    }
+    return std::nullopt;
+}
+
+BoundedLine readBoundedLine(QIODevice& device, qint64 maxBytes) {
+    BoundedLine line;
+    if (device.atEnd()) return line;
+    // Room for the line, its carriage return and line feed, and the zero that readLine adds:
+    // a line that fills it without ending is too long.
+    line.text.resize(maxBytes + 3);
+    errno = 0;
+    const qint64 got = device.readLine(line.text.data(), line.text.size());
+    if (got < 0) {
+        line.status = BoundedLine::Status::Failed;
+        line.text.clear();
+        const auto* file = qobject_cast<const QFileDevice*>(&device);
+        line.error = file ? lastError(*file, file->fileName()) : fileError(57);
+        return line;
+    }
+    line.text.truncate(got);
+    const bool ended = line.text.endsWith('\n');
+    if (ended) line.text.chop(1);
+    if (line.text.endsWith('\r') && (ended || device.atEnd())) line.text.chop(1);
+    if (line.text.size() > maxBytes || (!ended && !device.atEnd())) {
+        line.status = BoundedLine::Status::TooLong;
+        line.text.clear();
+        return line;
+    }
+    line.status = BoundedLine::Status::Read;
+    return line;
+}
+
+} // namespace nestwise
