@@ -5,8 +5,6 @@
 #include "EntryText.h"
 #include "Parsers.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QList>
 #include <QStringDecoder>
 
