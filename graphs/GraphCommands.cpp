@@ -62,9 +62,4 @@ void installGraphs(const MainSite& site) {
     }
 }
 
-frmGraph* openGraphWindow(QWidget& mainWindow, GraphWindow window) {
-    GraphCommands* commands = commandsOf(mainWindow);
-    return commands ? commands->open(window) : nullptr;
-}
-
 } // namespace nestwise

@@ -18,7 +18,4 @@ class frmGraph;
 // Gives the main screen's six Graphs items their commands.
 void installGraphs(const MainSite& site);
 
-// Shows a graph window as its menu item does; installGraphs must have run on the main window.
-frmGraph* openGraphWindow(QWidget& mainWindow, GraphWindow window);
-
 } // namespace nestwise

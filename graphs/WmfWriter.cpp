@@ -800,16 +800,6 @@ int WmfDevice::metric(PaintDeviceMetric metric) const {
     }
 }
 
-QByteArray sceneToMetafile(QGraphicsScene& scene, QSize sizeInPixels) {
-    WmfDevice device(sizeInPixels);
-    {
-        QPainter painter(&device);
-        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(sizeInPixels)), scene.sceneRect(),
-                     Qt::IgnoreAspectRatio);
-    }
-    return device.bytes();
-}
-
 QByteArray toWindows1252(const QString& text) {
     // The characters of 0x80..0x9F, where the code page differs from Latin-1 (0 = unused).
     static constexpr char16_t kHigh[32] = {

@@ -52,9 +52,6 @@ private:
     std::unique_ptr<WmfPaintEngine> m_engine;
 };
 
-// Renders the whole scene into a metafile of the given size in logical pixels.
-QByteArray sceneToMetafile(QGraphicsScene& scene, QSize sizeInPixels);
-
 // A text in Windows-1252, the code page of metafile text; a character it lacks becomes '?'.
 QByteArray toWindows1252(const QString& text);
 

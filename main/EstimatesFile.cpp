@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QList>
 #include <QStringDecoder>
 
 #include <charconv>

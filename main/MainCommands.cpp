@@ -25,11 +25,10 @@ void MainCommands::setCommand(QAction* item, Command command, Precondition befor
     item->setEnabled(true);
 }
 
-bool MainCommands::setCommand(const QString& itemName, Command command, Precondition before) {
+void MainCommands::setCommand(const QString& itemName, Command command, Precondition before) {
     QAction* item = parent()->findChild<QAction*>(itemName);
-    if (!item) return false;
+    if (!item) qFatal("No menu item %s to give a command", qPrintable(itemName));
     setCommand(item, std::move(command), std::move(before));
-    return true;
 }
 
 void MainCommands::run(QAction* item) {

@@ -29,9 +29,9 @@ public:
     // Gives the item its command, with the command's own precondition if any, and switches the
     // item on. Installing again replaces the command.
     void setCommand(QAction* item, Command command, Precondition before = {});
-    // The same for the main window's menu item of that name (for instance "mnuSavingsReport");
-    // false when there is no such item.
-    bool setCommand(const QString& itemName, Command command, Precondition before = {});
+    // The same for the main window's menu item of that name (for instance "mnuSavingsReport"),
+    // which must exist: an installer that names no item is a fault of the program.
+    void setCommand(const QString& itemName, Command command, Precondition before = {});
 
 private:
     struct Entry {

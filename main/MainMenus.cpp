@@ -79,7 +79,8 @@ void frmMain::buildMenus() {
         addAction(action);
         return action;
     };
-    // Items whose windows and commands are not part of the program yet stay visible but off.
+    // Items whose commands another room of the program installs: off until it gives them
+    // their command (MainCommands::setCommand switches them on).
     auto pending = [](QAction* action) { action->setEnabled(false); };
 
     QMenu* file = addMenu("File", QStringLiteral("&File"));
@@ -169,11 +170,6 @@ void frmMain::buildMenus() {
 
 QAction* frmMain::action(const QString& name) const {
     return findChild<QAction*>(name);
-}
-
-void frmMain::setCommand(const QString& actionName, std::function<void()> command,
-                         std::function<bool()> before) {
-    m_commands->setCommand(actionName, std::move(command), std::move(before));
 }
 
 } // namespace nestwise

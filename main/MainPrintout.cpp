@@ -7,9 +7,6 @@
 #include "Services.h"
 #include "frmMain.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 namespace nestwise {
 
 QString printedAmount(const QString& boxText) {

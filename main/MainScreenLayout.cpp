@@ -119,7 +119,7 @@ void frmMain::buildControls() {
     central->setFixedSize(layout::twips(9540), layout::twips(5850));
     central->setPalette(layout::windowPalette());
     central->setAutoFillBackground(true);
-    central->setFont(layout::arialFont(12, true));
+    central->setFont(layout::sansFont(12, true));
     setCentralWidget(central);
 
     auto* banner = makeLabel(central, "Label1", QStringLiteral("$$$ Nestwise $$$"),

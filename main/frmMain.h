@@ -65,13 +65,6 @@ public:
 
     // A menu item by its name, for instance "mnuSavingsReport".
     QAction* action(const QString& name) const;
-    // Gives a menu item the command that a window of the program provides, with the
-    // command's own precondition if any, and switches the item on (see MainCommands). The
-    // variance items first reset VarFormExit, and "Tax Rates" first refuses while the
-    // pre-retirement tax box is switched off.
-    void setCommand(const QString& actionName, std::function<void()> command,
-                    std::function<bool()> before = {});
-
     // Runs the savings and then the withdrawal projection, as every command that shows
     // results does first; false when a check failed (its message has been shown).
     bool computeResults();

@@ -87,15 +87,6 @@ double fitCaptions(const std::vector<CaptionRoom>& group) {
     return size;
 }
 
-QFont fittingFont(QFont font, const QString& text, const QSizeF& room, bool wrap) {
-    const CaptionRoom r{nullptr, text, room, wrap};
-    double size = estimatedSize(font, r);
-    while (size > kSmallest && !fitsAt(font, size, r))
-        size -= 0.25;
-    font.setPointSizeF(size);
-    return font;
-}
-
 double fitListItems(QComboBox* list) {
     // The drop-down arrow and the frame take this much of the list's width.
     constexpr int kArrowRoom = 28;

@@ -28,9 +28,6 @@ struct CaptionRoom {
 // the group fits; every widget of the group gets it. Returns the size.
 double fitCaptions(const std::vector<CaptionRoom>& group);
 
-// The font, at most as large as the given one, at which one caption fits its room.
-QFont fittingFont(QFont font, const QString& text, const QSizeF& room, bool wrap);
-
 // Gives a drop-down list the largest font, at most its own and not below 6 points, at which
 // its longest item fits beside the drop-down arrow. Returns the size.
 double fitListItems(QComboBox* list);

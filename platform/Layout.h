@@ -57,16 +57,6 @@ inline QFont narrowSansFont(double points, bool bold = false) {
     return f;
 }
 
-// "Arial" of the layout becomes its metric twin, so that texts laid out for it keep their
-// widths.
-inline QFont arialFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 // "Courier New" of the layout becomes its metric twin: the fixed-pitch font of the lists, in
 // which right-aligned columns line up.
 inline QFont fixedFont(double points) {
