@@ -2,6 +2,7 @@
 #include "HelpViewer.h"
 
 #include "ContextHelp.h"
+#include "Layout.h"
 #include "Services.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ void HelpViewer::build() {
     m_window->setObjectName(QStringLiteral("frmHelp"));
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_window->setWindowTitle(QStringLiteral("Nestwise Help"));
+    m_window->setPalette(layout::windowPalette());
     m_window->resize(560, 600);
 
     auto* layout = new QVBoxLayout(m_window);

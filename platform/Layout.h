@@ -77,25 +77,65 @@ inline QFont fixedFont(double points) {
     return f;
 }
 
-// A window's background: grey, with black captions.
-inline QPalette windowPalette() {
+// The program's own palette, complete in every colour role and in the active, inactive and
+// disabled groups: grey windows and buttons with black captions, white boxes with black text,
+// the desktop's classic shades for bevels, navy selections and pale yellow tooltips. A window
+// that sets it takes nothing from the desktop's colour scheme, so no control mixes the two (a
+// dark scheme's indicator under the program's black tick would read as ticked).
+inline QPalette programPalette() {
+    struct RoleColours {
+        QPalette::ColorRole role;
+        QColor normal;
+        QColor disabled;
+    };
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const QColor dim(128, 128, 128);
+    const RoleColours roles[] = {
+        {QPalette::Window, grey(), grey()},
+        {QPalette::WindowText, black, dim},
+        {QPalette::Base, white, grey()},
+        {QPalette::AlternateBase, QColor(240, 240, 240), grey()},
+        {QPalette::Text, black, dim},
+        {QPalette::PlaceholderText, dim, dim},
+        {QPalette::Button, grey(), grey()},
+        {QPalette::ButtonText, black, dim},
+        {QPalette::BrightText, white, white},
+        {QPalette::Light, white, white},
+        {QPalette::Midlight, QColor(223, 223, 223), QColor(223, 223, 223)},
+        {QPalette::Mid, QColor(160, 160, 160), QColor(160, 160, 160)},
+        {QPalette::Dark, dim, dim},
+        {QPalette::Shadow, black, black},
+        {QPalette::Highlight, QColor(0, 0, 128), dim},
+        {QPalette::HighlightedText, white, white},
+        {QPalette::Link, blue(), dim},
+        {QPalette::LinkVisited, QColor(128, 0, 128), dim},
+        {QPalette::ToolTipBase, QColor(255, 255, 225), QColor(255, 255, 225)},
+        {QPalette::ToolTipText, black, black},
+    };
     QPalette p;
-    p.setColor(QPalette::Window, grey());
-    p.setColor(QPalette::WindowText, Qt::black);
+    for (const RoleColours& r : roles) {
+        p.setColor(QPalette::Active, r.role, r.normal);
+        p.setColor(QPalette::Inactive, r.role, r.normal);
+        p.setColor(QPalette::Disabled, r.role, r.disabled);
+    }
     return p;
+}
+
+// A window's background: grey, with black captions; every control inside takes the rest of
+// the program's palette from it.
+inline QPalette windowPalette() {
+    return programPalette();
 }
 
 // A list box: white, with black items.
 inline QPalette listPalette() {
-    QPalette p;
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    return p;
+    return programPalette();
 }
 
 // A text box: the given colour while it is open, grey when it is switched off, black text.
 inline QPalette boxPalette(const QColor& open) {
-    QPalette p;
+    QPalette p = programPalette();
     p.setColor(QPalette::Active, QPalette::Base, open);
     p.setColor(QPalette::Inactive, QPalette::Base, open);
     p.setColor(QPalette::Disabled, QPalette::Base, grey());
