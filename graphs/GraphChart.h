@@ -22,6 +22,7 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 
 class QChart;
 class QGraphicsScene;
@@ -38,9 +39,23 @@ QPen seriesPen(const GraphSeries& series, bool patterned);
 // Width of a series line in logical pixels; the retirement line is one pixel.
 inline constexpr double kSeriesLineWidth = 2;
 
-// The chart, not yet in a scene or view. Hovering a point of a series shows its year and value
-// as a tooltip once the chart is shown in a view.
+// The chart, not yet in a scene or view. Its legend shows each series as a short stretch of its
+// line, in its colour and pattern, and its axes carry their titles.
 std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing);
+
+// How near, in logical pixels, the pointer must come to a point for its tooltip.
+inline constexpr double kPointReach = 6;
+
+// The point of the drawing's series nearest to a place of the chart (in the chart's own
+// coordinates), when one lies within reach: its series (an index into the drawing's series)
+// and year, and where the chart draws it.
+struct ChartPoint {
+    std::size_t series = 0;
+    int year = 0;
+    QPointF at;
+};
+std::optional<ChartPoint> pointNear(QChart& chart, const GraphDrawing& drawing, QPointF at,
+                                    double reach = kPointReach);
 
 // The value axis of a drawing: its range, and a label at each tick, in whole dollars unless the
 // step is below a dollar.
