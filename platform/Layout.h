@@ -78,10 +78,12 @@ inline QFont fixedFont(double points) {
 }
 
 // The program's own palette, complete in every colour role and in the active, inactive and
-// disabled groups: grey windows and buttons with black captions, white boxes with black text,
-// the desktop's classic shades for bevels, navy selections and pale yellow tooltips. A window
-// that sets it takes nothing from the desktop's colour scheme, so no control mixes the two (a
-// dark scheme's indicator under the program's black tick would read as ticked).
+// disabled groups: grey windows with black captions, white boxes with black text, and for the
+// rest the toolkit's own light colours (light grey buttons, blue selections, pale yellow
+// tooltips), so that the windows look as they do on a light desktop. A window that sets it
+// takes nothing from the desktop's colour scheme, so no control mixes the two: under a dark
+// scheme's indicator colours, an unticked check box would read as ticked. Disabled captions and
+// box texts are a mid grey that stays legible on the grey windows.
 inline QPalette programPalette() {
     struct RoleColours {
         QPalette::ColorRole role;
@@ -91,26 +93,28 @@ inline QPalette programPalette() {
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
     const QColor dim(128, 128, 128);
+    const QColor face(239, 239, 239);
+    const QColor faded(190, 190, 190);
     const RoleColours roles[] = {
         {QPalette::Window, grey(), grey()},
         {QPalette::WindowText, black, dim},
-        {QPalette::Base, white, grey()},
-        {QPalette::AlternateBase, QColor(240, 240, 240), grey()},
+        {QPalette::Base, white, face},
+        {QPalette::AlternateBase, QColor(247, 247, 247), QColor(247, 247, 247)},
         {QPalette::Text, black, dim},
-        {QPalette::PlaceholderText, dim, dim},
-        {QPalette::Button, grey(), grey()},
-        {QPalette::ButtonText, black, dim},
+        {QPalette::PlaceholderText, QColor(0, 0, 0, 128), QColor(0, 0, 0, 128)},
+        {QPalette::Button, face, face},
+        {QPalette::ButtonText, black, faded},
         {QPalette::BrightText, white, white},
         {QPalette::Light, white, white},
-        {QPalette::Midlight, QColor(223, 223, 223), QColor(223, 223, 223)},
-        {QPalette::Mid, QColor(160, 160, 160), QColor(160, 160, 160)},
-        {QPalette::Dark, dim, dim},
-        {QPalette::Shadow, black, black},
-        {QPalette::Highlight, QColor(0, 0, 128), dim},
+        {QPalette::Midlight, QColor(202, 202, 202), QColor(202, 202, 202)},
+        {QPalette::Mid, QColor(184, 184, 184), QColor(184, 184, 184)},
+        {QPalette::Dark, QColor(159, 159, 159), faded},
+        {QPalette::Shadow, QColor(118, 118, 118), QColor(177, 177, 177)},
+        {QPalette::Highlight, QColor(48, 140, 198), QColor(145, 145, 145)},
         {QPalette::HighlightedText, white, white},
-        {QPalette::Link, blue(), dim},
-        {QPalette::LinkVisited, QColor(128, 0, 128), dim},
-        {QPalette::ToolTipBase, QColor(255, 255, 225), QColor(255, 255, 225)},
+        {QPalette::Link, blue(), blue()},
+        {QPalette::LinkVisited, QColor(255, 0, 255), QColor(255, 0, 255)},
+        {QPalette::ToolTipBase, QColor(255, 255, 220), QColor(255, 255, 220)},
         {QPalette::ToolTipText, black, black},
     };
     QPalette p;
