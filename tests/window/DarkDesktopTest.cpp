@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every window in the program's own colours, whatever the desktop's colour scheme: a dark
-// scheme sets the application's palette before any window is made, and still every control
-// of every window resolves the same colours, and its check boxes and option buttons paint the
-// same pixels, as under the toolkit's own light palette.
+// Every window in the program's own colours (the help viewer and the message boxes too), whatever
+// the desktop's colour scheme: a dark scheme sets the application's palette before any window is
+// made, and still every control of every window resolves the same colours, and its check boxes and
+// option buttons paint the same pixels, as under the toolkit's own light palette.
+#include "HelpViewer.h"
 #include "Layout.h"
 #include "QtMessageBoxes.h"
 #include "WindowTest.h"
@@ -130,6 +131,15 @@ class DarkDesktopTest : public WindowTest {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         record(main.get(), looks);
+        HelpViewer help(messages);
+        help.show(QStringLiteral("Nestwise.Hlp"), 1, 260);
+        if (help.window()) {
+            record(help.window(), looks);
+            help.window()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            looks[QStringLiteral("help")] = QStringLiteral("did not open");
+        }
         QMessageBox box(main.get());
         setUpMessageBox(box, QStringLiteral("A message"), true);
         record(&box, looks);
@@ -141,6 +151,8 @@ private Q_SLOTS:
         const Looks light = everyWindowUnder(m_desktop);
         const Looks dark = everyWindowUnder(darkScheme());
         QVERIFY(light.size() > 1000);
+        QVERIFY2(!light.values().contains(QStringLiteral("did not open")),
+                 qPrintable(light.keys(QStringLiteral("did not open")).join(' ')));
         QCOMPARE(dark.keys(), light.keys());
         QStringList changed;
         for (auto it = light.cbegin(); it != light.cend(); ++it)
