@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart of a graph window, built from a drawing: one line series per graph series over a
 // year axis from 0 to the last year, a value axis in dollars labelled by the program's format
-// patterns, the grid lines the window asks for and, in a both-period window, a thin vertical
-// line where retirement begins.
+// patterns, both axes titled, the grid lines the window asks for, a legend that shows each
+// series as a stretch of its line and, in a both-period window, a thin vertical line where
+// retirement begins.
 //
 // The looks behind the indices stay apart for colour-blind readers and in grey print: colour
 // indices 1, 2, 4 and 5 are the Okabe-Ito blue, vermilion, bluish green and reddish purple;
