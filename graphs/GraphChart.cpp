@@ -9,13 +9,12 @@
 
 #include <QCategoryAxis>
 #include <QChart>
-#include <QCursor>
 #include <QGraphicsScene>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPicture>
-#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -124,6 +123,9 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
     auto chart = std::make_unique<QChart>();
     chart->setBackgroundRoundness(0);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // A line graph's legend shows the lines themselves, so that a patterned series is found by
+    // its pattern on grey paper as well as by its colour.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 
     const int lastYear = std::max(1, drawing.pointCount - 1);
     auto* years = new QValueAxis;
@@ -134,6 +136,7 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
     years->setLabelFormat("%d");
     years->setGridLineVisible((drawing.grid & 2) != 0);
     years->setMinorGridLineVisible(false);
+    years->setTitleText(qs(kYearAxisTitle));
 
     // The value labels are the program's money format, so the axis places them itself.
     const ValueTicks ticks = valueTicks(drawing);
@@ -147,6 +150,7 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
         values->append(qs(ticks.labels[i]), ticks.low + static_cast<double>(i) * ticks.step);
     values->setGridLineVisible((drawing.grid & 1) != 0);
     values->setMinorGridLineVisible(false);
+    values->setTitleText(qs(valueAxisTitle(drawing)));
 
     // The chart theme's grid is too faint to see on paper or a dim screen; a mid grey stays
     // behind the series and still shows.
@@ -170,17 +174,6 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
         chart->addSeries(line);
         line->attachAxis(years);
         line->attachAxis(values);
-        const std::vector<double> data = s.values;
-        QObject::connect(line, &QLineSeries::hovered, line, [data](QPointF at, bool entered) {
-            const long year = std::lround(at.x());
-            if (!entered || year < 0 || year >= static_cast<long>(data.size())) {
-                QToolTip::hideText();
-                return;
-            }
-            QToolTip::showText(
-                QCursor::pos(),
-                qs(pointToolTip(static_cast<int>(year), data[static_cast<std::size_t>(year)])));
-        });
     }
 
     if (drawing.retirementStart > 0) {
@@ -199,6 +192,27 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
     }
     useProgramFont(*chart);
     return chart;
+}
+
+std::optional<ChartPoint> pointNear(QChart& chart, const GraphDrawing& drawing, QPointF at,
+                                    double reach) {
+    // The chart's series begin with the drawing's, in its order; the retirement line follows.
+    const QList<QAbstractSeries*> series = chart.series();
+    std::optional<ChartPoint> best;
+    double bestDistance = 0;
+    for (std::size_t s = 0; s < drawing.series.size() && s < std::size_t(series.size()); ++s) {
+        QAbstractSeries* line = series[static_cast<qsizetype>(s)];
+        const std::vector<double>& values = drawing.series[s].values;
+        for (std::size_t p = 0; p < values.size(); ++p) {
+            const QPointF drawn = chart.mapToPosition(QPointF(double(p), values[p]), line);
+            const double distance = std::hypot(drawn.x() - at.x(), drawn.y() - at.y());
+            if (distance <= reach && (!best || distance < bestDistance)) {
+                bestDistance = distance;
+                best = ChartPoint{s, static_cast<int>(p), drawn};
+            }
+        }
+    }
+    return best;
 }
 
 GraphScene::GraphScene(const GraphDrawing& drawing, QSizeF sizeInPixels)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart of a graph window, built from a drawing: one line series per graph series over a
 // year axis from 0 to the last year, a value axis in dollars labelled by the program's format
-// patterns, the grid lines the window asks for and, in a both-period window, a thin vertical
-// line where retirement begins.
+// patterns, both axes titled, the grid lines the window asks for, a legend that shows each
+// series as a stretch of its line and, in a both-period window, a thin vertical line where
+// retirement begins.
 //
 // The looks behind the indices stay apart for colour-blind readers and in grey print: colour
 // indices 1, 2, 4 and 5 are the Okabe-Ito blue, vermilion, bluish green and reddish purple;
@@ -22,6 +23,7 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 
 class QChart;
 class QGraphicsScene;
@@ -38,9 +40,23 @@ QPen seriesPen(const GraphSeries& series, bool patterned);
 // Width of a series line in logical pixels; the retirement line is one pixel.
 inline constexpr double kSeriesLineWidth = 2;
 
-// The chart, not yet in a scene or view. Hovering a point of a series shows its year and value
-// as a tooltip once the chart is shown in a view.
+// The chart, not yet in a scene or view. Its legend shows each series as a short stretch of its
+// line, in its colour and pattern, and its axes carry their titles.
 std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing);
+
+// How near, in logical pixels, the pointer must come to a point for its tooltip.
+inline constexpr double kPointReach = 6;
+
+// The point of the drawing's series nearest to a place of the chart (in the chart's own
+// coordinates), when one lies within reach: its series (an index into the drawing's series)
+// and year, and where the chart draws it.
+struct ChartPoint {
+    std::size_t series = 0;
+    int year = 0;
+    QPointF at;
+};
+std::optional<ChartPoint> pointNear(QChart& chart, const GraphDrawing& drawing, QPointF at,
+                                    double reach = kPointReach);
 
 // The value axis of a drawing: its range, and a label at each tick, in whole dollars unless the
 // step is below a dollar.

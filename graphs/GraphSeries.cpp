@@ -7,11 +7,14 @@
 #include "PlanState.h"
 #include "Projections.h"
 
+#include <algorithm>
 #include <string>
 
 namespace nestwise {
 
 namespace {
+
+constexpr std::string_view kTrueWorthLegend = "True Worth";
 
 // Colour and pattern index by series number.
 constexpr SeriesLook kLooks[kMaxGraphSeries] = {{1, 3}, {2, 2}, {4, 1}, {5, 4}};
@@ -91,6 +94,9 @@ std::vector<GraphSeries> graphSeries(GraphWindow window, const PlanState& ps,
         const GraphSeriesRow& row = table.series[i];
         const SeriesLook look = seriesLook(window, static_cast<int>(series.size()) + 1, command);
         GraphSeries s{std::string(row.legend), look.colourIndex, look.patternIndex, {}};
+        // The true worth is the one series in today's money; the others are in the dollars of
+        // their years.
+        s.todaysDollars = row.legend == kTrueWorthLegend;
         s.values.reserve(static_cast<std::size_t>(savingYears + retirementYears + 1));
         s.values.push_back(row.start(ps));
         for (int y = 1; y <= savingYears; ++y)
@@ -157,8 +163,15 @@ std::string graphDescription(const GraphDrawing& drawing) {
     return out + '.';
 }
 
-std::string pointToolTip(int year, double value) {
-    return "Year " + std::to_string(year) + ": " + formatNumber(value, kGraphMoney);
+std::string pointToolTip(const std::string& legend, int year, double value) {
+    return legend + ", year " + std::to_string(year) + ": " + formatNumber(value, kGraphMoney);
+}
+
+std::string valueAxisTitle(const GraphDrawing& drawing) {
+    const bool today = !drawing.series.empty() &&
+                       std::all_of(drawing.series.begin(), drawing.series.end(),
+                                   [](const GraphSeries& s) { return s.todaysDollars; });
+    return today ? "Today's dollars" : "Dollars";
 }
 
 } // namespace nestwise

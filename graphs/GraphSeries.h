@@ -53,6 +53,8 @@ struct GraphSeries {
     int colourIndex = 0;
     int patternIndex = 0;
     std::vector<double> values; // one per point
+    // The series is worth in today's money (true worth) rather than in the dollars of its year.
+    bool todaysDollars = false;
 };
 
 struct GraphDrawing {
@@ -106,8 +108,13 @@ std::string graphValuesCsv(const GraphDrawing& drawing);
 // that nothing is drawn.
 std::string graphDescription(const GraphDrawing& drawing);
 
-// The tooltip of a point: "Year 5: $12,345.67".
-std::string pointToolTip(int year, double value);
+// The tooltip of a point: "Balance, year 5: $12,345.67".
+std::string pointToolTip(const std::string& legend, int year, double value);
+
+// The titles of the axes: the years below, and at the side the dollars the series are in,
+// "Today's dollars" when every series drawn is worth in today's money.
+inline constexpr std::string_view kYearAxisTitle = "Years";
+std::string valueAxisTitle(const GraphDrawing& drawing);
 
 // The money pattern of the program's graphs.
 inline constexpr std::string_view kGraphMoney = "$###,###,##0.00";

@@ -20,12 +20,17 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPicture>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace nestwise {
 
@@ -191,6 +196,7 @@ void frmGraph::buildControls() {
     auto* show = makeButton(graphctl::kShowName, graphctl::kShowCaption, m_table.show,
                             layout::sansFont(graphctl::kShowFontPoints, true), graphhelp::kShow);
     fitCaptions({{show, show->text(), QSizeF(show->captionRoom().size()), true}});
+    m_show = show;
     std::vector<CaptionRoom> buttonCaptions;
     auto* save = makeButton(graphctl::kSaveName, graphctl::kSaveCaption, m_table.save, font,
                             graphhelp::kSave);
@@ -214,6 +220,7 @@ void frmGraph::buildControls() {
     m_view->setGeometry(placeOf(m_table.graph).intersected(client));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFocusPolicy(Qt::StrongFocus);
+    m_view->viewport()->installEventFilter(this);
     m_view->chart()->setBackgroundRoundness(0);
     setHelpContext(m_view, graphhelp::kChart);
     chain(m_view);
@@ -265,6 +272,47 @@ void frmGraph::message(const QString& msg) {
 void frmGraph::closeEvent(QCloseEvent* event) {
     event->accept();
     Q_EMIT closing();
+}
+
+void frmGraph::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The window's buttons leave Enter to the window; the one with the focus takes it as a
+    // person expects, and otherwise Show is the window's default command.
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    (focused && focused->isEnabled() ? focused : m_show)->click();
+    event->accept();
+}
+
+bool frmGraph::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (!showPointTip(help->pos(), help->globalPos())) {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmGraph::showPointTip(const QPoint& inView, const QPoint& global) {
+    if (!m_drawing) return false;
+    QChart* chart = m_view->chart();
+    const QPointF at = chart->mapFromScene(m_view->mapToScene(inView));
+    const std::optional<ChartPoint> point = pointNear(*chart, *m_drawing, at);
+    if (!point) return false;
+    const GraphSeries& series = m_drawing->series[point->series];
+    const double value = series.values[static_cast<std::size_t>(point->year)];
+    // The tip stays while the pointer stays within reach of the point.
+    const QPoint drawn = m_view->mapFromScene(chart->mapToScene(point->at));
+    const int reach = static_cast<int>(std::ceil(kPointReach));
+    QToolTip::showText(global, qs(pointToolTip(series.legend, point->year, value)),
+                       m_view->viewport(),
+                       QRect(drawn, drawn).adjusted(-reach, -reach, reach, reach));
+    return true;
 }
 
 void frmGraph::closeAfterFailedCheck() {

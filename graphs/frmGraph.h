@@ -79,6 +79,10 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter presses the focused button, and Show anywhere else in the window.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The chart's tooltips: the series, year and value of the point under the pointer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -86,6 +90,8 @@ private:
     bool draw(GraphCommand command);
     void closeAfterFailedCheck();
     void message(const QString& text);
+    // Shows the tooltip of the point within reach of a place of the chart view, or none.
+    bool showPointTip(const QPoint& inView, const QPoint& global);
     // The name written under: the chosen file name cut before its first period, with the
     // extension appended; empty (after saying so) when no name was given.
     QString chosenPath(const QString& extension);
@@ -100,6 +106,7 @@ private:
     QRadioButton* m_solid = nullptr;
     QCheckBox* m_horizontal = nullptr;
     QCheckBox* m_vertical = nullptr;
+    QPushButton* m_show = nullptr;
     QChartView* m_view = nullptr;
     QAction* m_copyValues = nullptr;
     QAction* m_saveValues = nullptr;

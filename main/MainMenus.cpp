@@ -5,6 +5,7 @@
 #include "ContextHelp.h"
 #include "EngineText.h"
 #include "FileCommands.h"
+#include "Layout.h"
 #include "LedgerExport.h"
 #include "MainCommands.h"
 #include "MainPrintout.h"
@@ -12,12 +13,32 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <utility>
 
 namespace nestwise {
+
+namespace {
+
+class MenuColours : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child());
+                menu && !menu->testAttribute(Qt::WA_SetPalette))
+                menu->setPalette(layout::windowPalette());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void frmMain::assignHelpContexts() {
     const std::pair<Box, int> boxes[] = {
@@ -166,6 +187,11 @@ void frmMain::buildMenus() {
             [this] { showHelp(*m_fileDialog, 0); });
     connect(addItem(help, "About", QStringLiteral("&About")), &QAction::triggered, this,
             [this] { message(aboutText()); });
+
+    // A drop-down menu is a window of its own, and takes no colours from the menu bar; the menu
+    // bar makes its overflow menu only once it is laid out, so each menu gets the program's
+    // colours when it is made ready to show.
+    bar->installEventFilter(new MenuColours(bar));
 }
 
 QAction* frmMain::action(const QString& name) const {

@@ -114,6 +114,8 @@ LabelRoom labelRoom(QLabel* label, int left, int top, int right, int boxHeight, 
 } // namespace
 
 void frmMain::buildControls() {
+    // The whole window, its menu bar included, in the program's colours.
+    setPalette(layout::windowPalette());
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("frmMainClient"));
     central->setFixedSize(layout::twips(9540), layout::twips(5850));

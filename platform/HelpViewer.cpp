@@ -3,6 +3,7 @@
 
 #include "ContextHelp.h"
 #include "FileReading.h"
+#include "Layout.h"
 #include "Services.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ void HelpViewer::build() {
     m_window->setObjectName(QStringLiteral("frmHelp"));
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_window->setWindowTitle(QStringLiteral("Nestwise Help"));
+    m_window->setPalette(layout::windowPalette());
     m_window->resize(560, 600);
 
     auto* layout = new QVBoxLayout(m_window);

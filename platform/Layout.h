@@ -67,25 +67,69 @@ inline QFont fixedFont(double points) {
     return f;
 }
 
-// A window's background: grey, with black captions.
-inline QPalette windowPalette() {
+// The program's own palette, complete in every colour role and in the active, inactive and
+// disabled groups: grey windows with black captions, white boxes with black text, and for the
+// rest the toolkit's own light colours (light grey buttons, blue selections, pale yellow
+// tooltips), so that the windows look as they do on a light desktop. A window that sets it
+// takes nothing from the desktop's colour scheme, so no control mixes the two: under a dark
+// scheme's indicator colours, an unticked check box would read as ticked. Disabled captions and
+// box texts are a mid grey that stays legible on the grey windows.
+inline QPalette programPalette() {
+    struct RoleColours {
+        QPalette::ColorRole role;
+        QColor normal;
+        QColor disabled;
+    };
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const QColor dim(128, 128, 128);
+    const QColor face(239, 239, 239);
+    const QColor faded(190, 190, 190);
+    const RoleColours roles[] = {
+        {QPalette::Window, grey(), grey()},
+        {QPalette::WindowText, black, dim},
+        {QPalette::Base, white, face},
+        {QPalette::AlternateBase, QColor(247, 247, 247), QColor(247, 247, 247)},
+        {QPalette::Text, black, dim},
+        {QPalette::PlaceholderText, QColor(0, 0, 0, 128), QColor(0, 0, 0, 128)},
+        {QPalette::Button, face, face},
+        {QPalette::ButtonText, black, faded},
+        {QPalette::BrightText, white, white},
+        {QPalette::Light, white, white},
+        {QPalette::Midlight, QColor(202, 202, 202), QColor(202, 202, 202)},
+        {QPalette::Mid, QColor(184, 184, 184), QColor(184, 184, 184)},
+        {QPalette::Dark, QColor(159, 159, 159), faded},
+        {QPalette::Shadow, QColor(118, 118, 118), QColor(177, 177, 177)},
+        {QPalette::Highlight, QColor(48, 140, 198), QColor(145, 145, 145)},
+        {QPalette::HighlightedText, white, white},
+        {QPalette::Link, blue(), blue()},
+        {QPalette::LinkVisited, QColor(255, 0, 255), QColor(255, 0, 255)},
+        {QPalette::ToolTipBase, QColor(255, 255, 220), QColor(255, 255, 220)},
+        {QPalette::ToolTipText, black, black},
+    };
     QPalette p;
-    p.setColor(QPalette::Window, grey());
-    p.setColor(QPalette::WindowText, Qt::black);
+    for (const RoleColours& r : roles) {
+        p.setColor(QPalette::Active, r.role, r.normal);
+        p.setColor(QPalette::Inactive, r.role, r.normal);
+        p.setColor(QPalette::Disabled, r.role, r.disabled);
+    }
     return p;
+}
+
+// A window's background: grey, with black captions; every control inside takes the rest of
+// the program's palette from it.
+inline QPalette windowPalette() {
+    return programPalette();
 }
 
 // A list box: white, with black items.
 inline QPalette listPalette() {
-    QPalette p;
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    return p;
+    return programPalette();
 }
 
 // A text box: the given colour while it is open, grey when it is switched off, black text.
 inline QPalette boxPalette(const QColor& open) {
-    QPalette p;
+    QPalette p = programPalette();
     p.setColor(QPalette::Active, QPalette::Base, open);
     p.setColor(QPalette::Inactive, QPalette::Base, open);
     p.setColor(QPalette::Disabled, QPalette::Base, grey());

@@ -2,6 +2,8 @@
 // QMessageBox behind the program's messages and questions.
 #include "QtMessageBoxes.h"
 
+#include "Layout.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -16,6 +18,8 @@ QString screenText(const QString& storedText) {
 void setUpMessageBox(QMessageBox& box, const QString& storedText, bool question) {
     box.setWindowTitle(QCoreApplication::applicationName());
     box.setIcon(QMessageBox::NoIcon);
+    // A message box is a window of its own, and takes no colours from the window it is over.
+    box.setPalette(layout::windowPalette());
     // Messages quote what the user typed; none of it is markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(screenText(storedText));

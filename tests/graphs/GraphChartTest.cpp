@@ -3,6 +3,7 @@
 // line, and what it paints on screen.
 #include "GraphChart.h"
 #include "GraphFixture.h"
+#include "MetafileReader.h"
 #include "PdfPrintSurface.h"
 #include "PicturePlayback.h"
 
@@ -10,16 +11,16 @@
 #include <QChart>
 #include <QFontInfo>
 #include <QImage>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPicture>
-#include <QTest>
-#include <QToolTip>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace nestwise::test {
@@ -268,8 +269,8 @@ TEST(GraphChart, PictureIsTheWholeChart) {
     EXPECT_EQ(chartPicture(graph.chart()).boundingRect(), QRect(0, 0, 625, 361));
 }
 
-// The chart's picture printed into the top third of a page keeps its texts: the legends and
-// the axis labels read back from the PDF.
+// The chart's picture printed into the top third of a page keeps its texts: the legends, the
+// axis labels and the axis titles read back from the PDF.
 TEST(GraphChart, PrintedPictureKeepsItsTexts) {
     const GraphDrawing drawing = workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions());
     GraphScene graph(drawing, QSizeF(633, 353));
@@ -279,19 +280,131 @@ TEST(GraphChart, PrintedPictureKeepsItsTexts) {
     surface.endDocument();
     const QStringList pages = surface.pages();
     ASSERT_EQ(pages.size(), 1);
-    for (const char* text : {"Balance", "True Worth", "Deposits", "Withdrawals", "$800,000", "45"})
+    for (const char* text :
+         {"Balance", "True Worth", "Deposits", "Withdrawals", "$800,000", "45", "Years", "Dollars"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
 }
 
-// Hovering a series shows the year under the pointer with that year's value as money.
-TEST(GraphChart, HoverShowsYearAndValue) {
-    const GraphDrawing drawing = workedDrawing(GraphWindow::SavCum);
+// The saved graph carries the axis titles too.
+TEST(GraphChart, SavedGraphKeepsTheAxisTitles) {
+    GraphOptions trueWorthOnly;
+    trueWorthOnly.ticks = {false, true, false, false};
+    GraphScene graph(workedDrawing(GraphWindow::WdrCum, trueWorthOnly), QSizeF(633, 353));
+    const ReadMetafile m = readMetafile(chartMetafile(graph.chart()));
+    for (const char* title : {"Years", "Today's dollars"})
+        EXPECT_TRUE(std::any_of(m.texts.begin(), m.texts.end(), [title](const PlayedText& t) {
+            return t.bytes == title;
+        })) << title;
+}
+
+class LegendLines : public ::testing::TestWithParam<Medium> {};
+
+// The legend shows each series as a short stretch of its line, in its colour and, patterned,
+// in its pattern, on screen and on paper: a flat run of the colour, not a colour square, broken
+// into dashes or dots unless the series is solid.
+TEST_P(LegendLines, ShowEachSeriesInItsColourAndPattern) {
+    const int scale = GetParam() == Medium::Paper ? 3 : 1;
+    const GraphDrawing drawing = workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions());
     GraphScene graph(drawing, QSizeF(633, 353));
-    QLineSeries* balance = lineSeries(graph.chart()).front();
-    Q_EMIT balance->hovered(QPointF(2.8, 0), true);
-    EXPECT_EQ(QToolTip::text().toStdString(), pointToolTip(3, drawing.series[0].values[3]));
-    Q_EMIT balance->hovered(QPointF(2.8, 0), false);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+    QImage image(633 * scale, 353 * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        if (GetParam() == Medium::Paper)
+            playPicture(p, chartPicture(graph.chart()), QRectF(0, 0, 633 * scale, 353 * scale));
+        else
+            renderChart(graph.chart(), p, QRectF(0, 0, 633, 353));
+    }
+    const QRectF legend = graph.chart().legend()->geometry();
+    const QRect area(QPoint(int(legend.left() * scale), int(legend.top() * scale)),
+                     QPoint(int(legend.right() * scale), int(legend.bottom() * scale)));
+    for (const GraphSeries& s : drawing.series) {
+        const QColor colour = graphColour(s.colourIndex);
+        QRect inked;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                        std::abs(c.blue() - colour.blue()) <
+                    60)
+                    inked |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(inked.isEmpty()) << s.legend;
+        EXPECT_LE(inked.height(), 4 * scale) << s.legend;
+        EXPECT_GE(inked.width(), 12 * scale) << s.legend;
+        const QImage strip = image.copy(inked);
+        std::size_t mostRuns = 0;
+        for (int y = 0; y < strip.height(); ++y)
+            mostRuns = std::max(mostRuns, runsAlong(strip, y, colour).size());
+        if (graphPenStyle(s.patternIndex) == Qt::SolidLine)
+            EXPECT_EQ(mostRuns, 1u) << s.legend;
+        else
+            EXPECT_GE(mostRuns, 2u) << s.legend;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, LegendLines, ::testing::Values(Medium::Screen, Medium::Paper),
+                         [](const auto& info) {
+                             return info.param == Medium::Paper ? "Paper" : "Screen";
+                         });
+
+// The pointer finds the nearest point of any series within a few pixels, and none farther off.
+TEST(GraphChart, PointerFindsTheNearestPointWithinReach) {
+    const GraphDrawing drawing = workedDrawing(GraphWindow::SavAndWdrCum);
+    GraphScene graph(drawing, QSizeF(633, 353));
+    QChart& chart = graph.chart();
+    const auto drawn = [&](std::size_t s, int year) {
+        return chart.mapToPosition(QPointF(year, drawing.series[s].values[std::size_t(year)]),
+                                   chart.series()[qsizetype(s)]);
+    };
+    struct Case {
+        const char* name;
+        QPointF at;
+        std::optional<std::pair<std::size_t, int>> found;
+    };
+    const QPointF withdrawals30 = drawn(3, 30);
+    const QPointF balance12 = drawn(0, 12);
+    const Case cases[] = {
+        {"on a point", balance12, std::pair<std::size_t, int>{0, 12}},
+        {"a few pixels off", balance12 + QPointF(3, -4), std::pair<std::size_t, int>{0, 12}},
+        {"off the line's end, on the last point", drawn(3, 45) + QPointF(5, 0),
+         std::pair<std::size_t, int>{3, 45}},
+        {"nearer the next year", (drawn(3, 30) * 0.4 + drawn(3, 31) * 0.6),
+         std::pair<std::size_t, int>{3, 31}},
+        {"too far from every point", withdrawals30 + QPointF(0, -40), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto point = pointNear(chart, drawing, c.at);
+        ASSERT_EQ(point.has_value(), c.found.has_value()) << c.name;
+        if (!point) continue;
+        EXPECT_EQ(point->series, c.found->first) << c.name;
+        EXPECT_EQ(point->year, c.found->second) << c.name;
+        EXPECT_EQ(point->at, drawn(c.found->first, c.found->second)) << c.name;
+    }
+}
+
+// The axes say what they measure: years below, and at the side the dollars of the series drawn.
+TEST(GraphChart, AxisTitlesFitTheSeries) {
+    struct Case {
+        GraphWindow window;
+        SeriesTicks ticks;
+        const char* title;
+    };
+    const Case cases[] = {
+        {GraphWindow::SavCum, {true, true, true, false}, "Dollars"},
+        {GraphWindow::SavCum, {false, true, false, false}, "Today's dollars"},
+        {GraphWindow::WdrCum, {false, true, false, false}, "Today's dollars"},
+        {GraphWindow::SavAndWdrCum, {true, true, false, false}, "Dollars"},
+        {GraphWindow::SavYr, {true, true, true, false}, "Dollars"},
+    };
+    for (const Case& c : cases) {
+        GraphOptions options;
+        options.ticks = c.ticks;
+        const auto chart = buildChart(workedDrawing(c.window, options));
+        EXPECT_EQ(yearAxis(*chart)->titleText(), "Years");
+        EXPECT_EQ(valueAxis(*chart)->titleText(), c.title)
+            << graphWindowTable(c.window).name << " " << c.ticks[0] << c.ticks[1] << c.ticks[2];
+    }
 }
 
 TEST(GraphChart, RendersEverySeriesColour) {

@@ -333,7 +333,7 @@ TEST(GraphTexts, DescriptionNamesFirstAndLastValues) {
               "Balance from $10,000.00 at year 0 to $0.00 at year 2; Say \"hi\", then from "
               "$0.00 at year 0 to $2.00 at year 2.");
     EXPECT_EQ(graphDescription(GraphDrawing{}), "No data drawn.");
-    EXPECT_EQ(pointToolTip(5, 12345.675), "Year 5: $12,345.68");
+    EXPECT_EQ(pointToolTip("Balance", 12, 123456.775), "Balance, year 12: $123,456.78");
 }
 
 // The tables hold what the windows need to be built: unique control names and places inside

@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -140,6 +142,53 @@ class frmGraphTest : public test::WindowTest {
     QString path(const QString& relative) const { return folder->filePath(relative); }
 
 private Q_SLOTS:
+    // The chart's tooltip names the series, the year and its value, for the point nearest the
+    // pointer within a few pixels of it; farther off there is none.
+    void tooltipNamesTheNearestPoint() {
+        enterWorkedPlan();
+        frmGraph* w = openFromMenu(GraphWindow::SavCum);
+        QVERIFY(w);
+        click(w, QStringLiteral("cmbShowGraph"));
+        QVERIFY(w->drawing());
+        QChart* chart = w->chartView()->chart();
+        QLineSeries* balance = lineSeries(chart).front();
+        const QPointF point = balance->at(12);
+        const QPoint drawn =
+            w->chartView()->mapFromScene(chart->mapToScene(chart->mapToPosition(point, balance)));
+        QWidget* viewport = w->chartView()->viewport();
+        auto rest = [viewport](QPoint at) {
+            QHelpEvent e(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &e);
+        };
+        rest(drawn + QPoint(3, -2));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), qs(pointToolTip("Balance", 12, point.y())));
+        QVERIFY(QToolTip::text().startsWith(QStringLiteral("Balance, year 12: $")));
+        rest(drawn + QPoint(0, -40)); // above the highest line, between its points
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // Enter presses Show wherever the focus is in the window (a data box, the chart); a
+    // focused button takes Enter itself.
+    void enterPressesShow() {
+        enterWorkedPlan();
+        QPointer<frmGraph> w = openFromMenu(GraphWindow::SavCum);
+        QVERIFY(w);
+        QVERIFY(!w->drawing());
+        QTest::keyClick(w->checkBox(QStringLiteral("chbBalance")), Qt::Key_Return);
+        QVERIFY(w->drawing());
+        QVERIFY(messages.shown().isEmpty());
+        QChart* first = w->chartView()->chart();
+        QTest::keyClick(w->chartView(), Qt::Key_Enter);
+        QVERIFY(w->chartView()->chart() != first); // drawn again
+        QPushButton* savingsYearly = w->button(QStringLiteral("Command3"));
+        savingsYearly->setFocus();
+        QTest::keyClick(savingsYearly, Qt::Key_Return);
+        deleteClosedWindows();
+        QVERIFY(!w);
+        QVERIFY(findWindow(GraphWindow::SavYr));
+    }
+
     // Each menu item shows its window with its starting settings and draws nothing; the item
     // again brings the same window back.
     void menuItemsOpenTheirWindows_data() {
