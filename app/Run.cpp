@@ -5,6 +5,7 @@
 #include "FileCommands.h"
 #include "Headless.h"
 #include "KeyGuards.h"
+#include "Layout.h"
 #include "PlanState.h"
 #include "Windows.h"
 #include "frmMain.h"
@@ -135,6 +136,10 @@ int runNestwise(int argc, char* argv[], StartMode mode) {
 
     QApplication app(argc, argv);
     installKeyGuards(app);
+    // What the program's windows do not colour themselves (tooltips, the boxes' own context
+    // menus, the file and print dialogs) takes the program's palette too, whatever the
+    // desktop's scheme.
+    QApplication::setPalette(layout::programPalette());
 
     PlanState planState;
     DesktopServices desktop;

@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(AllWindows, EveryWindowSaves, ::testing::ValuesIn(kGrap
                          });
 
 // Patterned series keep their patterns apart in the file, as dashes in their colours; solid
-// ones are one line each.
+// ones are one line each, and one more for the stroke of their legend entry.
 TEST(WmfWriter, SeriesDrawTheirPatterns) {
     auto rhythms = [](const GraphDrawing& drawing) {
         GraphScene graph(drawing, QSizeF(633, 353));
@@ -435,13 +435,13 @@ TEST(WmfWriter, SeriesDrawTheirPatterns) {
     EXPECT_EQ(rhythms(workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions())),
               (std::map<std::uint32_t, std::string>{{0xB27200u, "SSSSSS"},
                                                     {0x005ED5u, "LLLLLL"},
-                                                    {0x739E00u, "L"},
+                                                    {0x739E00u, "LL"},
                                                     {0xA779CCu, "LSLSLS"}}));
     const auto saved =
         rhythms(workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions(), GraphCommand::Save));
     EXPECT_EQ(saved.at(0xA779CCu), "LSSLSS"); // pattern 5, dash-dot-dot
     for (const auto& [colour, rhythm] : rhythms(workedDrawing(GraphWindow::SavAndWdrCum)))
-        EXPECT_EQ(rhythm, "L") << std::hex << colour;
+        EXPECT_EQ(rhythm, "LL") << std::hex << colour;
 }
 
 } // namespace
