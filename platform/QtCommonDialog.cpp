@@ -42,7 +42,12 @@ void setUpFileDialog(QFileDialog& dialog, const CommonDialog& settings, bool sav
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QString filters = qtNameFilters(settings.Filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+    if (!filters.isEmpty()) {
+        const QStringList list = filters.split(QStringLiteral(";;"));
+        dialog.setNameFilters(list);
+        if (settings.FilterIndex > 1 && settings.FilterIndex <= list.size())
+            dialog.selectNameFilter(list[settings.FilterIndex - 1]);
+    }
     // The dialog opens where the last chosen file lives.
     if (!settings.FileName.isEmpty()) dialog.selectFile(settings.FileName);
 }
@@ -64,7 +69,11 @@ DialogResult QtCommonDialog::showFileDialog(bool save) {
     QFileDialog dialog(m_owner);
     setUpFileDialog(dialog, *this, save);
     QString chosen;
-    if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles().value(0);
+    if (dialog.exec() == QDialog::Accepted) {
+        chosen = dialog.selectedFiles().value(0);
+        const qsizetype filter = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+        if (filter >= 0) FilterIndex = static_cast<int>(filter) + 1;
+    }
     return finishFileDialog(*this, chosen);
 }
 
