@@ -312,4 +312,73 @@ TEST(LedgerWorkbook, EveryCellAsTheCsvHasItForOpenpyxl) {
     }
 }
 
+// "-$1.234,56" as LibreOffice shows money in German, as cents; -1 marks a field that is not
+// German money (a number left as text would show as "1234.56").
+long long germanCents(std::string text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.erase(0, 1);
+    if (text.empty() || text[0] != '$') return -1;
+    std::string digits;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '.') continue;
+        if (text[i] == ',' && i + 3 == text.size()) continue;
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+        digits += text[i];
+    }
+    if (text.size() < 5 || text[text.size() - 3] != ',') return -1;
+    const long long cents = std::stoll(digits);
+    return negative ? -cents : cents;
+}
+
+// LibreOffice Calc in German reads every amount as a number: it shows it with the German
+// decimal comma and grouping, and the totals it computes itself (the file's formulas are
+// recalculated on loading) are the program's sums to the cent.
+TEST(LedgerWorkbook, LibreOfficeInGermanReadsNumbersAndSumsThem) {
+    if (!fs::exists(kSoffice)) GTEST_SKIP() << "LibreOffice Calc is not installed";
+    const fs::path folder = ownFolder();
+    const LedgerFiles files = ledgerFiles(folder);
+    // A profile of its own: German, and formulas of a workbook always recalculated.
+    fs::create_directories(folder / "profile" / "user");
+    std::ofstream(folder / "profile" / "user" / "registrymodifications.xcu")
+        << R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>de-DE</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)";
+    const std::string command =
+        "cd " + quoted(folder) + " && LC_ALL=de_DE.UTF-8 timeout 180 '" + kSoffice.string() +
+        "' -env:UserInstallation=file://" + (folder / "profile").string() +
+        " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76'"
+        " --outdir " +
+        quoted(folder / "out") + " ledger.xlsx >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<std::vector<std::string>> shown =
+        csvRows(readBytes(folder / "out" / "ledger.csv"));
+    ASSERT_EQ(shown.size(), files.csv.size());
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+        ASSERT_EQ(shown[r].size(), files.csv[r].size()) << r;
+        for (std::size_t c = 0; c < shown[r].size(); ++c) {
+            const std::string& ours = files.csv[r][c];
+            SCOPED_TRACE(cellName(r, c) + " \"" + ours + "\" shown as \"" + shown[r][c] + "\"");
+            if (r > 0 && c >= 3 && !ours.empty()) {
+                const long long cents = centsOf(ours);
+                EXPECT_EQ(germanCents(shown[r][c]), cents);
+            } else {
+                EXPECT_EQ(shown[r][c], ours);
+            }
+        }
+    }
+}
+
+TEST(LedgerWorkbook, AWorkbookThatCannotBeWrittenGivesTheErrorReportAndStatus4) {
+    const fs::path folder = ownFolder();
+    const Outcome r = run("--ledger " + quoted(kData / "report-worked-plan" / "estimates.rpe") +
+                          " --xlsx " + quoted(folder / "missing" / "ledger.xlsx"));
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error number  76 was encountered.\nError Message:\nPath not found\n");
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
 } // namespace
