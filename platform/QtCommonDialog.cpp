@@ -52,6 +52,11 @@ void setUpFileDialog(QFileDialog& dialog, const CommonDialog& settings, bool sav
     if (!settings.FileName.isEmpty()) dialog.selectFile(settings.FileName);
 }
 
+void takeChosenFilter(const QFileDialog& dialog, CommonDialog& settings) {
+    const qsizetype filter = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+    if (filter >= 0) settings.FilterIndex = static_cast<int>(filter) + 1;
+}
+
 void applyPrintFlags(QPrintDialog& dialog, int flags) {
     // Qt offers no selection unless asked, so the option is on only when it is also chosen.
     const bool chooseSelection =
@@ -71,8 +76,7 @@ DialogResult QtCommonDialog::showFileDialog(bool save) {
     QString chosen;
     if (dialog.exec() == QDialog::Accepted) {
         chosen = dialog.selectedFiles().value(0);
-        const qsizetype filter = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
-        if (filter >= 0) FilterIndex = static_cast<int>(filter) + 1;
+        takeChosenFilter(dialog, *this);
     }
     return finishFileDialog(*this, chosen);
 }
