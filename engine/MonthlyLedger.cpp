@@ -160,7 +160,12 @@ std::vector<LedgerRow> MonthlyLedgerRows(const MonthlyLedger& ledger, LedgerPrec
 std::string MonthlyLedgerCsv(const MonthlyLedger& ledger, LedgerPrecision precision) {
     const std::vector<LedgerRow> rows = MonthlyLedgerRows(ledger, precision);
     auto number = [precision](double value) {
-        return precision == LedgerPrecision::Cents ? ledgerCents(value) : ledgerNumber(value);
+        if (precision == LedgerPrecision::Exact) return ledgerNumber(value);
+        // The rows hold whole cents already; two decimals give their digits back.
+        if (value == 0) return std::string("0.00");
+        char buf[400];
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+        return std::string(buf, res.ptr);
     };
     std::string out;
     out.reserve(96 * (rows.size() + 1));
