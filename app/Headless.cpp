@@ -3,10 +3,11 @@
 
 #include "EstimatesFile.h"
 #include "FileErrors.h"
-#include "MonthlyLedger.h"
+#include "LedgerExport.h"
 #include "Projections.h"
 #include "ReportLines.h"
 #include "ReportOutput.h"
+#include "WorkbookFile.h"
 
 #include <QString>
 
@@ -28,7 +29,8 @@ void writeMessage(std::FILE* err, QString text) {
 
 } // namespace
 
-int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, std::FILE* err) {
+int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, std::FILE* err,
+                  const LedgerOutput& ledgerOutput) {
     auto read = readEstimatesFile(path);
     if (const FileError* error = std::get_if<FileError>(&read)) {
         writeMessage(err, errorReport(*error));
@@ -60,7 +62,15 @@ int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, st
             writeMessage(err, QString::fromStdString(prompt));
             return kCheckFailed;
         }
-        const std::string csv = MonthlyLedgerCsv(ledger);
+        if (!ledgerOutput.workbook.isEmpty()) {
+            if (const auto error = saveWorkbookAtomically(
+                    ledgerOutput.workbook, ledgerWorkbook(ledger, ledgerOutput.precision))) {
+                writeMessage(err, errorReport(*error));
+                return kOutputFailed;
+            }
+            return 0;
+        }
+        const std::string csv = MonthlyLedgerCsv(ledger, ledgerOutput.precision);
         text = QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
         break;
     }

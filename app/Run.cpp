@@ -39,6 +39,13 @@ void describeProgram(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(
         QStringLiteral("ledger"),
         QStringLiteral("Print the monthly ledger of the file as CSV and exit.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("exact"),
+        QStringLiteral("With --ledger: every digit of the amounts, not rounded to the cent.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("xlsx"),
+        QStringLiteral("With --ledger: write the ledger as an Excel workbook to this file."),
+        QStringLiteral("workbook.xlsx")));
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("An estimates file (.rpe) to open at start."),
                                  QStringLiteral("[file]"));
@@ -66,9 +73,12 @@ bool asksOnlyForText(const QCommandLineParser& parser) {
     return false;
 }
 
-// --report and --ledger print an estimates file's report or ledger and exit, with no window.
+// --report and --ledger print an estimates file's report or ledger and exit, with no window;
+// so do the ledger's own options, which without --ledger are a usage error.
 bool asksForOutput(const QCommandLineParser& parser) {
-    return parser.isSet(QStringLiteral("report")) || parser.isSet(QStringLiteral("ledger"));
+    for (const char* option : {"report", "ledger", "exact", "xlsx"})
+        if (parser.isSet(QLatin1String(option))) return true;
+    return false;
 }
 
 void usageError(const QString& text) {
@@ -99,7 +109,19 @@ int printOutput(const QCommandLineParser& parser) {
             return 1;
         }
     }
-    return writeHeadless(output, files.first(), stdout, stderr);
+    LedgerOutput ledger;
+    if (parser.isSet(QStringLiteral("exact"))) ledger.precision = LedgerPrecision::Exact;
+    ledger.workbook = parser.value(QStringLiteral("xlsx"));
+    if ((parser.isSet(QStringLiteral("exact")) || parser.isSet(QStringLiteral("xlsx"))) &&
+        !parser.isSet(QStringLiteral("ledger"))) {
+        usageError(QStringLiteral("--exact and --xlsx go with --ledger."));
+        return 1;
+    }
+    if (parser.isSet(QStringLiteral("xlsx")) && ledger.workbook.isEmpty()) {
+        usageError(QStringLiteral("give the workbook's file name after --xlsx."));
+        return 1;
+    }
+    return writeHeadless(output, files.first(), stdout, stderr, ledger);
 }
 
 } // namespace

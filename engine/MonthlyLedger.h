@@ -6,10 +6,15 @@
 // The file (RFC 4180): a header line, then one row per month, then four rows per period that
 // reconcile it: the opening balance; the totals of the month columns with the balance they
 // give (opening + deposits + interest - tax taken from the balance - withdrawals); the
-// closing balance the projection reached; and the residual (closing minus that sum), which is
-// the rounding of the month-by-month arithmetic. Lines end in CR LF. Numbers are plain
-// decimals with a period, no grouping, and the shortest digits that read back to the same
-// double, so a spreadsheet sums exactly what the projection added.
+// closing balance the projection reached; and what is left between the closing balance and
+// that sum. Lines end in CR LF. Numbers are plain decimals with a period and no grouping.
+//
+// Amounts are written to the cent by the program's money rule, so the ledger reads as money.
+// The totals are the sums of the cents as written, and the last row, "rounding", shows by how
+// many cents the rounded months fall short of or beyond the closing balance. The exact ledger
+// writes the shortest digits that read back to the same doubles instead, so a spreadsheet sums
+// exactly what the projection added; its last row, "residual", is the rounding of the
+// month-by-month arithmetic itself.
 #pragma once
 
 #include "MainScreenFields.h"
@@ -46,8 +51,45 @@ private:
 bool RecordMonthlyLedger(const PlanState& ps, const MainScreenFields& screen, MonthlyLedger& ledger,
                          std::string& prompt);
 
+// Amounts to the cent, or every digit the projection computed.
+enum class LedgerPrecision { Cents, Exact };
+
+// One row of the ledger as it is written, after the header: a month, or one of a period's four
+// reconciliation rows. The CSV file and the workbook are both written from these rows.
+struct LedgerRow {
+    enum class Kind { Month, Opening, Total, Closing, Rest };
+    Kind kind = Kind::Month;
+    std::string_view period; // "saving" or "retirement"
+    int year = 0;            // month rows
+    int month = 0;
+    // Deposit, interest, tax, withdrawal and balance, as written (to the cent unless exact).
+    // Opening, closing and rest rows hold the balance alone.
+    double values[5] = {};
+    // Total rows: the period's month rows, as indexes into the rows (first, one past the last);
+    // whether the tax comes off the balance in the sum; and where the opening row is.
+    std::size_t monthsFrom = 0;
+    std::size_t monthsTo = 0;
+    bool taxFromBalance = true;
+    std::size_t openingRow = 0;
+};
+
+// The label of a reconciliation row ("opening", "total", "closing", and "rounding" or, exact,
+// "residual"); empty for a month.
+std::string_view ledgerRowLabel(LedgerRow::Kind kind, LedgerPrecision precision);
+
+// The ledger's column headings.
+inline constexpr std::string_view kLedgerHeadings[] = {"period",   "year", "month",      "deposit",
+                                                       "interest", "tax",  "withdrawal", "balance"};
+
+std::vector<LedgerRow> MonthlyLedgerRows(const MonthlyLedger& ledger, LedgerPrecision precision);
+
 // The ledger's CSV file.
-std::string MonthlyLedgerCsv(const MonthlyLedger& ledger);
+std::string MonthlyLedgerCsv(const MonthlyLedger& ledger,
+                             LedgerPrecision precision = LedgerPrecision::Cents);
+
+// An amount rounded to the cent by the money rule, as plain digits with a period: "-12.50",
+// "0.00".
+std::string ledgerCents(double value);
 
 // A number as the ledger writes it: plain decimal, the shortest digits that read back, "0" for
 // either zero.

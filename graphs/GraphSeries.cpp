@@ -8,6 +8,7 @@
 #include "Projections.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace nestwise {
@@ -147,6 +148,34 @@ std::string graphValuesTabbed(const GraphDrawing& drawing) {
 
 std::string graphValuesCsv(const GraphDrawing& drawing) {
     return valuesTable(drawing, ',', "\r\n", true);
+}
+
+WorkbookSheet graphValuesWorkbook(const GraphDrawing& drawing) {
+    WorkbookSheet sheet;
+    sheet.name = "Graph values";
+    sheet.columnWidths.assign(drawing.series.size() + 1, 18);
+    sheet.columnWidths[0] = 6;
+    auto& header = sheet.rows.emplace_back();
+    header.push_back(WorkbookCell::textCell("Year"));
+    for (const GraphSeries& s : drawing.series)
+        header.push_back(WorkbookCell::textCell(s.legend));
+    for (int p = 0; p < drawing.pointCount; ++p) {
+        auto& row = sheet.rows.emplace_back();
+        row.push_back(WorkbookCell::whole(p));
+        for (const GraphSeries& s : drawing.series) {
+            if (p >= static_cast<int>(s.values.size())) {
+                row.emplace_back();
+                continue;
+            }
+            // To the cent as the CSV file writes it, read back without the locale.
+            const std::string text =
+                formatNumber(s.values[static_cast<std::size_t>(p)], kPlainAmount);
+            double cents = 0;
+            std::from_chars(text.data(), text.data() + text.size(), cents);
+            row.push_back(WorkbookCell::money(cents));
+        }
+    }
+    return sheet;
 }
 
 std::string graphDescription(const GraphDrawing& drawing) {

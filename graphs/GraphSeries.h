@@ -11,6 +11,7 @@
 #pragma once
 
 #include "GraphWindows.h"
+#include "Workbook.h"
 
 #include <array>
 #include <string>
@@ -102,6 +103,8 @@ GraphCheck projectForGraph(GraphKind kind, PlanState& ps, MainScreenFields& scre
 // CR LF, quoting a field that holds a comma or a quote.
 std::string graphValuesTabbed(const GraphDrawing& drawing);
 std::string graphValuesCsv(const GraphDrawing& drawing);
+// The same table as a workbook: the years as whole numbers, the values as money to the cent.
+WorkbookSheet graphValuesWorkbook(const GraphDrawing& drawing);
 
 // What a screen reader says about the chart: each series with its first and last value, as
 // "Balance from $10,000.00 at year 0 to $81,234.56 at year 20; ..."; without series it says

@@ -12,6 +12,7 @@
 #include "Layout.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
+#include "WorkbookFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,8 +37,7 @@ namespace nestwise {
 
 namespace {
 
-const QString kCsvTitle = QStringLiteral("Select folder and name for the graph's values");
-const QString kCsvFilter = QStringLiteral("CSV files|*.csv");
+const QString kValuesTitle = QStringLiteral("Select folder and name for the graph's values");
 
 QRect placeOf(const TwipsPlace& p) {
     return layout::twipsRect(p.left, p.top, p.width, p.height);
@@ -229,14 +229,14 @@ void frmGraph::buildControls() {
     m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_copyValues = new QAction(QStringLiteral("Copy values"), m_view);
     m_copyValues->setObjectName(QStringLiteral("actCopyValues"));
-    m_saveValues = new QAction(QStringLiteral("Save values as CSV\u2026"), m_view);
-    m_saveValues->setObjectName(QStringLiteral("actSaveValuesCsv"));
+    m_saveValues = new QAction(QStringLiteral("Save values as\u2026"), m_view);
+    m_saveValues->setObjectName(QStringLiteral("actSaveValues"));
     for (QAction* a : {m_copyValues, m_saveValues}) {
         a->setEnabled(false); // nothing to copy before the first drawing
         m_view->addAction(a);
     }
     connect(m_copyValues, &QAction::triggered, this, &frmGraph::copyValues);
-    connect(m_saveValues, &QAction::triggered, this, &frmGraph::saveValuesAsCsv);
+    connect(m_saveValues, &QAction::triggered, this, &frmGraph::saveValues);
 
     connect(show, &QPushButton::clicked, this, &frmGraph::showGraph);
     connect(save, &QPushButton::clicked, this, &frmGraph::saveGraph);
@@ -392,19 +392,25 @@ void frmGraph::copyValues() {
     QApplication::clipboard()->setText(qs(graphValuesTabbed(*m_drawing)));
 }
 
-void frmGraph::saveValuesAsCsv() {
+void frmGraph::saveValues() {
     if (!m_drawing) return;
-    m_dialog->DialogTitle = kCsvTitle;
-    m_dialog->Filter = kCsvFilter;
+    m_dialog->DialogTitle = kValuesTitle;
+    m_dialog->Filter = kSheetFilter;
     m_dialog->CancelError = true;
     if (m_dialog->ShowSave() == DialogResult::Cancelled) return;
-    const QString path = chosenPath(QStringLiteral(".csv"));
+    const SheetFormat format = chosenSheetFormat(*m_dialog);
+    const QString path = chosenPath(sheetExtension(format));
     if (path.isEmpty()) return;
     m_ps.Prompt.clear();
-    const std::string csv = graphValuesCsv(*m_drawing);
-    if (const auto error =
-            saveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size()))))
-        reportFileError(m_ps, m_services.messages, this, *error);
+    std::optional<FileError> error;
+    if (format == SheetFormat::Workbook) {
+        error = saveWorkbookAtomically(path, graphValuesWorkbook(*m_drawing));
+    } else {
+        const std::string csv = graphValuesCsv(*m_drawing);
+        error =
+            saveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+    }
+    if (error) reportFileError(m_ps, m_services.messages, this, *error);
 }
 
 } // namespace nestwise

@@ -69,7 +69,7 @@ public:
 
     // The context menu of the chart.
     void copyValues();
-    void saveValuesAsCsv();
+    void saveValues();
 
 Q_SIGNALS:
     // A navigation button asks for its target window.

@@ -5,15 +5,74 @@
 #include "FileCommands.h"
 #include "FileErrors.h"
 #include "FileNames.h"
-#include "MonthlyLedger.h"
+#include "WorkbookFile.h"
 #include "frmMain.h"
 
 namespace nestwise {
 
 namespace {
 const QString kTitle = QStringLiteral("Select folder and enter name for your monthly ledger file.");
-const QString kFilter = QStringLiteral("CSV files|*.csv");
+
+// Sheet rows are counted from 0 and the header is row 0, so ledger row r is sheet row r + 1.
+std::string at(char column, std::size_t ledgerRow) {
+    return cellName(ledgerRow + 1, static_cast<std::size_t>(column - 'A'));
+}
+
 } // namespace
+
+WorkbookSheet ledgerWorkbook(const MonthlyLedger& ledger, LedgerPrecision precision) {
+    const std::vector<LedgerRow> rows = MonthlyLedgerRows(ledger, precision);
+    WorkbookSheet sheet;
+    sheet.name = "Monthly ledger";
+    sheet.columnWidths = {12, 9, 7, 14, 14, 14, 14, 16};
+    sheet.rows.reserve(rows.size() + 1);
+    auto& header = sheet.rows.emplace_back();
+    for (std::string_view heading : kLedgerHeadings)
+        header.push_back(WorkbookCell::textCell(std::string(heading)));
+
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const LedgerRow& row = rows[r];
+        auto& cells = sheet.rows.emplace_back(8);
+        cells[0] = WorkbookCell::textCell(std::string(row.period));
+        switch (row.kind) {
+        case LedgerRow::Kind::Month:
+            cells[1] = WorkbookCell::whole(row.year);
+            cells[2] = WorkbookCell::whole(row.month);
+            for (int v = 0; v < 5; ++v)
+                cells[3 + static_cast<std::size_t>(v)] = WorkbookCell::money(row.values[v]);
+            break;
+        case LedgerRow::Kind::Total: {
+            cells[1] = WorkbookCell::textCell("total");
+            for (int v = 0; v < 4; ++v) {
+                const char column = static_cast<char>('D' + v);
+                // A period without months has nothing to sum.
+                cells[3 + static_cast<std::size_t>(v)] =
+                    row.monthsFrom == row.monthsTo
+                        ? WorkbookCell::money(row.values[v])
+                        : WorkbookCell::formula("=SUM(" + at(column, row.monthsFrom) + ":" +
+                                                    at(column, row.monthsTo - 1) + ")",
+                                                row.values[v]);
+            }
+            std::string balance = "=" + at('H', row.openingRow) + "+" + at('D', r) + "+" +
+                                  at('E', r) + (row.taxFromBalance ? "-" + at('F', r) : "") + "-" +
+                                  at('G', r);
+            cells[7] = WorkbookCell::formula(std::move(balance), row.values[4]);
+            break;
+        }
+        case LedgerRow::Kind::Rest:
+            // The closing balance stands just above, the total two rows up.
+            cells[1] = WorkbookCell::textCell(std::string(ledgerRowLabel(row.kind, precision)));
+            cells[7] =
+                WorkbookCell::formula("=" + at('H', r - 1) + "-" + at('H', r - 2), row.values[4]);
+            break;
+        default:
+            cells[1] = WorkbookCell::textCell(std::string(ledgerRowLabel(row.kind, precision)));
+            cells[7] = WorkbookCell::money(row.values[4]);
+            break;
+        }
+    }
+    return sheet;
+}
 
 void exportMonthlyLedger(frmMain& main) {
     if (!main.computeResults()) return;
@@ -29,18 +88,24 @@ void exportMonthlyLedger(frmMain& main) {
     CommonDialog& dialog = main.fileDialog();
     dialog.CancelError = true;
     dialog.DialogTitle = kTitle;
-    dialog.Filter = kFilter;
+    dialog.Filter = kSheetFilter;
     if (dialog.ShowSave() == DialogResult::Cancelled) return;
     if (dialog.FileName.isEmpty()) {
         main.message(QString::fromLatin1(kNoFileName));
         return;
     }
-    const QString path = chosenFileName(dialog.FileName, QStringLiteral(".csv"));
-    const std::string csv = MonthlyLedgerCsv(ledger);
+    const SheetFormat format = chosenSheetFormat(dialog);
+    const QString path = chosenFileName(dialog.FileName, sheetExtension(format));
     ps.Prompt.clear();
-    if (const auto error =
-            saveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size()))))
-        reportFileError(ps, main.services().messages, &main, *error);
+    std::optional<FileError> error;
+    if (format == SheetFormat::Workbook) {
+        error = saveWorkbookAtomically(path, ledgerWorkbook(ledger));
+    } else {
+        const std::string csv = MonthlyLedgerCsv(ledger);
+        error =
+            saveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+    }
+    if (error) reportFileError(ps, main.services().messages, &main, *error);
 }
 
 } // namespace nestwise

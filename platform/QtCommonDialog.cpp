@@ -42,9 +42,19 @@ void setUpFileDialog(QFileDialog& dialog, const CommonDialog& settings, bool sav
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QString filters = qtNameFilters(settings.Filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+    if (!filters.isEmpty()) {
+        const QStringList list = filters.split(QStringLiteral(";;"));
+        dialog.setNameFilters(list);
+        if (settings.FilterIndex > 1 && settings.FilterIndex <= list.size())
+            dialog.selectNameFilter(list[settings.FilterIndex - 1]);
+    }
     // The dialog opens where the last chosen file lives.
     if (!settings.FileName.isEmpty()) dialog.selectFile(settings.FileName);
+}
+
+void takeChosenFilter(const QFileDialog& dialog, CommonDialog& settings) {
+    const qsizetype filter = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+    if (filter >= 0) settings.FilterIndex = static_cast<int>(filter) + 1;
 }
 
 void applyPrintFlags(QPrintDialog& dialog, int flags) {
@@ -64,7 +74,10 @@ DialogResult QtCommonDialog::showFileDialog(bool save) {
     QFileDialog dialog(m_owner);
     setUpFileDialog(dialog, *this, save);
     QString chosen;
-    if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles().value(0);
+    if (dialog.exec() == QDialog::Accepted) {
+        chosen = dialog.selectedFiles().value(0);
+        takeChosenFilter(dialog, *this);
+    }
     return finishFileDialog(*this, chosen);
 }
 

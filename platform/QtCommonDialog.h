@@ -49,6 +49,8 @@ QString qtNameFilters(const QString& filter);
 
 // Sets up a file dialog as ShowSave (save = true) or ShowOpen shows it.
 void setUpFileDialog(QFileDialog& dialog, const CommonDialog& settings, bool save);
+// The filter the person left chosen becomes FilterIndex (from 1).
+void takeChosenFilter(const QFileDialog& dialog, CommonDialog& settings);
 
 // The print dialog's options for the program's Flags (the classic print-dialog bits): 1 picks
 // "selection" as the print range, 4 switches the selection option off and 8 the page numbers.

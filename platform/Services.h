@@ -29,7 +29,8 @@ public:
     virtual ~CommonDialog() = default;
 
     QString DialogTitle;
-    QString Filter;           // "Description|*.ext"
+    QString Filter;           // "Description|*.ext", or several: "CSV|*.csv|Workbook|*.xlsx"
+    int FilterIndex = 1;      // the filter offered first, then the one chosen (from 1)
     bool CancelError = false; // a cancel gives DialogResult::Cancelled; otherwise an empty name
     int Flags = 0;            // print dialog options: a sum of the PrintFlag bits (12, 8 or 9)
     int Copies = 1;

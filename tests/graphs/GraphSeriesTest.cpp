@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <ostream>
 #include <set>
 
@@ -326,6 +328,34 @@ TEST(GraphTexts, ValuesTableForASpreadsheet) {
     negative.pointCount = 1;
     negative.series = {{"Balance", 1, 3, {-1234.5}}};
     EXPECT_EQ(graphValuesCsv(negative), "Year,Balance\r\n0,-1234.50\r\n");
+}
+
+// The workbook holds the CSV file's table: texts as texts, years as whole numbers, amounts as
+// money to the cent (a tiny negative as zero), and an empty cell past a short series.
+TEST(GraphTexts, ValuesWorkbookHoldsTheSameTable) {
+    GraphDrawing d = smallDrawing();
+    d.series[1].values.pop_back();
+    const WorkbookSheet sheet = graphValuesWorkbook(d);
+    ASSERT_EQ(sheet.rows.size(), 4u);
+    using K = WorkbookCell::Kind;
+    const std::vector<std::tuple<std::size_t, std::size_t, K, std::string, double>> cells = {
+        {0, 0, K::Text, "Year", 0},    {0, 2, K::Text, "Say \"hi\", then", 0},
+        {1, 0, K::Whole, "", 0},       {2, 0, K::Whole, "", 1},
+        {2, 1, K::Money, "", 11234.5}, {2, 2, K::Money, "", 1234567.89},
+        {3, 1, K::Money, "", 0},       {3, 2, K::Empty, "", 0}};
+    for (const auto& [row, column, kind, text, value] : cells) {
+        SCOPED_TRACE(cellName(row, column));
+        ASSERT_EQ(sheet.rows[row].size(), 3u);
+        const WorkbookCell& cell = sheet.rows[row][column];
+        EXPECT_EQ(cell.kind, kind);
+        EXPECT_EQ(cell.text, text);
+        EXPECT_EQ(cell.value, value);
+    }
+    EXPECT_EQ(cellName(0, 0), "A1");
+    EXPECT_EQ(cellName(308, 7), "H309");
+    EXPECT_EQ(cellName(1, 26), "AA2");
+    EXPECT_EQ(cellName(0, 701), "ZZ1");
+    EXPECT_EQ(cellName(0, 702), "AAA1");
 }
 
 TEST(GraphTexts, DescriptionNamesFirstAndLastValues) {

@@ -730,7 +730,7 @@ private Q_SLOTS:
         QCOMPARE(w->chartView()->actions(),
                  (QList<QAction*>{w->copyValuesAction(), w->saveValuesAction()}));
         QCOMPARE(w->copyValuesAction()->text(), QStringLiteral("Copy values"));
-        QCOMPARE(w->saveValuesAction()->text(), QStringLiteral("Save values as CSV\u2026"));
+        QCOMPARE(w->saveValuesAction()->text(), QStringLiteral("Save values as\u2026"));
         QVERIFY(!w->copyValuesAction()->isEnabled());
         click(w, "chbTrueWorth");
         click(w, "cmbShowGraph");
@@ -751,6 +751,14 @@ private Q_SLOTS:
                  csv.left(80).constData());
         QCOMPARE(csv.count("\r\n"), 22);
         QVERIFY(dialogs.shown().last().cancelError);
+        QCOMPARE(dialogs.shown().last().filter,
+                 QStringLiteral("CSV files|*.csv|Excel workbooks|*.xlsx"));
+
+        // The second choice: the same table as a workbook.
+        dialogs.nextSaveReturns(path(QStringLiteral("values")), 2);
+        w->saveValuesAction()->trigger();
+        QVERIFY(readFile(path(QStringLiteral("values.xlsx"))).startsWith("PK\x03\x04"));
+        QVERIFY(messages.shown().isEmpty());
 
         // A cancelled CSV dialog is silent.
         dialogs.nextSaveCancelled();

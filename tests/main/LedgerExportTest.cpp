@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File > Export Monthly Ledger on the main screen: the file is the ledger of the plan on the
 // screen (the golden folder's ledger for its estimates), under the reports' file-name rule,
-// with the results computed first; a failed check, a cancel and a failed write.
+// with the results computed first; the workbook chosen in the dialog or by its typed ending;
+// a failed check, a cancel and a failed write.
 #include "ReportEntries.h"
 #include "WindowTest.h"
 
@@ -41,7 +42,7 @@ private Q_SLOTS:
             readFile(QStringLiteral(NESTWISE_TEST_DATA_DIR "/report-varied-weekly/ledger.csv")));
         const ShownDialog& shown = dialogs.shown().first();
         QCOMPARE(shown.kind, DialogKind::Save);
-        QCOMPARE(shown.filter, QStringLiteral("CSV files|*.csv"));
+        QCOMPARE(shown.filter, QStringLiteral("CSV files|*.csv|Excel workbooks|*.xlsx"));
         QVERIFY(shown.cancelError);
         QCOMPARE(shown.ownerName, QStringLiteral("frmMain"));
         // The results were computed, as F2 does; the estimates do not count as changed.
@@ -49,6 +50,44 @@ private Q_SLOTS:
         QVERIFY(!ps.EstChanged);
         QVERIFY(!box(Box::txtEndBal)->text().isEmpty());
         QVERIFY(messages.shown().isEmpty());
+    }
+
+    // The second filter, or a name typed with ".xlsx" whatever the filter, gives a workbook;
+    // ".csv" typed with the workbook's filter chosen gives the CSV file.
+    void theWorkbookIsTheSecondChoice_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("workbook filter") << "ledger" << 2 << "ledger.xlsx";
+        QTest::newRow("workbook filter, other ending") << "my.plan.txt" << 2 << "my.xlsx";
+        QTest::newRow("typed .xlsx") << "ledger.XLSX" << 1 << "ledger.xlsx";
+        QTest::newRow("typed .csv") << "ledger.csv" << 2 << "ledger.csv";
+    }
+    void theWorkbookIsTheSecondChoice() {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        enterCase("report-worked-plan");
+        dialogs.nextSaveReturns(path(typed), filter);
+        trigger("mnuExportLedger");
+        QVERIFY(messages.shown().isEmpty());
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{written});
+        const QByteArray bytes = readFile(path(written));
+        if (written.endsWith(QLatin1String(".xlsx")))
+            QVERIFY(bytes.startsWith("PK\x03\x04")); // a workbook is a zip archive
+        else
+            QVERIFY(bytes.startsWith("period,year,month,"));
+    }
+
+    void aFailedWorkbookWriteGivesTheErrorReport() {
+        enterCase("report-worked-plan");
+        dialogs.nextSaveReturns(path(QStringLiteral("missing/ledger")), 2);
+        trigger("mnuExportLedger");
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral(
+                     "Error number  76 was encountered.\n\rError Message:\n\rPath not found")});
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void aFailedCheckShowsItsMessageAndAsksForNoFile() {

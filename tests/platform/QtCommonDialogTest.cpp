@@ -71,6 +71,24 @@ private Q_SLOTS:
         QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
     }
 
+    // Of two kinds of file, the one asked for is offered first, and the one left chosen is
+    // the answer.
+    void theChosenFilterGoesBothWays() {
+        QtCommonDialog settings(nullptr);
+        settings.Filter = QStringLiteral("CSV files|*.csv|Excel workbooks|*.xlsx");
+        settings.FilterIndex = 2;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        nestwise::setUpFileDialog(dialog, settings, true);
+        QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Excel workbooks (*.xlsx)"));
+        dialog.selectNameFilter(QStringLiteral("CSV files (*.csv)"));
+        nestwise::takeChosenFilter(dialog, settings);
+        QCOMPARE(settings.FilterIndex, 1);
+        dialog.selectNameFilter(QStringLiteral("Excel workbooks (*.xlsx)"));
+        nestwise::takeChosenFilter(dialog, settings);
+        QCOMPARE(settings.FilterIndex, 2);
+    }
+
     void theEndOfAFileDialogBecomesTheResult_data() {
         QTest::addColumn<bool>("cancelError");
         QTest::addColumn<QString>("chosen");

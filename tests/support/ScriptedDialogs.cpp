@@ -31,8 +31,8 @@ QString dialogKindName(DialogKind kind) {
     return {};
 }
 
-void ScriptedDialogs::nextSaveReturns(const QString& path) {
-    m_queue.push_back({DialogKind::Save, true, path});
+void ScriptedDialogs::nextSaveReturns(const QString& path, int filterIndex) {
+    m_queue.push_back({DialogKind::Save, true, path, filterIndex});
 }
 
 void ScriptedDialogs::nextOpenReturns(const QString& path) {
@@ -104,6 +104,7 @@ ShownDialog ScriptedCommonDialog::describe(DialogKind kind) const {
     shown.kind = kind;
     shown.title = DialogTitle;
     shown.filter = Filter;
+    shown.filterIndex = FilterIndex;
     shown.flags = Flags;
     shown.copies = Copies;
     shown.cancelError = CancelError;
@@ -115,6 +116,7 @@ ShownDialog ScriptedCommonDialog::describe(DialogKind kind) const {
 DialogResult ScriptedCommonDialog::showFile(DialogKind kind) {
     const auto planned = m_script.take(describe(kind));
     // An unexpected dialog ends as the user closing it would.
+    if (planned && planned->filterIndex > 0) FilterIndex = planned->filterIndex;
     return finishFileDialog(*this, planned && planned->accepted ? planned->path : QString());
 }
 

@@ -30,6 +30,7 @@ struct ShownDialog {
     DialogKind kind = DialogKind::Save;
     QString title;
     QString filter;
+    int filterIndex = 1; // the filter offered first
     int flags = 0;
     int copies = 1;
     bool cancelError = false;
@@ -47,7 +48,8 @@ struct HelpRequest {
 // Shared by all the dialog objects of a test; it must outlive the windows that use it.
 class ScriptedDialogs {
 public:
-    void nextSaveReturns(const QString& path);
+    // filterIndex: the filter the person picks (from 1); 0 leaves the one offered.
+    void nextSaveReturns(const QString& path, int filterIndex = 0);
     void nextOpenReturns(const QString& path);
     void nextSaveCancelled();
     void nextOpenCancelled();
@@ -75,6 +77,7 @@ public:
         DialogKind kind;
         bool accepted;
         QString path;
+        int filterIndex = 0;
     };
     std::optional<Planned> take(const ShownDialog& dialog);
     void recordHelp(const HelpRequest& request) { m_help.append(request); }
