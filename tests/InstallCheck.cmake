@@ -12,7 +12,8 @@ set(id org.nestwise.Nestwise)
 foreach(f bin/nestwise share/nestwise/Nestwise.Hlp share/nestwise/Explanations.rtf
           share/icons/hicolor/scalable/apps/nestwise.svg
           share/icons/hicolor/48x48/apps/nestwise.png share/applications/${id}.desktop
-          share/metainfo/${id}.metainfo.xml share/mime/packages/${id}.xml)
+          share/metainfo/${id}.metainfo.xml share/mime/packages/${id}.xml
+          share/man/man1/nestwise.1 share/nestwise/examples/worked-plan.rpe)
     if(NOT EXISTS ${PREFIX}/${f})
         message(FATAL_ERROR "missing after install: ${f}")
     endif()
@@ -71,4 +72,19 @@ execute_process(COMMAND ${PREFIX}/bin/nestwise --help RESULT_VARIABLE rc OUTPUT_
 if(NOT rc EQUAL 0 OR NOT out MATCHES "Usage: .*nestwise \\[options\\] \\[file\\]")
     message(FATAL_ERROR "nestwise --help gave ${rc}: ${out}")
 endif()
+# The shipped example is the worked plan: the installed program prints its golden report.
+execute_process(COMMAND ${PREFIX}/bin/nestwise --report withdrawal
+                        ${PREFIX}/share/nestwise/examples/worked-plan.rpe
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+file(READ ${DATA}/report-worked-plan/withdrawal.txt golden)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL golden)
+    message(FATAL_ERROR "the example plan's withdrawal report differs (${rc}):\n${out}")
+endif()
+# The manual page names every exit status.
+file(READ ${PREFIX}/share/man/man1/nestwise.1 page)
+foreach(status 0 1 2 3 4)
+    if(NOT page MATCHES "\n\\.TP\n\\.B ${status}\n")
+        message(FATAL_ERROR "the manual page lacks exit status ${status}")
+    endif()
+endforeach()
 file(REMOVE_RECURSE ${PREFIX})
