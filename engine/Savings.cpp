@@ -69,6 +69,39 @@ struct Watched {
     static constexpr bool kOn = true;
 };
 
+// One year of saving, compiled once watched and once not: deposits on the deposit months,
+// growth each month at the monthly rate that compounds to yearlyRate, and the year's tax on its
+// interest after the twelfth month. Deposits are counted one by one into totalDeposits, so that
+// the running total adds up in the same order as the months.
+template <class Watch>
+SavingYear savingYear(double& balance, double deposit, const bool (&depositMonth)[13],
+                      double yearlyRate, double taxRate, double* totalDeposits, Watch watch,
+                      int y) {
+    const double growth = std::pow(1 + yearlyRate, kTwelfth) - 1;
+    double yearInt = 0;
+    double lastInterest = 0;
+    for (int m = 1; m <= 12; ++m) {
+        if (depositMonth[m]) {
+            balance = balance + deposit;
+            if (totalDeposits) *totalDeposits = *totalDeposits + deposit;
+        }
+        const double interest = balance * growth;
+        balance = balance * (1 + growth);
+        yearInt = yearInt + interest;
+        if constexpr (Watch::kOn) {
+            if (m < 12)
+                watch.month({y, m, depositMonth[m] ? deposit : 0, interest, 0, 0, balance});
+            else
+                lastInterest = interest;
+        }
+    }
+    // The year's tax on interest is taken once, after the twelfth month.
+    const double tax = yearInt * taxRate;
+    balance = balance - tax;
+    watch.month({y, 12, depositMonth[12] ? deposit : 0, lastInterest, tax, 0, balance});
+    return {yearInt, tax};
+}
+
 // The years of saving, month by month, into the saving-side tables and totals.
 template <class Watch>
 void savingYears(PlanState& ps, int years, const bool (&depositMonth)[13], Watch watch) {
@@ -77,41 +110,31 @@ void savingYears(PlanState& ps, int years, const bool (&depositMonth)[13], Watch
     ps.TotTax = 0;
     for (int y = 1; y <= years; ++y) {
         const auto c = static_cast<std::size_t>(y);
-        const double growth = std::pow(1 + ps.IntYr[c], kTwelfth) - 1;
-        const double deposit = ps.DepYr[c];
-        double yearInt = 0;
-        double lastInterest = 0;
-        for (int m = 1; m <= 12; ++m) {
-            if (depositMonth[m]) {
-                ps.SavBal = ps.SavBal + deposit;
-                ps.TotDep = ps.TotDep + deposit;
-            }
-            const double interest = ps.SavBal * growth;
-            ps.SavBal = ps.SavBal * (1 + growth);
-            yearInt = yearInt + interest;
-            if constexpr (Watch::kOn) {
-                if (m < 12)
-                    watch.month({y, m, depositMonth[m] ? deposit : 0, interest, 0, 0, ps.SavBal});
-                else
-                    lastInterest = interest;
-            }
-        }
-        ps.TotInt = ps.TotInt + yearInt;
-        // The year's tax on interest is taken once, after the twelfth month.
-        const double tax = yearInt * ps.TaxYr[c];
-        ps.TotTax = ps.TotTax + tax;
-        ps.SavBal = ps.SavBal - tax;
-        watch.month({y, 12, depositMonth[12] ? deposit : 0, lastInterest, tax, 0, ps.SavBal});
+        const SavingYear year = savingYear(ps.SavBal, ps.DepYr[c], depositMonth, ps.IntYr[c],
+                                           ps.TaxYr[c], &ps.TotDep, watch, y);
+        ps.TotInt = ps.TotInt + year.interest;
+        ps.TotTax = ps.TotTax + year.tax;
 
         ps.CumDepYr[c] = ps.TotDep;
         ps.BalYr[c] = ps.SavBal;
         ps.WorthYr[c] = ps.SavBal * ps.InfYr[c];
-        ps.IntEarnYr[c] = yearInt;
-        ps.TaxPaidYr[c] = tax;
+        ps.IntEarnYr[c] = year.interest;
+        ps.TaxPaidYr[c] = year.tax;
     }
 }
 
 } // namespace
+
+void DepositMonths(double depInterval, bool (&months)[13]) {
+    months[0] = false;
+    for (int m = 1; m <= 12; ++m)
+        months[m] = depInterval < 3 || std::fmod(m + 11, depInterval) == 0;
+}
+
+SavingYear StepSavingYear(double& balance, double deposit, const bool (&depositMonth)[13],
+                          double yearlyRate, double taxRate) {
+    return savingYear(balance, deposit, depositMonth, yearlyRate, taxRate, nullptr, Unwatched{}, 0);
+}
 
 Box AmountBehindOverflow(const PlanState& ps) {
     double largestDeposit = 0;
@@ -250,8 +273,7 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* mont
     }
 
     bool depositMonth[13] = {};
-    for (int m = 1; m <= 12; ++m)
-        depositMonth[m] = ps.DepInterval < 3 || std::fmod(m + 11, ps.DepInterval) == 0;
+    DepositMonths(ps.DepInterval, depositMonth);
 
     if (months)
         savingYears(ps, years, depositMonth, Watched{months});
