@@ -137,38 +137,40 @@ public:
             future[y] = runOut ? 0 : bal;
             today[y] = runOut ? 0 : bal * factor;
         }
+        if (runOut) {
+            for (int y = p.savingYears + 1; y <= p.years(); ++y)
+                future[y] = today[y] = 0;
+            return {0, runOut};
+        }
         // The balance is affine in the first withdrawal: a trial's largest sustainable
-        // withdrawal follows from the path without withdrawals and the path of one dollar.
-        double sustainable = runOut ? 0 : std::numeric_limits<double>::infinity();
-        double without = bal;
-        double unitPath = 0;
-        double w = m_firstWithdrawal;
+        // withdrawal follows from its path with the tested withdrawal and the path without any
+        // (or, with nothing to test, the path of one dollar a month).
+        const double first = m_firstWithdrawal;
+        const bool scaled = first > 0;
+        double sustainable = std::numeric_limits<double>::infinity();
+        double other = scaled ? bal : 0;
+        double w = first;
         double unit = 1;
         struct Months : MonthObserver {
             double b[13] = {};
             void savingMonth(const ProjectedMonth&) override {}
             void retirementMonth(const ProjectedMonth& m, bool) override { b[m.month] = m.balance; }
-        } tested, bare, one;
+        } tested, second;
         for (int g = 1; g <= p.retirementYears; ++g) {
             const int y = p.savingYears + g;
             const YearDraw& yd = d[static_cast<std::size_t>(y)];
             const double monthly = yd.interest / 12;
+            // A year that loses money is taxed nothing, never refunded.
             const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
-            if (!runOut)
-                StepRetirementYear(bal, w, monthly, taxRate, p.taxesOnInterest, &tested, g);
-            if (!runOut || sustainable > 0) {
-                StepRetirementYear(without, 0, monthly, taxRate, p.taxesOnInterest, &bare, g);
-                StepRetirementYear(unitPath, unit, monthly, taxRate, p.taxesOnInterest, &one, g);
-                for (int m = 1; m <= 12; ++m)
-                    if (one.b[m] < 0)
-                        sustainable = std::min(sustainable, (bare.b[m] + 0.005) / -one.b[m]);
+            StepRetirementYear(bal, w, monthly, taxRate, p.taxesOnInterest, &tested, g);
+            StepRetirementYear(other, scaled ? 0 : unit, monthly, taxRate, p.taxesOnInterest,
+                               &second, g);
+            for (int m = 1; m <= 12; ++m) {
+                if (!runOut && below(tested.b[m])) runOut = y;
+                const double bare = scaled ? second.b[m] : tested.b[m];
+                const double perDollar = scaled ? (tested.b[m] - bare) / first : second.b[m];
+                if (perDollar < 0) sustainable = std::min(sustainable, (bare + 0.005) / -perDollar);
             }
-            if (!runOut)
-                for (int m = 1; m <= 12; ++m)
-                    if (below(tested.b[m])) {
-                        runOut = y;
-                        break;
-                    }
             if (!m_o.fixed) {
                 w = w * (1 + yd.inflation);
                 unit = unit * (1 + yd.inflation);
@@ -201,9 +203,8 @@ double valueOf(std::uint64_t k) {
 // Runs body(begin, end) over chunks of [0, count) on `threads` workers, while the calling
 // thread reports progress; stops handing out chunks once cancel is set.
 template <class Body>
-void parallelChunks(int count, int threads, const std::atomic<bool>* cancel,
+void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* cancel,
                     const std::function<void(int)>& tick, Body body) {
-    constexpr int kChunk = 64;
     std::atomic<int> next{0};
     std::atomic<int> done{0};
     std::atomic<int> running{threads};
@@ -212,9 +213,9 @@ void parallelChunks(int count, int threads, const std::atomic<bool>* cancel,
     auto work = [&] {
         for (;;) {
             if (cancel && cancel->load(std::memory_order_relaxed)) break;
-            const int begin = next.fetch_add(kChunk);
+            const int begin = next.fetch_add(chunk);
             if (begin >= count) break;
-            const int end = std::min(count, begin + kChunk);
+            const int end = std::min(count, begin + chunk);
             body(begin, end);
             done.fetch_add(end - begin);
         }
@@ -266,6 +267,8 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const Model model(plan, options);
+    // Chunks of trials small enough to share out evenly, large enough to count in runs.
+    const int chunk = std::clamp(n / (threads * 8), 16, 256);
 
     const bool keepAll =
         static_cast<std::size_t>(n) * static_cast<std::size_t>(columns) * sizeof(double) <=
@@ -290,6 +293,10 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
     };
     constexpr std::size_t kCollectMost = std::size_t{4} << 20;
+    std::vector<double> colMin(static_cast<std::size_t>(columns),
+                               std::numeric_limits<double>::infinity());
+    std::vector<double> colMax(static_cast<std::size_t>(columns),
+                               -std::numeric_limits<double>::infinity());
     bool collect = false;
     for (;;) {
         // The distinct prefixes in question, per column.
@@ -317,41 +324,70 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         std::vector<std::vector<double>> collected(collect ? cells : 0);
         std::mutex collectMx;
 
-        parallelChunks(n, threads, cancel, tick, [&](int begin, int end) {
+        parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
             std::vector<YearDraw> d;
-            std::vector<double> future(static_cast<std::size_t>(years) + 1);
-            std::vector<double> today(static_cast<std::size_t>(years) + 1);
-            std::vector<std::vector<double>> local(collect ? cells : 0);
+            const auto width = static_cast<std::size_t>(years) + 1;
+            const auto count = static_cast<std::size_t>(end - begin);
+            // The chunk's values, trial by trial: future dollars of every year, then today's.
+            std::vector<double> rows(count * static_cast<std::size_t>(columns));
             for (int t = begin; t < end; ++t) {
-                const Model::Outcome o = model.run(t, d, future.data(), today.data());
-                const auto ti = static_cast<std::size_t>(t);
+                double* row = rows.data() + static_cast<std::size_t>(t - begin) * columns;
+                const Model::Outcome o = model.run(t, d, row, row + width);
                 if (pass == 0) {
+                    const auto ti = static_cast<std::size_t>(t);
                     sustainable[ti] = o.sustainable;
                     r.runOutYear[ti] = o.runOut;
-                    r.endBalance[ti] = future[static_cast<std::size_t>(years)];
+                    r.endBalance[ti] = row[years];
                 }
-                if (keepAll) {
-                    for (int y = 0; y <= years; ++y) {
-                        all[static_cast<std::size_t>(y) * n + ti] =
-                            future[static_cast<std::size_t>(y)];
-                        all[static_cast<std::size_t>(y + years + 1) * n + ti] =
-                            today[static_cast<std::size_t>(y)];
-                    }
-                    continue;
-                }
+            }
+            auto value = [&](std::size_t i, int c) {
+                return rows[i * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+            };
+            if (keepAll) {
                 for (int c = 0; c < columns; ++c) {
-                    const double v = c <= years ? future[static_cast<std::size_t>(c)]
-                                                : today[static_cast<std::size_t>(c - years - 1)];
-                    const std::uint64_t k = keyOf(v);
-                    for (const Slot& s : slots[static_cast<std::size_t>(c)]) {
-                        if (s.bits > 0 && (k >> (64 - s.bits)) != s.prefix) continue;
-                        if (collect) {
-                            local[s.base].push_back(v);
-                        } else {
-                            const int dg = std::min(12, 64 - s.bits);
-                            const auto cell = (k >> (64 - s.bits - dg)) & ((1u << dg) - 1);
-                            hist[s.base + cell].fetch_add(1, std::memory_order_relaxed);
-                        }
+                    double* out = all.data() + static_cast<std::size_t>(c) * n + begin;
+                    for (std::size_t i = 0; i < count; ++i)
+                        out[i] = value(i, c);
+                }
+                return;
+            }
+            if (pass == 0) {
+                std::lock_guard lock(collectMx);
+                for (int c = 0; c < columns; ++c)
+                    for (std::size_t i = 0; i < count; ++i) {
+                        const double v = value(i, c);
+                        colMin[static_cast<std::size_t>(c)] =
+                            std::min(colMin[static_cast<std::size_t>(c)], v);
+                        colMax[static_cast<std::size_t>(c)] =
+                            std::max(colMax[static_cast<std::size_t>(c)], v);
+                    }
+            }
+            std::vector<std::vector<double>> local(collect ? cells : 0);
+            std::vector<std::uint32_t> found;
+            for (int c = 0; c < columns; ++c) {
+                for (const Slot& sl : slots[static_cast<std::size_t>(c)]) {
+                    const int dg = std::min(12, 64 - sl.bits);
+                    found.clear();
+                    for (std::size_t i = 0; i < count; ++i) {
+                        const double v = value(i, c);
+                        const std::uint64_t k = keyOf(v);
+                        if (sl.bits > 0 && (k >> (64 - sl.bits)) != sl.prefix) continue;
+                        if (collect)
+                            local[sl.base].push_back(v);
+                        else
+                            found.push_back(static_cast<std::uint32_t>((k >> (64 - sl.bits - dg)) &
+                                                                       ((1u << dg) - 1)));
+                    }
+                    // Counted in runs, so that values that crowd into one cell cost one shared
+                    // increment per chunk, not one per value.
+                    std::sort(found.begin(), found.end());
+                    for (std::size_t i = 0; i < found.size();) {
+                        std::size_t j = i;
+                        while (j < found.size() && found[j] == found[i])
+                            ++j;
+                        hist[sl.base + found[i]].fetch_add(static_cast<std::uint32_t>(j - i),
+                                                           std::memory_order_relaxed);
+                        i = j;
                     }
                 }
             }
@@ -370,9 +406,17 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         if (keepAll) break;
 
         // Narrow each target down by the pass's digit, or settle it from the collected values.
+        // A year whose trials all end alike (the start, or a plan with no spread) is settled.
         std::size_t inQuestion = 0;
+        std::vector<std::size_t> counted;
         for (Target& t : targets) {
             if (t.bits == 64) continue;
+            const auto col = static_cast<std::size_t>(t.column);
+            if (pass == 0 && colMin[col] == colMax[col]) {
+                t.value = colMin[col];
+                t.bits = 64;
+                continue;
+            }
             const auto& s = slots[static_cast<std::size_t>(t.column)];
             const Slot& slot = *std::find_if(s.begin(), s.end(), [&](const Slot& x) {
                 return x.prefix == t.prefix && x.bits == t.bits;
@@ -391,7 +435,12 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             for (;; ++cell) {
                 const std::uint64_t c = hist[slot.base + cell].load();
                 if (below + c > t.rank) {
-                    inQuestion += c;
+                    // Targets that share a cell share its values in the next pass.
+                    const std::size_t at = slot.base + cell;
+                    if (std::find(counted.begin(), counted.end(), at) == counted.end()) {
+                        counted.push_back(at);
+                        inQuestion += c;
+                    }
                     break;
                 }
                 below += c;
@@ -408,7 +457,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
     r.bands.assign(static_cast<std::size_t>(years) + 1, {});
     if (keepAll) {
         // Each column's percentiles, columns shared out over the workers.
-        parallelChunks(columns, threads, nullptr, {}, [&](int begin, int end) {
+        parallelChunks(columns, 4, threads, nullptr, {}, [&](int begin, int end) {
             for (int c = begin; c < end; ++c) {
                 auto first = all.begin() + static_cast<std::ptrdiff_t>(c) * n;
                 auto from = first;
