@@ -4,6 +4,7 @@
 #include "DesktopServices.h"
 #include "FileCommands.h"
 #include "Headless.h"
+#include "HeadlessChance.h"
 #include "KeyGuards.h"
 #include "PlanState.h"
 #include "Windows.h"
@@ -33,6 +34,7 @@ void describeProgram(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(
         QStringLiteral("ledger"),
         QStringLiteral("Print the monthly ledger of the file as CSV and exit.")));
+    describeChanceOptions(parser);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("An estimates file (.rpe) to open at start."),
                                  QStringLiteral("[file]"));
@@ -67,6 +69,7 @@ void usageError(const QString& text) {
 }
 
 int printOutput(const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("chance"))) return printChance(parser);
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
         usageError(QStringLiteral("give one estimates file."));
@@ -101,7 +104,7 @@ void openAtStart(frmMain& window, const QString& path) {
 }
 
 int runNestwise(int argc, char* argv[], StartMode mode) {
-    if (asksOnlyForText(argc, argv) || asksForOutput(argc, argv)) {
+    if (asksOnlyForText(argc, argv) || asksForOutput(argc, argv) || asksForChance(argc, argv)) {
         QCoreApplication core(argc, argv);
         nameProgram();
         QCommandLineParser parser;
