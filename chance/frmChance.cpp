@@ -68,6 +68,13 @@ QString money(double v) {
 QString count(double v) {
     return qs(formatNumber(v, "###,###,##0"));
 }
+// A short amount for an axis or a bar: $950, $12k, $1.3M.
+QString shortMoney(double v) {
+    const double a = std::fabs(v);
+    if (a >= 1e6) return QStringLiteral("$%1M").arg(v / 1e6, 0, 'f', a >= 1e7 ? 0 : 1);
+    if (a >= 1e3) return QStringLiteral("$%1k").arg(v / 1e3, 0, 'f', 0);
+    return QStringLiteral("$%1").arg(v, 0, 'f', 0);
+}
 QString cents(double v) {
     return QString::number(std::round(v * 100) / 100 + 0.0, 'f', 2);
 }
@@ -99,7 +106,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption());
     m_dialog = m_services.makeDialog(this);
-    resize(1100, 760);
+    resize(1000, 700);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -109,6 +116,8 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
         box->setObjectName(QString::fromLatin1(name));
         auto* l = new QLabel(label, this);
         l->setBuddy(box);
+        l->setWordWrap(true);
+        box->setMaximumWidth(160);
         QString plain = label;
         box->setAccessibleName(plain.remove(QLatin1Char('&')));
         box->setToolTip(tip);
@@ -227,6 +236,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     setHelpContext(m_table, kHelpTable);
     grid->addWidget(m_table, row, 0, 1, 3);
     auto* tableButtons = new QHBoxLayout;
@@ -259,7 +269,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_fan->setAccessibleName(QStringLiteral("Fan chart of the balance"));
     m_fan->setRenderHint(QPainter::Antialiasing);
     m_fan->setFocusPolicy(Qt::StrongFocus);
-    m_fan->setMinimumSize(520, 320);
+    m_fan->setMinimumSize(460, 300);
     setHelpContext(m_fan, kHelpFan);
     m_fan->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* copyAction = new QAction(QStringLiteral("Copy values"), m_fan);
@@ -274,7 +284,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_histogram->setAccessibleName(QStringLiteral("Histogram of the balance left at the end"));
     m_histogram->setRenderHint(QPainter::Antialiasing);
     m_histogram->setFocusPolicy(Qt::StrongFocus);
-    m_histogram->setMinimumSize(520, 240);
+    m_histogram->setMinimumSize(460, 220);
     setHelpContext(m_histogram, kHelpHistogram);
     charts->addWidget(m_histogram, 2, 0);
 
@@ -539,8 +549,8 @@ void frmChance::drawFan() {
             area->setPen(QPen(colour, 1));
             chart->addSeries(area);
         };
-        band(0, 4, QStringLiteral("10th to 90th percentile"), kSkyBlue);
-        band(1, 3, QStringLiteral("25th to 75th percentile"), kBlue);
+        band(0, 4, QStringLiteral("10th\u201390th"), kSkyBlue);
+        band(1, 3, QStringLiteral("25th\u201375th"), kBlue);
         QLineSeries* median = line(at(2));
         median->setName(QStringLiteral("Median"));
         median->setPen(QPen(kVermilion, 2));
@@ -565,11 +575,18 @@ void frmChance::drawFan() {
             });
         }
         chart->createDefaultAxes();
-        if (auto axes = chart->axes(Qt::Vertical); !axes.isEmpty())
-            static_cast<QValueAxis*>(axes.first())->setLabelFormat(QStringLiteral("$%.0f"));
+        if (auto axes = chart->axes(Qt::Vertical); !axes.isEmpty()) {
+            auto* y = static_cast<QValueAxis*>(axes.first());
+            y->applyNiceNumbers();
+            y->setLabelFormat(QStringLiteral("$%.0f"));
+        }
         if (auto axes = chart->axes(Qt::Horizontal); !axes.isEmpty()) {
-            static_cast<QValueAxis*>(axes.first())->setLabelFormat(QStringLiteral("%d"));
-            axes.first()->setTitleText(QStringLiteral("Year"));
+            auto* x = static_cast<QValueAxis*>(axes.first());
+            x->setTickType(QValueAxis::TicksDynamic);
+            x->setTickAnchor(0);
+            x->setTickInterval(bands.size() > 40 ? 10 : 5);
+            x->setLabelFormat(QStringLiteral("%d"));
+            x->setTitleText(QStringLiteral("Year"));
         }
         const auto& last = bands.back();
         const double* v = today ? last.today : last.future;
@@ -626,7 +643,7 @@ void frmChance::drawHistogram() {
                 const bool last = b + 1 == kBins;
                 const double edge = low + (last ? b : b + 1) * width;
                 categories << (last ? QStringLiteral("over ") : QStringLiteral("to ")) +
-                                  qs(formatNumber(edge, "$###,###,##0"));
+                                  shortMoney(edge);
             }
         }
         set->setColor(kBlue);
@@ -635,13 +652,14 @@ void frmChance::drawHistogram() {
         chart->addSeries(series);
         auto* axis = new QBarCategoryAxis;
         axis->append(categories);
-        axis->setLabelsAngle(-60);
+        axis->setLabelsAngle(-90);
         chart->addAxis(axis, Qt::AlignBottom);
         series->attachAxis(axis);
         auto* counts = new QValueAxis;
         counts->setLabelFormat(QStringLiteral("%d"));
         chart->addAxis(counts, Qt::AlignLeft);
         series->attachAxis(counts);
+        counts->applyNiceNumbers();
         const int median = chance::MedianRunOutYear(r);
         m_histogram->setAccessibleDescription(
             QStringLiteral("%1 of %2 trials ran out%3; the others end with up to %4.")
