@@ -107,15 +107,8 @@ void PrintTo(const Bad& b, std::ostream* os) {
 
 class ChanceRefused : public ::testing::TestWithParam<Bad> {};
 
-TEST_P(ChanceRefused, WithItsStatusAndMessage) {
-    const Outcome r = run(GetParam().arguments);
-    EXPECT_EQ(r.status, GetParam().status);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, GetParam().err);
-}
-
 fs::path historyFile(const char* name, const std::string& text) {
-    const fs::path path = fs::path(testing::TempDir()) / name;
+    const fs::path path = scratch(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -127,17 +120,33 @@ std::string constantYears(int years) {
     return text;
 }
 
+// The files a case names, made in the case's own folder (each case runs in its own process):
+// {bad} a history file with a cell that is no number, {short} one with too few years and
+// {badyears} the worked plan with years of saving that cannot be read.
+std::string withFiles(std::string text) {
+    const fs::path bad = historyFile("bad.csv", "1950,7,3\n1951,7%,3\n");
+    const fs::path shortFile = historyFile("short.csv", constantYears(44));
+    std::istringstream in(readBytes(kData / "report-worked-plan" / "estimates.rpe"));
+    std::string plan, l;
+    for (int n = 1; std::getline(in, l); ++n)
+        plan += (n == 6 ? std::string("\"twenty\"\r") : l) + "\n";
+    const fs::path badYears = historyFile("bad-years.rpe", plan);
+    for (const auto& [mark, path] : {std::pair{std::string("{bad}"), bad},
+                                     {std::string("{short}"), shortFile},
+                                     {std::string("{badyears}"), badYears}})
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+            text.replace(at, mark.size(), path.string());
+    return text;
+}
+
+TEST_P(ChanceRefused, WithItsStatusAndMessage) {
+    const Outcome r = run(withFiles(GetParam().arguments));
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, withFiles(GetParam().err));
+}
+
 std::vector<Bad> badCases() {
-    const std::string bad = historyFile("chance-bad.csv", "1950,7,3\n1951,7%,3\n").string();
-    const std::string shortFile = historyFile("chance-short.csv", constantYears(44)).string();
-    const fs::path badYears = fs::path(testing::TempDir()) / "chance-bad-years.rpe";
-    {
-        std::istringstream in(readBytes(kData / "report-worked-plan" / "estimates.rpe"));
-        std::string text, l;
-        for (int n = 1; std::getline(in, l); ++n)
-            text += (n == 6 ? std::string("\"twenty\"\r") : l) + "\n";
-        std::ofstream(badYears, std::ios::binary) << text;
-    }
     return {
         {"TooFewTrials", "--chance --trials 50 " + kPlan, 1,
          "Nestwise: --trials: The number of trials must be a whole number from 100 to "
@@ -145,19 +154,18 @@ std::vector<Bad> badCases() {
         {"SpreadNotANumber", "--chance --sd-saving ten " + kPlan, 1,
          "Nestwise: --sd-saving: The ups and downs must be a number of percentage points from 0 "
          "to 50.\n"},
-        {"HistoryWithoutAWay", "--chance --history '" + bad + "' " + kPlan, 1,
+        {"HistoryWithoutAWay", "--chance --history '{bad}' " + kPlan, 1,
          "Nestwise: give --history with --every-start or --bootstrap.\n"},
         {"WayWithoutHistory", "--chance --bootstrap " + kPlan, 1,
          "Nestwise: --every-start and --bootstrap need --history.\n"},
         {"NoEstimatesFile", "--chance", 1, "Nestwise: give one estimates file.\n"},
         {"HistoryNotThere", "--chance --history /nonexistent/h.csv --every-start " + kPlan, 2,
          "The history file \"/nonexistent/h.csv\" cannot be read.\n"},
-        {"HistoryCellNotANumber", "--chance --history '" + bad + "' --bootstrap " + kPlan, 2,
-         "The history file \"" + bad + "\", line 2: \"7%\" is not a number.\n"},
-        {"HistoryTooShort", "--chance --history '" + shortFile + "' --every-start " + kPlan, 2,
-         "The history file \"" + shortFile + "\" holds 44 years; the plan runs 45.\n"},
-        {"PlanFailsACheck", "--chance '" + badYears.string() + "'", 3,
-         "Invalid Number of Years\n"},
+        {"HistoryCellNotANumber", "--chance --history '{bad}' --bootstrap " + kPlan, 2,
+         "The history file \"{bad}\", line 2: \"7%\" is not a number.\n"},
+        {"HistoryTooShort", "--chance --history '{short}' --every-start " + kPlan, 2,
+         "The history file \"{short}\" holds 44 years; the plan runs 45.\n"},
+        {"PlanFailsACheck", "--chance '{badyears}'", 3, "Invalid Number of Years\n"},
     };
 }
 
