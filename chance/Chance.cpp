@@ -262,6 +262,10 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         options.source == Source::EveryStart && options.history
             ? std::max(0, static_cast<int>(options.history->years.size()) - plan.years() + 1)
             : options.trials;
+    // A history file too short for the plan (or none) leaves no trial to run.
+    if (n <= 0 || (options.source != Source::Simulated &&
+                   (!options.history || options.history->years.empty())))
+        return r;
     const int years = plan.years();
     const int columns = 2 * (years + 1);
     const int threads = options.threads > 0

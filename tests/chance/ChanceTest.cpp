@@ -336,6 +336,18 @@ TEST_F(HistoryTrials, ACrashFirstFailsWhereTheSameCrashLastDoesNot) {
     EXPECT_TRUE(late.failedStarts.empty());
 }
 
+TEST_F(HistoryTrials, AFileTooShortOrMissingRunsNoTrial) {
+    const ChancePlan cp = plan("10", "15");
+    const History h = file(24);
+    ChanceOptions o = still();
+    o.source = Source::EveryStart;
+    o.history = &h;
+    EXPECT_EQ(RunChance(cp, o).trials, 0);
+    o.source = Source::Bootstrap;
+    o.history = nullptr;
+    EXPECT_EQ(RunChance(cp, o).trials, 0);
+}
+
 TEST_F(Trials, CancelShowsNothing) {
     const ChancePlan plan = worked();
     std::atomic<bool> cancel{true};
