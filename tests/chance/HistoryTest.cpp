@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <ostream>
 
 namespace nestwise::chance {
 namespace {
@@ -29,6 +29,10 @@ struct Refusal {
     const char* text;
     const char* message;
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class HistoryRefused : public ::testing::TestWithParam<Refusal> {};
 
