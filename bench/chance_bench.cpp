@@ -59,7 +59,12 @@ void Chance_1M_40plus30(benchmark::State& state) {
     static const chance::ChancePlan p = plan("40", "30");
     run(state, p, 1000000);
 }
-BENCHMARK(Chance_10k_99plus99)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Chance_10k_99plus99)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(Chance_1M_40plus30)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
