@@ -60,7 +60,7 @@ std::string line(const std::string& text, int n) {
     return l;
 }
 
-TEST(ChanceCommandLine, NoSpreadIsThePlanInTheIssuesLayout) {
+TEST(ChanceCommandLine, NoSpreadIsThePlanInTheCsvLayout) {
     const Outcome r = run(
         "--chance --trials 100 --seed 7 --sd-saving 0 --sd-retirement 0 --sd-inflation 0 " + kPlan);
     ASSERT_EQ(r.status, 0) << r.err;
