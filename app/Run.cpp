@@ -4,6 +4,7 @@
 #include "DesktopServices.h"
 #include "FileCommands.h"
 #include "Headless.h"
+#include "HeadlessChance.h"
 #include "KeyGuards.h"
 #include "Layout.h"
 #include "PlanState.h"
@@ -46,6 +47,7 @@ void describeProgram(QCommandLineParser& parser) {
         QStringLiteral("xlsx"),
         QStringLiteral("With --ledger: write the ledger as an Excel workbook to this file."),
         QStringLiteral("workbook.xlsx")));
+    describeChanceOptions(parser);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("An estimates file (.rpe) to open at start."),
                                  QStringLiteral("[file]"));
@@ -73,10 +75,11 @@ bool asksOnlyForText(const QCommandLineParser& parser) {
     return false;
 }
 
-// --report and --ledger print an estimates file's report or ledger and exit, with no window;
-// so do the ledger's own options, which without --ledger are a usage error.
+// --report, --ledger and --chance print an estimates file's report, ledger or chance of
+// lasting and exit, with no window; so do the ledger's own options, which without --ledger are
+// a usage error.
 bool asksForOutput(const QCommandLineParser& parser) {
-    for (const char* option : {"report", "ledger", "exact", "xlsx"})
+    for (const char* option : {"report", "ledger", "exact", "xlsx", "chance"})
         if (parser.isSet(QLatin1String(option))) return true;
     return false;
 }
@@ -88,6 +91,7 @@ void usageError(const QString& text) {
 }
 
 int printOutput(const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("chance"))) return printChance(parser);
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
         usageError(QStringLiteral("give one estimates file."));

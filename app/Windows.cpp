@@ -2,6 +2,7 @@
 #include "Windows.h"
 
 #include "BudgetWindow.h"
+#include "ChanceCommands.h"
 #include "ExplanationCommands.h"
 #include "GraphCommands.h"
 #include "ReportCommands.h"
@@ -19,6 +20,7 @@ void installWindows(frmMain& main) {
     installExplanations(site);
     installGraphs(site);
     installWhatIf(site);
+    installChance(site);
 }
 
 } // namespace nestwise

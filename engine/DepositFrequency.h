@@ -33,6 +33,14 @@ inline constexpr std::array<DepositFrequency, 6> kDepositFrequencies = {{
     {"52", 1, 52, 0.25, 4.333333333333333, "week", "weekly"},
 }};
 
+// The list texts alone, in list order.
+constexpr std::array<std::string_view, kDepositFrequencies.size()> frequencyTexts() {
+    std::array<std::string_view, kDepositFrequencies.size()> texts{};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = kDepositFrequencies[i].text;
+    return texts;
+}
+
 // The row of the monthly frequency: what a projection takes for any text the list cannot show.
 inline constexpr std::size_t kMonthlyRow = 3;
 

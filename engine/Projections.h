@@ -68,6 +68,22 @@ RetirementYear StepRetirementYear(double& balance, double withdrawal, double mon
                                   double taxRate, bool taxesOnInterest,
                                   MonthObserver* months = nullptr, int year = 0);
 
+// What one year of saving did.
+struct SavingYear {
+    double interest = 0; // earned over the twelve months
+    double tax = 0;      // on that interest, taken after the twelfth month
+};
+
+// The months of a year that take a deposit (cells 1..12), for the months between deposits.
+void DepositMonths(double depInterval, bool (&months)[13]);
+
+// One year of saving: the deposit goes in on its months, the balance grows each month at the
+// rate that compounds to yearlyRate over the year, and the year's tax on its interest comes
+// off after the twelfth month. The savings projection steps through its years with this, and so
+// do the chance-of-lasting trials with their own drawn rates.
+SavingYear StepSavingYear(double& balance, double deposit, const bool (&depositMonth)[13],
+                          double yearlyRate, double taxRate);
+
 // Both projections, savings then withdrawals, as every command that shows or prints results
 // runs them first: false when a check failed (its message has been shown).
 bool ComputeResults(PlanState& ps, MainScreenFields& screen, MonthObserver* months = nullptr);

@@ -69,6 +69,43 @@ struct Watched {
     static constexpr bool kOn = true;
 };
 
+// The monthly growth that compounds to a yearly rate.
+double monthlyGrowth(double yearlyRate) {
+    return std::pow(1 + yearlyRate, kTwelfth) - 1;
+}
+
+// One year of saving, compiled once watched and once not: deposits on the deposit months,
+// growth each month at the monthly rate, and the year's tax on its interest after the twelfth
+// month. Deposits are counted one by one into totalDeposits, so that the running total adds up
+// in the same order as the months.
+template <class Watch>
+inline SavingYear savingYear(double& balance, double deposit, const bool (&depositMonth)[13],
+                             double growth, double taxRate, double& totalDeposits, Watch watch,
+                             int y) {
+    double yearInt = 0;
+    double lastInterest = 0;
+    for (int m = 1; m <= 12; ++m) {
+        if (depositMonth[m]) {
+            balance = balance + deposit;
+            totalDeposits = totalDeposits + deposit;
+        }
+        const double interest = balance * growth;
+        balance = balance * (1 + growth);
+        yearInt = yearInt + interest;
+        if constexpr (Watch::kOn) {
+            if (m < 12)
+                watch.month({y, m, depositMonth[m] ? deposit : 0, interest, 0, 0, balance});
+            else
+                lastInterest = interest;
+        }
+    }
+    // The year's tax on interest is taken once, after the twelfth month.
+    const double tax = yearInt * taxRate;
+    balance = balance - tax;
+    watch.month({y, 12, depositMonth[12] ? deposit : 0, lastInterest, tax, 0, balance});
+    return {yearInt, tax};
+}
+
 // The years of saving, month by month, into the saving-side tables and totals.
 // Kept out of line: inlined into ComputeSavings, the balance was kept in memory across the
 // month loop, and every month waited on a store and a load.
@@ -89,38 +126,18 @@ template <class Watch>
         const auto c = static_cast<std::size_t>(y);
         if (y == 1 || ps.IntYr[c] != rate) {
             rate = ps.IntYr[c];
-            growth = std::pow(1 + rate, kTwelfth) - 1;
+            growth = monthlyGrowth(rate);
         }
-        const double deposit = ps.DepYr[c];
-        double yearInt = 0;
-        double lastInterest = 0;
-        for (int m = 1; m <= 12; ++m) {
-            if (depositMonth[m]) {
-                balance = balance + deposit;
-                totDep = totDep + deposit;
-            }
-            const double interest = balance * growth;
-            balance = balance * (1 + growth);
-            yearInt = yearInt + interest;
-            if constexpr (Watch::kOn) {
-                if (m < 12)
-                    watch.month({y, m, depositMonth[m] ? deposit : 0, interest, 0, 0, balance});
-                else
-                    lastInterest = interest;
-            }
-        }
-        totInt = totInt + yearInt;
-        // The year's tax on interest is taken once, after the twelfth month.
-        const double tax = yearInt * ps.TaxYr[c];
-        totTax = totTax + tax;
-        balance = balance - tax;
-        watch.month({y, 12, depositMonth[12] ? deposit : 0, lastInterest, tax, 0, balance});
+        const SavingYear year =
+            savingYear(balance, ps.DepYr[c], depositMonth, growth, ps.TaxYr[c], totDep, watch, y);
+        totInt = totInt + year.interest;
+        totTax = totTax + year.tax;
 
         ps.CumDepYr[c] = totDep;
         ps.BalYr[c] = balance;
         ps.WorthYr[c] = balance * ps.InfYr[c];
-        ps.IntEarnYr[c] = yearInt;
-        ps.TaxPaidYr[c] = tax;
+        ps.IntEarnYr[c] = year.interest;
+        ps.TaxPaidYr[c] = year.tax;
     }
     ps.SavBal = balance;
     ps.TotDep = totDep;
@@ -129,6 +146,19 @@ template <class Watch>
 }
 
 } // namespace
+
+void DepositMonths(double depInterval, bool (&months)[13]) {
+    months[0] = false;
+    for (int m = 1; m <= 12; ++m)
+        months[m] = depInterval < 3 || std::fmod(m + 11, depInterval) == 0;
+}
+
+SavingYear StepSavingYear(double& balance, double deposit, const bool (&depositMonth)[13],
+                          double yearlyRate, double taxRate) {
+    double deposits = 0; // a trial keeps no running total of its own
+    return savingYear(balance, deposit, depositMonth, monthlyGrowth(yearlyRate), taxRate, deposits,
+                      Unwatched{}, 0);
+}
 
 Box AmountBehindOverflow(const PlanState& ps) {
     double largestDeposit = 0;
@@ -265,8 +295,7 @@ void ComputeSavings(PlanState& ps, MainScreenFields& screen, MonthObserver* mont
     }
 
     bool depositMonth[13] = {};
-    for (int m = 1; m <= 12; ++m)
-        depositMonth[m] = ps.DepInterval < 3 || std::fmod(m + 11, ps.DepInterval) == 0;
+    DepositMonths(ps.DepInterval, depositMonth);
 
     if (months)
         savingYears(ps, years, depositMonth, Watched{months});

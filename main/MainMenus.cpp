@@ -61,6 +61,7 @@ void frmMain::assignHelpContexts() {
                                                  {"FullScreen", 90},
                                                  {"ReqDepAmt", 100},
                                                  {"mnuWhatIf", 950},
+                                                 {"mnuChance", 960},
                                                  {"SavingsResults", 110},
                                                  {"mnuSavingsReport", 120},
                                                  {"mnuWithdrawalReport", 130},
@@ -134,6 +135,8 @@ void frmMain::buildMenus() {
             &QAction::triggered, this, &frmMain::computeDepositAmount);
     pending(
         addItem(compute, "mnuWhatIf", QStringLiteral("&What if\u2026"), QKeySequence(Qt::Key_F7)));
+    pending(addItem(compute, "mnuChance", QStringLiteral("Chance of &Lasting\u2026"),
+                    QKeySequence(Qt::Key_F8)));
 
     QMenu* explain = addMenu("ExplainResults", QStringLiteral("&Explain Results"));
     pending(addItem(explain, "SavingsResults", QStringLiteral("Explain Results"),

@@ -131,13 +131,6 @@ TEST_P(LedgerMonths, AddUpToEachYearsTableCellsExactly) {
     }
 }
 
-std::vector<std::string_view> frequencyTexts() {
-    std::vector<std::string_view> texts;
-    for (const DepositFrequency& f : kDepositFrequencies)
-        texts.push_back(f.text);
-    return texts;
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryTypeAndFrequency, LedgerMonths,
                          ::testing::Combine(::testing::ValuesIn(kPlanTypes),
                                             ::testing::ValuesIn(frequencyTexts()),

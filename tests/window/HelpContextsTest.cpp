@@ -61,7 +61,8 @@ class HelpContextsTest : public WindowTest {
     QWidget* openWindow(const QString& name, const char* menuItem) {
         if (!menuItem) return main.get();
         if (name == QLatin1String("frmTax")) choose(Combo::comType, qs(kFullyTaxed));
-        if (name == QLatin1String("frmReport") || name == QLatin1String("frmWhatIf")) {
+        if (name == QLatin1String("frmReport") || name == QLatin1String("frmWhatIf") ||
+            name == QLatin1String("frmChance")) {
             set(Box::txtBal, QStringLiteral("10000"));
             set(Box::txtYrs, QStringLiteral("20"));
             set(Box::txtRYrs, QStringLiteral("25"));
@@ -88,6 +89,8 @@ private Q_SLOTS:
                                  << "mnuWithdrawalReport";
         QTest::newRow("what if") << "frmWhatIf"
                                  << "mnuWhatIf";
+        QTest::newRow("chance of lasting") << "frmChance"
+                                           << "mnuChance";
         QTest::newRow("current budget") << "frmPreRetireBudget"
                                         << "PreRetirementBudget";
         QTest::newRow("retirement budget") << "frmRetireBudget"

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HeadlessChance.h"
+
+#include "Chance.h"
+#include "EstimatesFile.h"
+#include "FileErrors.h"
+#include "Headless.h"
+#include "History.h"
+#include "HistoryFile.h"
+#include "Projections.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace nestwise {
+
+namespace {
+
+void writeLine(std::FILE* to, QString text) {
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+    std::fflush(to);
+}
+
+int usage(const std::string& text) {
+    writeLine(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") +
+                          QString::fromStdString(text));
+    return 1;
+}
+
+} // namespace
+
+void describeChanceOptions(QCommandLineParser& parser) {
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("chance"),
+        QStringLiteral("Print the chance that the money lasts, the sustainable withdrawals and "
+                       "the balance's percentiles by year, as CSV, and exit.")));
+    auto value = [&](const char* name, const char* help, const char* valueName) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(help),
+                                            QString::fromLatin1(valueName)));
+    };
+    value("trials", "With --chance: the number of trials (default 10000).", "N");
+    value("seed", "With --chance: the seed of the random draws (default 1).", "S");
+    value("sd-saving",
+          "With --chance: ups and downs of the interest before retirement, in "
+          "percentage points (default 10).",
+          "P");
+    value("sd-retirement",
+          "With --chance: ups and downs of the interest during retirement "
+          "(default 8).",
+          "P");
+    value("sd-inflation", "With --chance: ups and downs of inflation (default 1).", "P");
+    value("history",
+          "With --chance: the yearly figures from a CSV file of year, interest "
+          "percent, inflation percent.",
+          "FILE.csv");
+    parser.addOption(QCommandLineOption(QStringLiteral("every-start"),
+                                        QStringLiteral("With --history: one trial from every "
+                                                       "starting year of the file.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("bootstrap"),
+                                        QStringLiteral("With --history: years drawn at random "
+                                                       "from the file.")));
+}
+
+int printChance(const QCommandLineParser& parser) {
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) return usage("give one estimates file.");
+    chance::ChanceOptions o;
+    auto read = [&](const char* name, auto reader, auto& into) {
+        const QString option = QString::fromLatin1(name);
+        if (!parser.isSet(option)) return true;
+        const std::string message = reader(parser.value(option).toStdString(), into);
+        if (message.empty()) return true;
+        usage("--" + std::string(name) + ": " + message);
+        return false;
+    };
+    if (!read("trials", chance::ReadTrials, o.trials) || !read("seed", chance::ReadSeed, o.seed) ||
+        !read("sd-saving", chance::ReadSpread, o.sdSaving) ||
+        !read("sd-retirement", chance::ReadSpread, o.sdRetirement) ||
+        !read("sd-inflation", chance::ReadSpread, o.sdInflation))
+        return 1;
+    const bool every = parser.isSet(QStringLiteral("every-start"));
+    const bool bootstrap = parser.isSet(QStringLiteral("bootstrap"));
+    const bool history = parser.isSet(QStringLiteral("history"));
+    if (history && every == bootstrap)
+        return usage("give --history with --every-start or --bootstrap.");
+    if (!history && (every || bootstrap))
+        return usage("--every-start and --bootstrap need --history.");
+
+    auto estimates = readEstimatesFile(files.first());
+    if (const FileError* error = std::get_if<FileError>(&estimates)) {
+        writeLine(stderr, errorReport(*error));
+        return kUnreadableFile;
+    }
+    auto ps = std::make_unique<PlanState>();
+    InitPlanState(*ps);
+    InMemoryScreen screen(*ps);
+    applyEstimates(*ps, screen, std::get<Estimates>(estimates));
+    if (!ComputeResults(*ps, screen)) {
+        writeLine(stderr, QString::fromStdString(ps->Prompt));
+        return kCheckFailed;
+    }
+    const chance::ChancePlan plan = chance::PlanFromResults(*ps, screen);
+
+    chance::History file;
+    if (history) {
+        const QString name = parser.value(QStringLiteral("history"));
+        const std::string path = name.toStdString();
+        file = chance::readHistoryFile(name);
+        if (file.ok()) file.error = chance::HistoryTooShort(file, path, plan.years());
+        if (!file.ok()) {
+            writeLine(stderr, QString::fromStdString(file.error));
+            return kUnreadableFile;
+        }
+        o.history = &file;
+        o.source = every ? chance::Source::EveryStart : chance::Source::Bootstrap;
+    }
+    const chance::ChanceResult result = chance::RunChance(plan, o);
+    const std::string csv = chance::ChanceCsv(result, plan, o);
+    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace nestwise

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chance-of-lasting trials: 10,000 trials of the longest plan (99 years of saving and 99 of
+// withdrawing) on one thread and on all of them, and 1,000,000 trials of a 40 + 30-year plan
+// with the peak memory of the process (ru_maxrss) as a counter.
+#include "Chance.h"
+#include "MainScreenFields.h"
+#include "PlanState.h"
+#include "Projections.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <thread>
+
+using namespace nestwise;
+
+namespace {
+
+chance::ChancePlan plan(const char* saving, const char* retirement) {
+    static PlanState ps;
+    InitPlanState(ps);
+    InMemoryScreen screen(ps);
+    for (auto [box, text] : {std::pair{Box::txtBal, "10000"},
+                             {Box::txtDep, "200"},
+                             {Box::txtYDI, "4"},
+                             {Box::txtYrs, saving},
+                             {Box::txtInt, "11"},
+                             {Box::txtInf, "3"},
+                             {Box::txtRYrs, retirement},
+                             {Box::txtRInt, "7"},
+                             {Box::txtRTax, "30"}})
+        screen.setText(box, text);
+    ComputeResults(ps, screen);
+    return chance::PlanFromResults(ps, screen);
+}
+
+// Arg: the threads; 0 for every core.
+void run(benchmark::State& state, const chance::ChancePlan& p, int trials) {
+    chance::ChanceOptions o;
+    o.trials = trials;
+    o.threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const chance::ChanceResult r = chance::RunChance(p, o);
+        benchmark::DoNotOptimize(r.lasted);
+    }
+    state.counters["threads"] =
+        o.threads ? o.threads : static_cast<double>(std::thread::hardware_concurrency());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+void Chance_10k_99plus99(benchmark::State& state) {
+    static const chance::ChancePlan p = plan("99", "99");
+    run(state, p, 10000);
+}
+void Chance_1M_40plus30(benchmark::State& state) {
+    static const chance::ChancePlan p = plan("40", "30");
+    run(state, p, 1000000);
+}
+BENCHMARK(Chance_10k_99plus99)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Chance_1M_40plus30)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

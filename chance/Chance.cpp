@@ -1,0 +1,618 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Chance.h"
+
+#include "Parsers.h"
+#include "Projections.h"
+#include "Random.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace nestwise::chance {
+
+ChancePlan PlanFromResults(const PlanState& ps, const MainScreenFields& screen) {
+    ChancePlan p;
+    p.savingYears = static_cast<int>(ps.SavYrs);
+    p.retirementYears = static_cast<int>(ps.WdrYrs);
+    p.startBalance = ps.StartBal;
+    DepositMonths(ps.DepInterval, p.depositMonth);
+    const auto n = static_cast<std::size_t>(p.savingYears) + 1;
+    p.deposit.assign(n, 0);
+    p.interest.assign(n, 0);
+    p.tax.assign(n, 0);
+    p.inflation.assign(n, 0);
+    // The saving years' inflation as the savings projection read it, before it became the
+    // running today's-dollars factor: the schedule's steps, or the one rate of the box.
+    YearTable factor{};
+    const std::string infText = screen.text(Box::txtInf);
+    if (infText == kVaried) {
+        ExpandVarianceList(ps.InfVarList, Schedule::Inflation, p.savingYears, factor);
+    } else {
+        std::string prompt;
+        const double v = infText.empty() ? 0 : ParsePercent(infText, prompt);
+        factor.fill(1 - v / 100);
+    }
+    for (std::size_t y = 1; y < n; ++y) {
+        p.deposit[y] = ps.DepYr[y];
+        p.interest[y] = ps.IntYr[y];
+        p.tax[y] = ps.TaxYr[y];
+        p.inflation[y] = 1 - factor[y];
+        p.inflationFactor.push_back(factor[y]);
+    }
+    p.retirementInterest = ps.RIntRate;
+    p.retirementTax = ps.RTaxRate;
+    p.retirementInflation = ps.InfRate;
+    p.taxesOnInterest = screen.selectedText(Combo::comType) == kFullyTaxed;
+    p.variableWithdrawal = ps.VarWdr;
+    p.fixedWithdrawal = ps.FxdWdr;
+    return p;
+}
+
+namespace {
+
+// A year of one trial: its interest, its inflation, and the factor that year applies to
+// today's dollars.
+struct YearDraw {
+    double interest;
+    double inflation;
+    double todayFactor;
+};
+
+class Model {
+public:
+    Model(const ChancePlan& plan, const ChanceOptions& o) : m_plan(plan), m_o(o) {
+        for (int y = 1; y <= plan.savingYears; ++y)
+            m_saving.emplace_back(plan.interest[static_cast<std::size_t>(y)], o.sdSaving);
+        m_retirement = Lognormal(plan.retirementInterest, o.sdRetirement);
+        m_firstWithdrawal = o.withdrawal >= 0 ? o.withdrawal
+                            : o.fixed         ? plan.fixedWithdrawal
+                                              : plan.variableWithdrawal;
+    }
+
+    int years() const { return m_plan.years(); }
+
+    void draw(int trial, std::vector<YearDraw>& d) const {
+        const int n = years();
+        d.resize(static_cast<std::size_t>(n) + 1);
+        TrialRandom rng(m_o.seed, static_cast<std::uint64_t>(trial));
+        const std::vector<HistoryYear>* hist = m_o.history ? &m_o.history->years : nullptr;
+        for (int y = 1; y <= n; ++y) {
+            YearDraw& yd = d[static_cast<std::size_t>(y)];
+            if (m_o.source != Source::Simulated) {
+                const std::size_t row = m_o.source == Source::EveryStart
+                                            ? static_cast<std::size_t>(trial + y - 1)
+                                            : static_cast<std::size_t>(rng.below(hist->size()));
+                yd.interest = (*hist)[row].interest;
+                yd.inflation = (*hist)[row].inflation;
+                yd.todayFactor = 1 - yd.inflation;
+                continue;
+            }
+            const double zi = rng.normal();
+            const double zf = rng.normal();
+            if (y <= m_plan.savingYears) {
+                const auto c = static_cast<std::size_t>(y);
+                yd.interest = m_saving[c - 1].rate(zi);
+                // The factor is moved by the draw directly, so that with no spread it is the
+                // plan's own factor to the last bit.
+                yd.inflation = m_plan.inflation[c] + m_o.sdInflation * zf;
+                yd.todayFactor = m_plan.inflationFactor[c - 1] - m_o.sdInflation * zf;
+            } else {
+                yd.interest = m_retirement.rate(zi);
+                yd.inflation = m_plan.retirementInflation + m_o.sdInflation * zf;
+                yd.todayFactor = 1 - yd.inflation;
+            }
+        }
+    }
+
+    struct Outcome {
+        double sustainable;
+        int runOut;
+    };
+
+    // One trial through the engine's year steps; future and today get years 0..years().
+    Outcome run(int trial, std::vector<YearDraw>& d, double* future, double* today) const {
+        draw(trial, d);
+        const ChancePlan& p = m_plan;
+        double bal = p.startBalance;
+        double factor = 1;
+        int runOut = 0;
+        future[0] = bal;
+        today[0] = bal;
+        auto below = [](double b) { return std::round(b * 100) < 0; };
+        for (int y = 1; y <= p.savingYears; ++y) {
+            const auto c = static_cast<std::size_t>(y);
+            const YearDraw& yd = d[c];
+            // A year that loses money is taxed nothing, never refunded.
+            StepSavingYear(bal, p.deposit[c], p.depositMonth, yd.interest,
+                           yd.interest < 0 ? 0 : p.tax[c]);
+            factor = yd.todayFactor * factor;
+            if (!runOut && below(bal)) runOut = y;
+            future[y] = runOut ? 0 : bal;
+            today[y] = runOut ? 0 : bal * factor;
+        }
+        if (runOut) {
+            for (int y = p.savingYears + 1; y <= p.years(); ++y)
+                future[y] = today[y] = 0;
+            return {0, runOut};
+        }
+        // The balance is affine in the first withdrawal: a trial's largest sustainable
+        // withdrawal follows from its path with the tested withdrawal and the path without any
+        // (or, with nothing to test, the path of one dollar a month).
+        const double first = m_firstWithdrawal;
+        const bool scaled = first > 0;
+        double sustainable = std::numeric_limits<double>::infinity();
+        double other = scaled ? bal : 0;
+        double w = first;
+        double unit = 1;
+        struct Months : MonthObserver {
+            double b[13] = {};
+            void savingMonth(const ProjectedMonth&) override {}
+            void retirementMonth(const ProjectedMonth& m, bool) override { b[m.month] = m.balance; }
+        } tested, second;
+        for (int g = 1; g <= p.retirementYears; ++g) {
+            const int y = p.savingYears + g;
+            const YearDraw& yd = d[static_cast<std::size_t>(y)];
+            const double monthly = yd.interest / 12;
+            // A year that loses money is taxed nothing, never refunded.
+            const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
+            StepRetirementYear(bal, w, monthly, taxRate, p.taxesOnInterest, &tested, g);
+            StepRetirementYear(other, scaled ? 0 : unit, monthly, taxRate, p.taxesOnInterest,
+                               &second, g);
+            for (int m = 1; m <= 12; ++m) {
+                if (!runOut && below(tested.b[m])) runOut = y;
+                const double bare = scaled ? second.b[m] : tested.b[m];
+                const double perDollar = scaled ? (tested.b[m] - bare) / first : second.b[m];
+                if (perDollar < 0) sustainable = std::min(sustainable, (bare + 0.005) / -perDollar);
+            }
+            if (!m_o.fixed) {
+                w = w * (1 + yd.inflation);
+                unit = unit * (1 + yd.inflation);
+            }
+            factor = yd.todayFactor * factor;
+            future[y] = runOut ? 0 : bal;
+            today[y] = runOut ? 0 : bal * factor;
+        }
+        if (!std::isfinite(sustainable) || sustainable < 0) sustainable = 0;
+        return {sustainable, runOut};
+    }
+
+private:
+    const ChancePlan& m_plan;
+    const ChanceOptions& m_o;
+    std::vector<Lognormal> m_saving;
+    Lognormal m_retirement;
+    double m_firstWithdrawal = 0;
+};
+
+// An order-preserving 64-bit key of a double, and back.
+std::uint64_t keyOf(double x) {
+    const auto u = std::bit_cast<std::uint64_t>(x + 0.0);
+    return (u >> 63) ? ~u : u | (std::uint64_t{1} << 63);
+}
+double valueOf(std::uint64_t k) {
+    return std::bit_cast<double>((k >> 63) ? k & ~(std::uint64_t{1} << 63) : ~k);
+}
+
+// Runs body(begin, end) over chunks of [0, count) on `threads` workers, while the calling
+// thread reports progress; stops handing out chunks once cancel is set.
+template <class Body>
+void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* cancel,
+                    const std::function<void(int)>& tick, Body body) {
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<int> running{threads};
+    std::mutex mx;
+    std::condition_variable cv;
+    auto work = [&] {
+        for (;;) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) break;
+            const int begin = next.fetch_add(chunk);
+            if (begin >= count) break;
+            const int end = std::min(count, begin + chunk);
+            body(begin, end);
+            done.fetch_add(end - begin);
+        }
+        if (running.fetch_sub(1) == 1) {
+            std::lock_guard lock(mx);
+            cv.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int i = 0; i < threads; ++i)
+        pool.emplace_back(work);
+    {
+        std::unique_lock lock(mx);
+        while (
+            !cv.wait_for(lock, std::chrono::milliseconds(30), [&] { return running.load() == 0; }))
+            if (tick) tick(done.load());
+    }
+    for (auto& t : pool)
+        t.join();
+    if (tick) tick(done.load());
+}
+
+// A percentile being narrowed down, digit by digit of its key, over the passes.
+struct Target {
+    int column;
+    std::uint64_t rank; // among the values whose key starts with prefix
+    std::uint64_t prefix = 0;
+    int bits = 0; // of the key known
+    double value = 0;
+};
+
+} // namespace
+
+double Percentile(const std::vector<double>& sorted, int p) {
+    if (sorted.empty()) return 0;
+    return sorted[static_cast<std::size_t>(p) * (sorted.size() - 1) / 100];
+}
+
+ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
+                       const std::atomic<bool>* cancel, const Progress& progress) {
+    ChanceResult r;
+    const int n =
+        options.source == Source::EveryStart && options.history
+            ? std::max(0, static_cast<int>(options.history->years.size()) - plan.years() + 1)
+            : options.trials;
+    // A history file too short for the plan (or none) leaves no trial to run.
+    if (n <= 0 || (options.source != Source::Simulated &&
+                   (!options.history || options.history->years.empty())))
+        return r;
+    const int years = plan.years();
+    const int columns = 2 * (years + 1);
+    const int threads = options.threads > 0
+                            ? options.threads
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const Model model(plan, options);
+    // Chunks of trials small enough to share out evenly, large enough to count in runs.
+    const int chunk = std::clamp(n / (threads * 8), 16, 256);
+
+    const bool keepAll =
+        static_cast<std::size_t>(n) * static_cast<std::size_t>(columns) * sizeof(double) <=
+        options.keepAllBytes;
+    std::vector<double> all(keepAll ? static_cast<std::size_t>(n) * columns : 0);
+    std::vector<double> sustainable(static_cast<std::size_t>(n));
+    r.endBalance.assign(static_cast<std::size_t>(n), 0);
+    r.runOutYear.assign(static_cast<std::size_t>(n), 0);
+
+    // The percentiles wanted, column by column (future dollars of years 0.., then today's).
+    std::vector<Target> targets;
+    for (int c = 0; c < columns; ++c)
+        for (int p : kPercentiles)
+            targets.push_back({c, static_cast<std::uint64_t>(p) * (n - 1) / 100});
+
+    // Passes: the first runs every trial for its outcome; further ones replay them for the
+    // percentiles where the balances were not all kept. Each pass either counts the next digit
+    // of the keys of the values still in question, or collects those values outright.
+    int pass = 0;
+    std::int64_t passesDone = 0;
+    auto tick = [&](int done) {
+        if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
+    };
+    constexpr std::size_t kCollectMost = std::size_t{4} << 20;
+    std::vector<double> colMin(static_cast<std::size_t>(columns),
+                               std::numeric_limits<double>::infinity());
+    std::vector<double> colMax(static_cast<std::size_t>(columns),
+                               -std::numeric_limits<double>::infinity());
+    bool collect = false;
+    for (;;) {
+        // The distinct prefixes in question, per column.
+        struct Slot {
+            std::uint64_t prefix;
+            int bits;
+            std::size_t base;
+        };
+        std::vector<std::vector<Slot>> slots(static_cast<std::size_t>(columns));
+        std::size_t cells = 0;
+        if (!keepAll) {
+            for (const Target& t : targets) {
+                if (t.bits == 64) continue;
+                auto& s = slots[static_cast<std::size_t>(t.column)];
+                if (std::none_of(s.begin(), s.end(), [&](const Slot& x) {
+                        return x.prefix == t.prefix && x.bits == t.bits;
+                    })) {
+                    s.push_back({t.prefix, t.bits, cells});
+                    cells += collect ? 1 : std::size_t{1} << std::min(12, 64 - t.bits);
+                }
+            }
+        }
+        if (pass > 0 && cells == 0) break;
+        std::vector<std::atomic<std::uint32_t>> hist(collect ? 0 : cells);
+        std::vector<std::vector<double>> collected(collect ? cells : 0);
+        std::mutex collectMx;
+
+        parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
+            std::vector<YearDraw> d;
+            const auto width = static_cast<std::size_t>(years) + 1;
+            const auto count = static_cast<std::size_t>(end - begin);
+            // The chunk's values, trial by trial: future dollars of every year, then today's.
+            std::vector<double> rows(count * static_cast<std::size_t>(columns));
+            for (int t = begin; t < end; ++t) {
+                double* row = rows.data() + static_cast<std::size_t>(t - begin) * columns;
+                const Model::Outcome o = model.run(t, d, row, row + width);
+                if (pass == 0) {
+                    const auto ti = static_cast<std::size_t>(t);
+                    sustainable[ti] = o.sustainable;
+                    r.runOutYear[ti] = o.runOut;
+                    r.endBalance[ti] = row[years];
+                }
+            }
+            auto value = [&](std::size_t i, int c) {
+                return rows[i * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+            };
+            if (keepAll) {
+                for (int c = 0; c < columns; ++c) {
+                    double* out = all.data() + static_cast<std::size_t>(c) * n + begin;
+                    for (std::size_t i = 0; i < count; ++i)
+                        out[i] = value(i, c);
+                }
+                return;
+            }
+            if (pass == 0) {
+                std::lock_guard lock(collectMx);
+                for (int c = 0; c < columns; ++c)
+                    for (std::size_t i = 0; i < count; ++i) {
+                        const double v = value(i, c);
+                        colMin[static_cast<std::size_t>(c)] =
+                            std::min(colMin[static_cast<std::size_t>(c)], v);
+                        colMax[static_cast<std::size_t>(c)] =
+                            std::max(colMax[static_cast<std::size_t>(c)], v);
+                    }
+            }
+            std::vector<std::vector<double>> local(collect ? cells : 0);
+            std::vector<std::uint32_t> found;
+            for (int c = 0; c < columns; ++c) {
+                for (const Slot& sl : slots[static_cast<std::size_t>(c)]) {
+                    const int dg = std::min(12, 64 - sl.bits);
+                    found.clear();
+                    for (std::size_t i = 0; i < count; ++i) {
+                        const double v = value(i, c);
+                        const std::uint64_t k = keyOf(v);
+                        if (sl.bits > 0 && (k >> (64 - sl.bits)) != sl.prefix) continue;
+                        if (collect)
+                            local[sl.base].push_back(v);
+                        else
+                            found.push_back(static_cast<std::uint32_t>((k >> (64 - sl.bits - dg)) &
+                                                                       ((1u << dg) - 1)));
+                    }
+                    // Counted in runs, so that values that crowd into one cell cost one shared
+                    // increment per chunk, not one per value.
+                    std::sort(found.begin(), found.end());
+                    for (std::size_t i = 0; i < found.size();) {
+                        std::size_t j = i;
+                        while (j < found.size() && found[j] == found[i])
+                            ++j;
+                        hist[sl.base + found[i]].fetch_add(static_cast<std::uint32_t>(j - i),
+                                                           std::memory_order_relaxed);
+                        i = j;
+                    }
+                }
+            }
+            if (collect) {
+                std::lock_guard lock(collectMx);
+                for (std::size_t i = 0; i < cells; ++i)
+                    collected[i].insert(collected[i].end(), local[i].begin(), local[i].end());
+            }
+        });
+        if (cancel && cancel->load()) {
+            ChanceResult cancelled;
+            cancelled.cancelled = true;
+            return cancelled;
+        }
+        ++passesDone;
+        if (keepAll) break;
+
+        // Narrow each target down by the pass's digit, or settle it from the collected values.
+        // A year whose trials all end alike (the start, or a plan with no spread) is settled.
+        std::size_t inQuestion = 0;
+        std::vector<std::size_t> counted;
+        for (Target& t : targets) {
+            if (t.bits == 64) continue;
+            const auto col = static_cast<std::size_t>(t.column);
+            if (pass == 0 && colMin[col] == colMax[col]) {
+                t.value = colMin[col];
+                t.bits = 64;
+                continue;
+            }
+            const auto& s = slots[static_cast<std::size_t>(t.column)];
+            const Slot& slot = *std::find_if(s.begin(), s.end(), [&](const Slot& x) {
+                return x.prefix == t.prefix && x.bits == t.bits;
+            });
+            if (collect) {
+                auto& v = collected[slot.base];
+                std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(t.rank),
+                                 v.end());
+                t.value = v[t.rank];
+                t.bits = 64;
+                continue;
+            }
+            const int dg = std::min(12, 64 - t.bits);
+            std::uint64_t below = 0;
+            std::uint64_t cell = 0;
+            for (;; ++cell) {
+                const std::uint64_t c = hist[slot.base + cell].load();
+                if (below + c > t.rank) {
+                    // Targets that share a cell share its values in the next pass.
+                    const std::size_t at = slot.base + cell;
+                    if (std::find(counted.begin(), counted.end(), at) == counted.end()) {
+                        counted.push_back(at);
+                        inQuestion += c;
+                    }
+                    break;
+                }
+                below += c;
+            }
+            t.rank -= below;
+            t.prefix = (t.prefix << dg) | cell;
+            t.bits += dg;
+            if (t.bits == 64) t.value = valueOf(t.prefix);
+        }
+        collect = inQuestion <= kCollectMost;
+        ++pass;
+    }
+
+    r.bands.assign(static_cast<std::size_t>(years) + 1, {});
+    if (keepAll) {
+        // Each column's percentiles, columns shared out over the workers.
+        parallelChunks(columns, 4, threads, nullptr, {}, [&](int begin, int end) {
+            for (int c = begin; c < end; ++c) {
+                auto first = all.begin() + static_cast<std::ptrdiff_t>(c) * n;
+                auto from = first;
+                for (int i = 0; i < 5; ++i) {
+                    const auto at = first + static_cast<std::ptrdiff_t>(
+                                                targets[static_cast<std::size_t>(5 * c + i)].rank);
+                    std::nth_element(from, at, first + n);
+                    targets[static_cast<std::size_t>(5 * c + i)].value = *at;
+                    from = at;
+                }
+            }
+        });
+    }
+    for (const Target& t : targets) {
+        const int i = static_cast<int>(&t - targets.data()) % 5;
+        if (t.column <= years)
+            r.bands[static_cast<std::size_t>(t.column)].future[i] = t.value;
+        else
+            r.bands[static_cast<std::size_t>(t.column - years - 1)].today[i] = t.value;
+    }
+
+    r.trials = n;
+    for (int t = 0; t < n; ++t) {
+        if (r.runOutYear[static_cast<std::size_t>(t)] == 0) {
+            ++r.lasted;
+        } else if (options.source == Source::EveryStart) {
+            r.failedStarts.push_back(options.history->years[static_cast<std::size_t>(t)].year);
+        }
+    }
+    // The largest first-year withdrawal that lasts in at least c % of the trials, shown to the
+    // cent below so that it still lasts when typed back in.
+    std::sort(sustainable.begin(), sustainable.end());
+    for (int i = 0; i < 4; ++i) {
+        const auto need = (static_cast<std::int64_t>(kChances[i]) * n + 99) / 100;
+        const double s = n ? sustainable[static_cast<std::size_t>(n - need)] : 0;
+        r.sustainable[i] = std::floor(s * 100) / 100;
+    }
+    return r;
+}
+
+int MedianRunOutYear(const ChanceResult& result) {
+    std::vector<int> out;
+    for (int y : result.runOutYear)
+        if (y) out.push_back(y);
+    if (out.empty()) return 0;
+    std::sort(out.begin(), out.end());
+    return out[(out.size() - 1) / 2];
+}
+
+namespace {
+std::string cents(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", std::round(v * 100) / 100 + 0.0);
+    return buf;
+}
+std::string plain(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+} // namespace
+
+std::string ChanceCsv(const ChanceResult& r, const ChancePlan& plan, const ChanceOptions& o) {
+    char pct[32];
+    std::snprintf(pct, sizeof pct, "%.1f", r.chancePercent());
+    std::string out;
+    out += "Chance of lasting (%)," + std::string(pct) + "\n";
+    out += "Trials," + std::to_string(r.trials) + "\n";
+    out += "Seed," + std::to_string(o.seed) + "\n";
+    out += "SD of interest before retirement (points)," + plain(o.sdSaving * 100) + "\n";
+    out += "SD of interest during retirement (points)," + plain(o.sdRetirement * 100) + "\n";
+    out += "SD of inflation (points)," + plain(o.sdInflation * 100) + "\n";
+    for (int i = 0; i < 4; ++i)
+        out += "Sustainable withdrawal at " + std::to_string(kChances[i]) + " %," +
+               cents(r.sustainable[i]) + "\n";
+    out += "\nYear,Period,p10,p25,p50,p75,p90,p10 today,p25 today,p50 today,p75 today,"
+           "p90 today\n";
+    for (std::size_t y = 0; y < r.bands.size(); ++y) {
+        const int year = static_cast<int>(y);
+        out += std::to_string(year) + "," +
+               (year == 0                  ? "Start"
+                : year <= plan.savingYears ? "Saving"
+                                           : "Retirement");
+        for (double v : r.bands[y].future)
+            out += "," + cents(v);
+        for (double v : r.bands[y].today)
+            out += "," + cents(v);
+        out += "\n";
+    }
+    return out;
+}
+
+TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, int trial) {
+    const Model model(plan, options);
+    std::vector<YearDraw> d;
+    model.draw(trial, d);
+    TrialRates out;
+    for (std::size_t y = 1; y < d.size(); ++y) {
+        out.interest.push_back(d[y].interest);
+        out.inflation.push_back(d[y].inflation);
+    }
+    return out;
+}
+
+} // namespace nestwise::chance
+
+namespace nestwise::chance {
+
+namespace {
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+} // namespace
+
+std::string ReadTrials(std::string_view text, int& trials) {
+    std::string digits;
+    for (char c : trimmed(text))
+        if (c != ',') digits.push_back(c); // 10,000 reads as typed
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
+        v < kFewestTrials || v > kMostTrials)
+        return "The number of trials must be a whole number from 100 to 1,000,000.";
+    trials = static_cast<int>(v);
+    return {};
+}
+
+std::string ReadSpread(std::string_view text, double& fraction) {
+    text = trimmed(text);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !(v >= 0) ||
+        v > kMostSpread)
+        return "The ups and downs must be a number of percentage points from 0 to 50.";
+    fraction = v / 100;
+    return {};
+}
+
+std::string ReadSeed(std::string_view text, std::uint64_t& seed) {
+    text = trimmed(text);
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return "The seed must be a whole number from 0 to 18446744073709551615.";
+    seed = v;
+    return {};
+}
+
+} // namespace nestwise::chance

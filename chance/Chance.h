@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chance that the money lasts: many trials of the plan, each with its own yearly interest
+// and inflation, drawn at random or replayed from a history file, and each stepped through the
+// engine's own year steps. Links no Qt.
+#pragma once
+
+#include "History.h"
+#include "MainScreenFields.h"
+#include "PlanState.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nestwise::chance {
+
+// The plan as the trials see it, taken from the plan state after both projections ran.
+struct ChancePlan {
+    int savingYears = 0;
+    int retirementYears = 0;
+    double startBalance = 0;
+    bool depositMonth[13] = {};
+    std::vector<double> deposit;   // per saving year (1-based), the amount of one deposit month
+    std::vector<double> interest;  // per saving year, the yearly rate
+    std::vector<double> tax;       // per saving year, the tax rate on the year's interest
+    std::vector<double> inflation; // per saving year, the inflation rate
+    std::vector<double>
+        inflationFactor; // per saving year from 0, 1 - that rate as the engine keeps it
+    double retirementInterest = 0;
+    double retirementTax = 0;
+    double retirementInflation = 0;
+    bool taxesOnInterest = false; // in retirement: the Fully Taxed plan
+    double variableWithdrawal = 0;
+    double fixedWithdrawal = 0;
+    int years() const { return savingYears + retirementYears; }
+};
+
+// Reads the plan after a successful ComputeResults on `ps` over `screen`.
+ChancePlan PlanFromResults(const PlanState& ps, const MainScreenFields& screen);
+
+enum class Source { Simulated, EveryStart, Bootstrap };
+
+struct ChanceOptions {
+    int trials = 10000;
+    std::uint64_t seed = 1;
+    double sdSaving = 0.10; // of the yearly interest, as a fraction
+    double sdRetirement = 0.08;
+    double sdInflation = 0.01;
+    // The first-year monthly withdrawal to test; it grows each retirement year by the inflation
+    // of the year before, unless fixed. Below 0: the plan's own, variable or fixed.
+    double withdrawal = -1;
+    bool fixed = false;
+    Source source = Source::Simulated;
+    const History* history = nullptr; // for EveryStart and Bootstrap
+    int threads = 0;                  // 0: every core
+    // Above this many bytes the year-end balances are not all kept; the per-year percentiles are
+    // then found by further passes over the trials, which are replayed from their seeds.
+    std::size_t keepAllBytes = std::size_t{64} << 20;
+};
+
+inline constexpr int kPercentiles[5] = {10, 25, 50, 75, 90};
+inline constexpr int kChances[4] = {50, 75, 90, 95};
+
+struct YearBand {
+    double future[5] = {}; // the percentiles of kPercentiles, in future dollars
+    double today[5] = {};  // and in today's dollars
+};
+
+struct ChanceResult {
+    bool cancelled = false;
+    int trials = 0;
+    int lasted = 0;
+    double sustainable[4] = {};       // for kChances, to the cent below
+    std::vector<YearBand> bands;      // years 0 .. savingYears + retirementYears
+    std::vector<double> endBalance;   // per trial, 0 for those that ran out
+    std::vector<int> runOutYear;      // per trial, 0 for those that lasted
+    std::vector<double> failedStarts; // EveryStart: the first file year of each failed trial
+    double chancePercent() const { return trials ? 100.0 * lasted / trials : 0; }
+};
+
+// Progress: trials done so far (of trials times the passes it takes), and the total.
+using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+// Runs the trials on worker threads. The result does not depend on the number of threads.
+// Setting `cancel` stops the run soon; the result then says cancelled and holds nothing else.
+ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
+                       const std::atomic<bool>* cancel = nullptr, const Progress& progress = {});
+
+// The p-th percentile of sorted values: the one at index floor(p (N - 1) / 100).
+double Percentile(const std::vector<double>& sorted, int p);
+
+// The median year in which the trials that ran out did so, or 0 when none did.
+int MedianRunOutYear(const ChanceResult& result);
+
+// The chance, the sustainable withdrawals and the per-year percentiles as CSV.
+std::string ChanceCsv(const ChanceResult& result, const ChancePlan& plan,
+                      const ChanceOptions& options);
+
+// One trial's yearly rates, drawn or replayed: for testing the draws.
+struct TrialRates {
+    std::vector<double> interest; // years 1 .. years()
+    std::vector<double> inflation;
+};
+TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, int trial);
+
+} // namespace nestwise::chance
+
+namespace nestwise::chance {
+
+// The entries of a run as a person types them, each read or refused with its message.
+inline constexpr int kFewestTrials = 100;
+inline constexpr int kMostTrials = 1000000;
+inline constexpr double kMostSpread = 50; // percentage points
+std::string ReadTrials(std::string_view text, int& trials);
+std::string ReadSpread(std::string_view text, double& fraction); // points in, fraction out
+std::string ReadSeed(std::string_view text, std::uint64_t& seed);
+
+} // namespace nestwise::chance

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "History.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+
+namespace nestwise::chance {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A whole cell as a finite number, or false.
+bool number(std::string_view cell, double& value) {
+    if (cell.empty()) return false;
+    if (cell.front() == '+') cell.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    return ec == std::errc() && end == cell.data() + cell.size() && std::isfinite(value);
+}
+
+std::vector<std::string_view> cells(std::string_view line) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        const auto comma = line.find(',');
+        out.push_back(trim(line.substr(0, comma)));
+        if (comma == std::string_view::npos) break;
+        line.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+// A cell shown in a message: quoted, and cut short so that a hostile file cannot flood it.
+std::string shown(std::string_view cell) {
+    constexpr std::size_t kMost = 40;
+    std::string out(cell.substr(0, kMost));
+    if (cell.size() > kMost) out += "...";
+    return "\"" + out + "\"";
+}
+
+} // namespace
+
+History ReadHistory(std::string_view text, std::string_view name) {
+    History h;
+    const std::string file = "The history file \"" + std::string(name) + "\"";
+    auto fail = [&](int line, const std::string& what) {
+        h.years.clear();
+        h.error = file + ", line " + std::to_string(line) + ": " + what;
+        return h;
+    };
+    int lineNo = 0;
+    bool first = true;
+    while (!text.empty()) {
+        const auto eol = text.find('\n');
+        const std::string_view line = trim(text.substr(0, eol));
+        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+        ++lineNo;
+        if (line.empty()) continue;
+        const auto row = cells(line);
+        if (row.size() != 3)
+            return fail(lineNo, "each line needs three values: year, interest percent, "
+                                "inflation percent.");
+        double v[3] = {};
+        bool numeric[3] = {};
+        for (int i = 0; i < 3; ++i)
+            numeric[i] = number(row[static_cast<std::size_t>(i)], v[i]);
+        if (first && !numeric[0] && !numeric[1] && !numeric[2]) {
+            first = false; // the heading
+            continue;
+        }
+        first = false;
+        for (int i = 0; i < 3; ++i)
+            if (!numeric[i])
+                return fail(lineNo, shown(row[static_cast<std::size_t>(i)]) + " is not a number.");
+        if (v[1] <= -100)
+            return fail(lineNo, "an interest rate of -100 % or less loses more than everything.");
+        if (v[2] <= -100)
+            return fail(lineNo, "an inflation rate of -100 % or less cannot be used.");
+        h.years.push_back({v[0], v[1] / 100, v[2] / 100});
+    }
+    if (h.years.empty()) h.error = file + " holds no years.";
+    return h;
+}
+
+std::string HistoryTooShort(const History& history, std::string_view name, int planYears) {
+    if (static_cast<int>(history.years.size()) >= planYears) return {};
+    return "The history file \"" + std::string(name) + "\" holds " +
+           std::to_string(history.years.size()) + " years; the plan runs " +
+           std::to_string(planYears) + ".";
+}
+
+} // namespace nestwise::chance

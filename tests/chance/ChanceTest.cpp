@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chance-of-lasting trials: with no spread every trial is the plan itself, to the cent, for
+// every plan type and frequency; the same seed gives the same bytes on any number of threads;
+// the draws match their distributions; the sustainable withdrawals are exact; a history file
+// replays its years in order.
+#include "Chance.h"
+#include "Random.h"
+
+#include "EngineFixture.h"
+
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <tuple>
+
+namespace nestwise::test {
+namespace {
+
+using namespace nestwise::chance;
+
+struct Plan {
+    PlanState ps;
+    InMemoryScreen screen{ps};
+    Plan() { InitPlanState(ps); }
+    void enter(std::initializer_list<std::pair<Box, const char*>> entries) {
+        for (auto [box, text] : entries)
+            screen.setText(box, text);
+    }
+    ChancePlan computed() {
+        EXPECT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
+        return PlanFromResults(ps, screen);
+    }
+};
+
+// Balance 10000, deposit 200 growing 4 %, 12 years at 11 % taxed 25 where the plan type taxes,
+// inflation 3; 9 years of withdrawing at 7 % taxed 30. Varied: the deposit increase, interest,
+// tax and the saving years' inflation follow schedules of uneven steps instead.
+void enterPlan(Plan& plan, std::string_view type, std::string_view frequency, bool varied) {
+    InMemoryScreen& s = plan.screen;
+    s.select(Combo::comType, type);
+    s.select(Combo::comFreq, frequency);
+    const bool preTax = type == kFullyTaxed;
+    plan.enter({{Box::txtBal, "10000"},
+                {Box::txtDep, "200"},
+                {Box::txtYDI, "4"},
+                {Box::txtYrs, "12"},
+                {Box::txtInt, "11"},
+                {Box::txtTax, preTax ? "25" : ""},
+                {Box::txtInf, "3"},
+                {Box::txtRYrs, "9"},
+                {Box::txtRInt, "7"},
+                {Box::txtRTax, type == kNotTaxed ? "" : "30"}});
+    if (!varied) return;
+    setSchedule(plan.ps.YdiVarList, {{"5", 3}, {"0", 4}, {"2.5", 5}});
+    setSchedule(plan.ps.IntVarList, {{"8.75", 5}, {"6.1", 7}});
+    setSchedule(plan.ps.InfVarList, {{"2.2", 6}, {"4", 6}});
+    s.setText(Box::txtYDI, "Varied");
+    s.setText(Box::txtInt, "Varied");
+    if (preTax) {
+        setSchedule(plan.ps.TaxVarList, {{"28", 2}, {"31.5", 10}});
+        s.setText(Box::txtTax, "Varied");
+    }
+}
+
+double cents(double v) {
+    return std::round(v * 100);
+}
+
+ChanceOptions still(int trials = 50) {
+    ChanceOptions o;
+    o.trials = trials;
+    o.sdSaving = o.sdRetirement = o.sdInflation = 0;
+    o.threads = 2;
+    return o;
+}
+
+// Every percentile of every year equals the plan's own tables to the cent.
+void expectBandsArePlan(const ChanceResult& r, const PlanState& ps) {
+    const int saving = static_cast<int>(ps.SavYrs);
+    ASSERT_EQ(r.bands.size(), static_cast<std::size_t>(saving + ps.WdrYrs + 1));
+    for (std::size_t y = 0; y < r.bands.size(); ++y) {
+        const int yi = static_cast<int>(y);
+        const double future = y == 0         ? ps.StartBal
+                              : yi <= saving ? ps.BalYr[y]
+                                             : ps.RBalYr[static_cast<std::size_t>(yi - saving)];
+        const double today = y == 0         ? ps.StartBal
+                             : yi <= saving ? ps.WorthYr[y]
+                                            : ps.RWorthYr[static_cast<std::size_t>(yi - saving)];
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(cents(r.bands[y].future[i]), cents(future)) << "year " << y;
+            EXPECT_EQ(cents(r.bands[y].today[i]), cents(today)) << "year " << y << " today";
+        }
+    }
+}
+
+using StillCase = std::tuple<std::string_view, std::string_view, bool>;
+class NoSpread : public ::testing::TestWithParam<StillCase> {};
+
+TEST_P(NoSpread, EveryTrialIsThePlanToTheCent) {
+    const auto [type, frequency, varied] = GetParam();
+    Plan plan;
+    enterPlan(plan, type, frequency, varied);
+    const ChancePlan cp = plan.computed();
+    for (bool keepAll : {true, false}) {
+        ChanceOptions o = still();
+        if (!keepAll) o.keepAllBytes = 0; // the percentiles by passes over the replayed trials
+        const ChanceResult r = RunChance(cp, o);
+        EXPECT_EQ(r.lasted, r.trials);
+        expectBandsArePlan(r, plan.ps);
+        // The plan's own withdrawal empties the balance exactly, so it is the most that lasts.
+        for (double s : r.sustainable)
+            EXPECT_NEAR(s, plan.ps.VarWdr, 0.011);
+    }
+    ChanceOptions fixed = still();
+    fixed.fixed = true;
+    EXPECT_EQ(RunChance(cp, fixed).lasted, fixed.trials);
+}
+
+std::string stillName(const ::testing::TestParamInfo<StillCase>& info) {
+    const auto& [type, frequency, varied] = info.param;
+    const std::string name = type == kTaxDeferred ? "TaxDeferred"
+                             : type == kNotTaxed  ? "NotTaxed"
+                                                  : "FullyTaxed";
+    return name + "_" + std::string(frequency) + "PerYear" + (varied ? "_Varied" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, NoSpread,
+                         ::testing::Combine(::testing::ValuesIn(kPlanTypes),
+                                            ::testing::ValuesIn(frequencyTexts()),
+                                            ::testing::Bool()),
+                         stillName);
+
+class Trials : public EngineTest {
+protected:
+    // The worked plan: 20 years of saving, then 25 of withdrawing.
+    ChancePlan worked() {
+        enterWorkedPlan();
+        EXPECT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
+        return PlanFromResults(ps, screen);
+    }
+};
+
+TEST_F(Trials, SameSeedSameBytesOnAnyNumberOfThreads) {
+    const ChancePlan plan = worked();
+    ChanceOptions o;
+    o.trials = 3000;
+    o.seed = 20261221;
+    std::string first;
+    std::vector<double> endBalance;
+    for (int threads : {1, 2, 8}) {
+        for (std::size_t keepAll : {std::size_t{64} << 20, std::size_t{0}}) {
+            o.threads = threads;
+            o.keepAllBytes = keepAll;
+            const ChanceResult r = RunChance(plan, o);
+            const std::string csv = ChanceCsv(r, plan, o);
+            if (first.empty()) {
+                first = csv;
+                endBalance = r.endBalance;
+                // A real spread: some trials run out and some do not.
+                EXPECT_GT(r.lasted, 0);
+                EXPECT_LT(r.lasted, r.trials);
+            }
+            EXPECT_EQ(csv, first) << threads << " threads, keep all " << keepAll;
+            EXPECT_EQ(r.endBalance, endBalance);
+        }
+    }
+    o.seed += 1;
+    EXPECT_NE(ChanceCsv(RunChance(plan, o), plan, o), first);
+}
+
+TEST(Random, DrawsArePinned) {
+    // SplitMix64's published first output for a state of 0.
+    EXPECT_EQ(splitMix64(0x9E3779B97F4A7C15ULL), 0xE220A8397B1DCDAFULL);
+    TrialRandom a(7, 3);
+    TrialRandom b(7, 3);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(a.normal(), b.normal());
+    TrialRandom pinned(1, 0);
+    EXPECT_DOUBLE_EQ(pinned.uniform(), 0.53246524338255163);
+    EXPECT_DOUBLE_EQ(pinned.normal(), 1.6321839337774833);
+}
+
+// The drawn 1 + rate against the lognormal's closed-form mean and variance, and the drawn
+// inflation against its normal: within 4 standard errors.
+TEST_F(Trials, DrawsMatchTheirDistributions) {
+    enter({{Box::txtBal, "1000"},
+           {Box::txtYrs, "1"},
+           {Box::txtInt, "7"},
+           {Box::txtInf, "3"},
+           {Box::txtRYrs, "0"}});
+    ASSERT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
+    const ChancePlan plan = PlanFromResults(ps, screen);
+    ChanceOptions o;
+    o.sdSaving = 0.2;
+    o.sdInflation = 0.01;
+    const int n = 40000;
+    std::vector<double> x, f;
+    for (int t = 0; t < n; ++t) {
+        const TrialRates r = DrawTrialRates(plan, o, t);
+        x.push_back(1 + r.interest[0]);
+        f.push_back(r.inflation[0]);
+        ASSERT_GT(x.back(), 0);
+    }
+    auto moments = [](const std::vector<double>& v) {
+        const double mean = std::accumulate(v.begin(), v.end(), 0.0) / v.size();
+        double var = 0;
+        for (double e : v)
+            var += (e - mean) * (e - mean);
+        return std::pair{mean, var / (v.size() - 1)};
+    };
+    const double m = 1.07, s = 0.2;
+    const auto [mean, var] = moments(x);
+    EXPECT_NEAR(mean, m, 4 * s / std::sqrt(n));
+    // The variance's standard error from the lognormal's fourth central moment.
+    const double v = std::log1p(s * s / (m * m));
+    const double mu = std::log(m) - v / 2;
+    auto raw = [&](int k) { return std::exp(k * mu + k * k * v / 2); };
+    const double mu4 = raw(4) - 4 * raw(3) * m + 6 * raw(2) * m * m - 3 * std::pow(m, 4);
+    EXPECT_NEAR(var, s * s, 4 * std::sqrt((mu4 - std::pow(s, 4)) / n));
+    const auto [fm, fv] = moments(f);
+    EXPECT_NEAR(fm, 0.03, 4 * 0.01 / std::sqrt(n));
+    EXPECT_NEAR(fv, 1e-4, 4 * 1e-4 * std::sqrt(2.0 / n));
+}
+
+// One year of withdrawing from a balance that earns nothing for sure before: the trial lasts
+// exactly when the year's rate reaches the rate that ends it at zero, so the chance is the
+// lognormal's tail beyond that rate.
+TEST_F(Trials, OneYearChanceIsTheLognormalTail) {
+    screen.select(Combo::comType, kNotTaxed);
+    enter({{Box::txtBal, "10000"}, {Box::txtYrs, "0"}, {Box::txtRYrs, "1"}, {Box::txtRInt, "5"}});
+    ASSERT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
+    const ChancePlan plan = PlanFromResults(ps, screen);
+    const double w = 853;
+    auto endOf = [&](double rate) {
+        double b = 10000;
+        StepRetirementYear(b, w, rate / 12, 0, false);
+        return b;
+    };
+    double lo = -0.5, hi = 0.5;
+    for (int i = 0; i < 100; ++i)
+        (endOf((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
+    ChanceOptions o;
+    o.trials = 40000;
+    o.sdRetirement = 0.1;
+    o.withdrawal = w;
+    const double v = std::log1p(0.01 / (1.05 * 1.05));
+    const double z = (std::log1p(hi) - (std::log(1.05) - v / 2)) / std::sqrt(v);
+    const double p = 0.5 * std::erfc(z / std::sqrt(2.0));
+    ASSERT_GT(p, 0.2);
+    ASSERT_LT(p, 0.8);
+    const ChanceResult r = RunChance(plan, o);
+    EXPECT_NEAR(static_cast<double>(r.lasted) / r.trials, p, 4 * std::sqrt(p * (1 - p) / o.trials));
+}
+
+// Each sustainable withdrawal lasts in at least its share of the trials when tested again, and
+// one cent more a month does not.
+TEST_F(Trials, SustainableWithdrawalsAreTheLargestThatLast) {
+    const ChancePlan plan = worked();
+    ChanceOptions o;
+    o.trials = 2000;
+    o.seed = 99;
+    const ChanceResult r = RunChance(plan, o);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kChances[i]);
+        const int need = (kChances[i] * o.trials + 99) / 100;
+        ChanceOptions again = o;
+        again.withdrawal = r.sustainable[i];
+        EXPECT_GE(RunChance(plan, again).lasted, need);
+        again.withdrawal = r.sustainable[i] + 0.01;
+        EXPECT_LT(RunChance(plan, again).lasted, need);
+    }
+    EXPECT_GT(r.sustainable[0], r.sustainable[3]);
+}
+
+TEST(Percentiles, IndexRule) {
+    const std::vector<double> v = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    EXPECT_EQ(Percentile(v, 10), 2);
+    EXPECT_EQ(Percentile(v, 25), 3); // floor(2.5)
+    EXPECT_EQ(Percentile(v, 50), 6);
+    EXPECT_EQ(Percentile(v, 90), 10);
+    EXPECT_EQ(Percentile({4}, 90), 4);
+}
+
+class HistoryTrials : public EngineTest {
+protected:
+    // Interest 7 % in both periods and inflation 3, so that a file of 7 and 3 is the plan.
+    ChancePlan plan(const char* savingYears, const char* retirementYears) {
+        enter({{Box::txtBal, "100000"},
+               {Box::txtDep, "100"},
+               {Box::txtYrs, savingYears},
+               {Box::txtInt, "7"},
+               {Box::txtInf, "3"},
+               {Box::txtRYrs, retirementYears},
+               {Box::txtRInt, "7"},
+               {Box::txtRTax, "20"}});
+        EXPECT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
+        return PlanFromResults(ps, screen);
+    }
+    static History file(int years, int crashAt = -1) {
+        History h;
+        for (int i = 0; i < years; ++i)
+            h.years.push_back({1950.0 + i, i == crashAt ? -0.4 : 7 / 100.0, 3 / 100.0});
+        return h;
+    }
+};
+
+TEST_F(HistoryTrials, ConstantFileIsThePlan) {
+    const ChancePlan cp = plan("10", "15");
+    const History h = file(30);
+    for (Source source : {Source::EveryStart, Source::Bootstrap}) {
+        ChanceOptions o = still(40);
+        o.source = source;
+        o.history = &h;
+        const ChanceResult r = RunChance(cp, o);
+        EXPECT_EQ(r.trials, source == Source::EveryStart ? 6 : 40);
+        EXPECT_EQ(r.lasted, r.trials);
+        expectBandsArePlan(r, ps);
+    }
+}
+
+TEST_F(HistoryTrials, ACrashFirstFailsWhereTheSameCrashLastDoesNot) {
+    const ChancePlan cp = plan("0", "20");
+    ChanceOptions o = still();
+    o.source = Source::EveryStart;
+    o.withdrawal = 0.9 * ps.VarWdr;
+    const History first = file(20, 0);
+    const History last = file(20, 19);
+    o.history = &first;
+    const ChanceResult early = RunChance(cp, o);
+    ASSERT_EQ(early.trials, 1);
+    EXPECT_EQ(early.lasted, 0);
+    EXPECT_EQ(early.failedStarts, std::vector<double>{1950});
+    EXPECT_GT(early.runOutYear[0], 0);
+    o.history = &last;
+    const ChanceResult late = RunChance(cp, o);
+    EXPECT_EQ(late.lasted, 1);
+    EXPECT_TRUE(late.failedStarts.empty());
+}
+
+TEST_F(HistoryTrials, AFileTooShortOrMissingRunsNoTrial) {
+    const ChancePlan cp = plan("10", "15");
+    const History h = file(24);
+    ChanceOptions o = still();
+    o.source = Source::EveryStart;
+    o.history = &h;
+    EXPECT_EQ(RunChance(cp, o).trials, 0);
+    o.source = Source::Bootstrap;
+    o.history = nullptr;
+    EXPECT_EQ(RunChance(cp, o).trials, 0);
+}
+
+TEST_F(Trials, CancelShowsNothing) {
+    const ChancePlan plan = worked();
+    std::atomic<bool> cancel{true};
+    const ChanceResult r = RunChance(plan, ChanceOptions{}, &cancel);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_TRUE(r.bands.empty());
+    EXPECT_EQ(r.trials, 0);
+}
+
+} // namespace
+} // namespace nestwise::test
