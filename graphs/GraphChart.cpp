@@ -112,7 +112,7 @@ ValueTicks valueTicks(const GraphDrawing& drawing) {
     ticks.step = niceStep(high - low, 6);
     ticks.low = std::floor(low / ticks.step) * ticks.step;
     ticks.high = std::ceil(high / ticks.step) * ticks.step;
-    const std::string_view pattern = ticks.step < 1 ? "$###,###,##0.00" : "$###,###,##0";
+    const std::string_view pattern = ticks.step < 1 ? kMoney : kWholeMoney;
     const int count = static_cast<int>(std::lround((ticks.high - ticks.low) / ticks.step));
     for (int i = 0; i <= count; ++i)
         ticks.labels.push_back(formatNumber(ticks.low + i * ticks.step, pattern));

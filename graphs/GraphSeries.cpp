@@ -185,15 +185,15 @@ std::string graphDescription(const GraphDrawing& drawing) {
         if (s.values.empty()) continue;
         if (!out.empty()) out += "; ";
         const int last = static_cast<int>(s.values.size()) - 1;
-        out += s.legend + " from " + formatNumber(s.values.front(), kGraphMoney) +
-               " at year 0 to " + formatNumber(s.values.back(), kGraphMoney) + " at year " +
+        out += s.legend + " from " + formatNumber(s.values.front(), kMoney) +
+               " at year 0 to " + formatNumber(s.values.back(), kMoney) + " at year " +
                std::to_string(last);
     }
     return out + '.';
 }
 
 std::string pointToolTip(const std::string& legend, int year, double value) {
-    return legend + ", year " + std::to_string(year) + ": " + formatNumber(value, kGraphMoney);
+    return legend + ", year " + std::to_string(year) + ": " + formatNumber(value, kMoney);
 }
 
 std::string valueAxisTitle(const GraphDrawing& drawing) {

@@ -119,7 +119,5 @@ std::string pointToolTip(const std::string& legend, int year, double value);
 inline constexpr std::string_view kYearAxisTitle = "Years";
 std::string valueAxisTitle(const GraphDrawing& drawing);
 
-// The money pattern of the program's graphs.
-inline constexpr std::string_view kGraphMoney = "$###,###,##0.00";
 
 } // namespace nestwise
