@@ -6,6 +6,7 @@
 #include "FileErrors.h"
 #include "FileNames.h"
 #include "Projections.h"
+#include "SaveChosenFile.h"
 #include "frmMain.h"
 
 #include <QFileInfo>
@@ -101,13 +102,6 @@ bool offerToSave(frmMain& main) {
 }
 
 } // namespace
-
-void reportFileError(PlanState& ps, MessageBoxes& messages, QWidget* parent,
-                     const FileError& error) {
-    ps.Prompt = errorReport(error).toStdString();
-    messages.message(parent, QString::fromStdString(ps.Prompt));
-    ps.FileName.clear();
-}
 
 void WriteEstimatesFile(frmMain& main) {
     PlanState& ps = main.planState();

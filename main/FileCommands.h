@@ -11,14 +11,6 @@ class QWidget;
 namespace nestwise {
 
 class frmMain;
-class MessageBoxes;
-struct FileError;
-struct PlanState;
-
-// The program's report of a failed file operation: Prompt holds the error report, the report
-// is shown over parent, and FileName is emptied.
-void reportFileError(PlanState& ps, MessageBoxes& messages, QWidget* parent,
-                     const FileError& error);
 
 // Writes the estimates to the path in FileName. Prompt is "" on success (CurFile then names
 // the file) or the error report, which has been shown (FileName then is "").

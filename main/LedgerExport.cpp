@@ -2,10 +2,7 @@
 #include "LedgerExport.h"
 
 #include "EngineText.h"
-#include "FileCommands.h"
-#include "FileErrors.h"
-#include "FileNames.h"
-#include "WorkbookFile.h"
+#include "SaveChosenFile.h"
 #include "frmMain.h"
 
 namespace nestwise {
@@ -85,27 +82,9 @@ void exportMonthlyLedger(frmMain& main) {
         return;
     }
 
-    CommonDialog& dialog = main.fileDialog();
-    dialog.CancelError = true;
-    dialog.DialogTitle = kTitle;
-    dialog.Filter = kSheetFilter;
-    if (dialog.ShowSave() == DialogResult::Cancelled) return;
-    if (dialog.FileName.isEmpty()) {
-        main.message(QString::fromLatin1(kNoFileName));
-        return;
-    }
-    const SheetFormat format = chosenSheetFormat(dialog);
-    const QString path = chosenFileName(dialog.FileName, sheetExtension(format));
-    ps.Prompt.clear();
-    std::optional<FileError> error;
-    if (format == SheetFormat::Workbook) {
-        error = saveWorkbookAtomically(path, ledgerWorkbook(ledger));
-    } else {
-        const std::string csv = MonthlyLedgerCsv(ledger);
-        error =
-            saveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
-    }
-    if (error) reportFileError(ps, main.services().messages, &main, *error);
+    saveChosenSheet(
+        {main.fileDialog(), ps, main.services().messages, &main}, {.title = kTitle},
+        [&] { return MonthlyLedgerCsv(ledger); }, [&] { return ledgerWorkbook(ledger); });
 }
 
 } // namespace nestwise
