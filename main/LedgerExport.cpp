@@ -2,8 +2,10 @@
 #include "LedgerExport.h"
 
 #include "EngineText.h"
+#include "MainSite.h"
+#include "Projections.h"
 #include "SaveChosenFile.h"
-#include "frmMain.h"
+#include "Services.h"
 
 namespace nestwise {
 
@@ -71,19 +73,18 @@ WorkbookSheet ledgerWorkbook(const MonthlyLedger& ledger, LedgerPrecision precis
     return sheet;
 }
 
-void exportMonthlyLedger(frmMain& main) {
-    if (!main.computeResults()) return;
-    PlanState& ps = main.planState();
+void exportMonthlyLedger(const MainFileSite& main) {
+    if (!ComputeResults(main.ps, main.screen)) return;
     MonthlyLedger ledger;
     std::string prompt;
     // The results just computed stand; the months come from a run on a copy of the plan.
-    if (!RecordMonthlyLedger(ps, main.screen(), ledger, prompt)) {
+    if (!RecordMonthlyLedger(main.ps, main.screen, ledger, prompt)) {
         main.message(qs(prompt));
         return;
     }
 
     saveChosenSheet(
-        {main.fileDialog(), ps, main.services().messages, &main}, {.title = kTitle},
+        {main.fileDialog, main.ps, main.messages, &main.window}, {.title = kTitle},
         [&] { return MonthlyLedgerCsv(ledger); }, [&] { return ledgerWorkbook(ledger); });
 }
 
