@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu's commands on estimates files (New, Open, Save, Save as, Exit) and the close
 // request of the main window, with their questions and messages. They talk to the person
-// through the main screen's dialog object and message boxes (its MainFileSite); the file itself is
-// read and written by EstimatesFile.
+// through the main screen's dialog object and message boxes, given in its MainFileSite; the
+// file itself is read and written by EstimatesFile.
 #pragma once
 
 class QString;

@@ -2,7 +2,8 @@
 // What a window of the program is given when it is installed on the main screen: the plan
 // state, the services, the main screen's fields, the main window (the parent of the windows it
 // opens, brought forward when a check fails there) and the menu commands. Every installer
-// of a subsystem's windows takes this, never the main window itself.
+// of a subsystem's windows takes this, never the main window itself. The main screen's own
+// commands take the smaller MainFileSite below.
 #pragma once
 
 #include <functional>
