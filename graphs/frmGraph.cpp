@@ -360,7 +360,7 @@ void frmGraph::saveGraph() {
                     .filter = qs(graphmsg::kMetafileFilter),
                     .extension = qs(graphmsg::kMetafileExtension),
                     .cancelIsError = false},
-                   std::function<QByteArray()>([this] { return chartMetafile(*m_view->chart()); }));
+                   [this] { return chartMetafile(*m_view->chart()); });
 }
 
 void frmGraph::printGraph() {

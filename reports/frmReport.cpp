@@ -158,7 +158,7 @@ void frmReport::writeFile(bool append) {
                     .extension = QStringLiteral(".txt"),
                     .append = append,
                     .offerWrittenName = true},
-                   std::function<QByteArray()>([this] { return reportFileText(items()); }));
+                   [this] { return reportFileText(items()); });
 }
 
 } // namespace nestwise
