@@ -134,7 +134,7 @@ void openAtStart(frmMain& window, const QString& path) {
     // Opened once the main screen is up, so that an error report stands over it. The file is
     // checked whole before anything is taken in, so after a failed read the program goes on
     // with its new plan.
-    QTimer::singleShot(0, &window, [&window, path] { openEstimatesFile(window, path); });
+    QTimer::singleShot(0, &window, [&window, path] { openEstimatesFile(window.fileSite(), path); });
 }
 
 int runNestwise(int argc, char* argv[], StartMode mode) {

@@ -6,11 +6,9 @@
 #include "ExplanationDocument.h"
 #include "ExplanationHelp.h"
 #include "ExplanationPrint.h"
-#include "FileCommands.h"
-#include "FileErrors.h"
-#include "FileNames.h"
 #include "Layout.h"
 #include "PlanState.h"
+#include "SaveChosenFile.h"
 
 #include <QPushButton>
 #include <QShortcut>
@@ -135,25 +133,14 @@ void frmExplanations::message(const QString& text) {
 }
 
 void frmExplanations::save() {
-    m_dialog->CancelError = true;
-    m_dialog->DialogTitle = kSaveTitle;
-    m_dialog->Filter = kRtfFilter;
-    if (m_dialog->ShowSave() == DialogResult::Cancelled) return;
-    m_ps.FileName = m_dialog->FileName.toStdString();
-    if (m_dialog->FileName.isEmpty()) {
-        message(QString::fromLatin1(kNoFileName));
-        return;
-    }
-    const QString path = chosenFileName(m_dialog->FileName, QStringLiteral(".rtf"));
-    if (path.endsWith(kReservedName, Qt::CaseInsensitive)) {
-        message(kReserved);
-        return;
-    }
-    m_ps.FileName = path.toStdString();
-    m_ps.Prompt.clear();
-    const std::optional<FileError> error =
-        saveFileAtomically(path, QByteArray(m_rtf.data(), static_cast<qsizetype>(m_rtf.size())));
-    if (error) reportFileError(m_ps, m_services.messages, this, *error);
+    saveChosenFile({*m_dialog, m_ps, m_services.messages, this},
+                   {.title = kSaveTitle,
+                    .filter = kRtfFilter,
+                    .extension = QStringLiteral(".rtf"),
+                    .recordFileName = true,
+                    .reservedName = kReservedName,
+                    .reservedMessage = kReserved},
+                   std::string_view(m_rtf));
 }
 
 void frmExplanations::print() {

@@ -4,15 +4,12 @@
 #include "Captions.h"
 #include "ContextHelp.h"
 #include "EngineText.h"
-#include "FileCommands.h"
-#include "FileErrors.h"
-#include "FileNames.h"
 #include "GraphChart.h"
 #include "GraphHelp.h"
 #include "Layout.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
-#include "WorkbookFile.h"
+#include "SaveChosenFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -351,26 +348,19 @@ void frmGraph::showGraph() {
     draw(GraphCommand::Show);
 }
 
-QString frmGraph::chosenPath(const QString& extension) {
-    if (m_dialog->FileName.isEmpty()) {
-        message(QString::fromLatin1(kNoFileName));
-        return {};
-    }
-    return chosenFileName(m_dialog->FileName, extension);
+SaveSite frmGraph::saveSite() {
+    return {*m_dialog, m_ps, m_services.messages, this};
 }
 
 void frmGraph::saveGraph() {
     if (!draw(GraphCommand::Save)) return;
     // The chart has just drawn its ordinary (vector) picture, so the metafile is offered.
-    m_dialog->DialogTitle = qs(graphmsg::kSaveTitle);
-    m_dialog->Filter = qs(graphmsg::kMetafileFilter);
-    m_dialog->CancelError = false; // a cancel comes back as an empty name
-    m_dialog->ShowSave();
-    const QString path = chosenPath(qs(graphmsg::kMetafileExtension));
-    if (path.isEmpty()) return;
-    m_ps.Prompt.clear();
-    if (const auto error = saveFileAtomically(path, chartMetafile(*m_view->chart())))
-        reportFileError(m_ps, m_services.messages, this, *error);
+    saveChosenFile(saveSite(),
+                   {.title = qs(graphmsg::kSaveTitle),
+                    .filter = qs(graphmsg::kMetafileFilter),
+                    .extension = qs(graphmsg::kMetafileExtension),
+                    .cancelIsError = false},
+                   [this] { return chartMetafile(*m_view->chart()); });
 }
 
 void frmGraph::printGraph() {
@@ -394,23 +384,9 @@ void frmGraph::copyValues() {
 
 void frmGraph::saveValues() {
     if (!m_drawing) return;
-    m_dialog->DialogTitle = kValuesTitle;
-    m_dialog->Filter = kSheetFilter;
-    m_dialog->CancelError = true;
-    if (m_dialog->ShowSave() == DialogResult::Cancelled) return;
-    const SheetFormat format = chosenSheetFormat(*m_dialog);
-    const QString path = chosenPath(sheetExtension(format));
-    if (path.isEmpty()) return;
-    m_ps.Prompt.clear();
-    std::optional<FileError> error;
-    if (format == SheetFormat::Workbook) {
-        error = saveWorkbookAtomically(path, graphValuesWorkbook(*m_drawing));
-    } else {
-        const std::string csv = graphValuesCsv(*m_drawing);
-        error =
-            saveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
-    }
-    if (error) reportFileError(m_ps, m_services.messages, this, *error);
+    saveChosenSheet(
+        saveSite(), {.title = kValuesTitle}, [this] { return graphValuesCsv(*m_drawing); },
+        [this] { return graphValuesWorkbook(*m_drawing); });
 }
 
 } // namespace nestwise

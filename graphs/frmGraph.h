@@ -34,6 +34,7 @@ class QRadioButton;
 namespace nestwise {
 
 struct PlanState;
+struct SaveSite;
 class MainScreenFields;
 
 class frmGraph : public QWidget {
@@ -92,9 +93,8 @@ private:
     void message(const QString& text);
     // Shows the tooltip of the point within reach of a place of the chart view, or none.
     bool showPointTip(const QPoint& inView, const QPoint& global);
-    // The name written under: the chosen file name cut before its first period, with the
-    // extension appended; empty (after saying so) when no name was given.
-    QString chosenPath(const QString& extension);
+    // Where the two saves choose their names and report their failures.
+    SaveSite saveSite();
 
     const GraphWindowTable& m_table;
     PlanState& m_ps;

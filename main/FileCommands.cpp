@@ -5,8 +5,12 @@
 #include "EstimatesFile.h"
 #include "FileErrors.h"
 #include "FileNames.h"
+#include "MainScreenFields.h"
+#include "MainSite.h"
+#include "PlanState.h"
 #include "Projections.h"
-#include "frmMain.h"
+#include "SaveChosenFile.h"
+#include "Services.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -32,17 +36,16 @@ constexpr const char* kCancelled = "Cancel was selected";
 enum class Picked { Name, NoName, Cancelled };
 
 // The save dialog; with a name, FileName holds it after the file-name rule.
-Picked askSaveName(frmMain& main) {
-    CommonDialog& dialog = main.fileDialog();
+Picked askSaveName(const MainFileSite& main) {
+    CommonDialog& dialog = main.fileDialog;
     dialog.DialogTitle = kSaveTitle;
     dialog.Filter = kFilter;
     if (dialog.ShowSave() == DialogResult::Cancelled) {
-        main.planState().Prompt = kCancelled;
+        main.ps.Prompt = kCancelled;
         return Picked::Cancelled;
     }
     if (dialog.FileName.isEmpty()) return Picked::NoName;
-    main.planState().FileName =
-        chosenFileName(dialog.FileName, QStringLiteral(".rpe")).toStdString();
+    main.ps.FileName = chosenFileName(dialog.FileName, QStringLiteral(".rpe")).toStdString();
     return Picked::Name;
 }
 
@@ -52,7 +55,7 @@ enum class Replacing { Silently, AfterAsking };
 // Asks for a name and writes the file: true when it was written. AfterAsking puts the
 // overwrite question before an existing file is replaced: No shows the dialog again, Cancel
 // writes nothing.
-bool saveUnderNewName(frmMain& main, Replacing replacing) {
+bool saveUnderNewName(const MainFileSite& main, Replacing replacing) {
     for (;;) {
         switch (askSaveName(main)) {
         case Picked::Cancelled:
@@ -64,24 +67,24 @@ bool saveUnderNewName(frmMain& main, Replacing replacing) {
             break;
         }
         if (replacing == Replacing::Silently ||
-            !QFileInfo::exists(QString::fromStdString(main.planState().FileName)))
+            !QFileInfo::exists(QString::fromStdString(main.ps.FileName)))
             break;
         const Answer answer = main.question(kOverwriteQuestion);
         if (answer == Answer::Cancel) return false;
         if (answer == Answer::Yes) break;
     }
     WriteEstimatesFile(main);
-    return main.planState().Prompt.empty();
+    return main.ps.Prompt.empty();
 }
 
-void reportFileError(frmMain& main, const FileError& error) {
-    reportFileError(main.planState(), main.services().messages, &main, error);
+void reportFileError(const MainFileSite& main, const FileError& error) {
+    reportFileError(main.ps, main.messages, &main.window, error);
 }
 
 // Before estimates are given up: false when the person cancels or a wanted save fails. An
 // answer No runs onNo first.
-template <class OnNo> bool offerToSave(frmMain& main, OnNo onNo) {
-    if (!main.planState().EstChanged) return true;
+template <class OnNo> bool offerToSave(const MainFileSite& main, OnNo onNo) {
+    if (!main.ps.EstChanged) return true;
     switch (main.question(kGiveUpQuestion)) {
     case Answer::Cancel:
         return false;
@@ -96,24 +99,17 @@ template <class OnNo> bool offerToSave(frmMain& main, OnNo onNo) {
     return false;
 }
 
-bool offerToSave(frmMain& main) {
+bool offerToSave(const MainFileSite& main) {
     return offerToSave(main, [] {});
 }
 
 } // namespace
 
-void reportFileError(PlanState& ps, MessageBoxes& messages, QWidget* parent,
-                     const FileError& error) {
-    ps.Prompt = errorReport(error).toStdString();
-    messages.message(parent, QString::fromStdString(ps.Prompt));
-    ps.FileName.clear();
-}
-
-void WriteEstimatesFile(frmMain& main) {
-    PlanState& ps = main.planState();
+void WriteEstimatesFile(const MainFileSite& main) {
+    PlanState& ps = main.ps;
     ps.Prompt.clear();
     const QString path = QString::fromStdString(ps.FileName);
-    auto bytes = writeEstimates(captureEstimates(ps, main.screen()));
+    auto bytes = writeEstimates(captureEstimates(ps, main.screen));
     std::optional<FileError> error;
     if (const FileError* refused = std::get_if<FileError>(&bytes))
         error = *refused;
@@ -126,8 +122,8 @@ void WriteEstimatesFile(frmMain& main) {
     ps.CurFile = ps.FileName;
 }
 
-void fileSave(frmMain& main) {
-    PlanState& ps = main.planState();
+void fileSave(const MainFileSite& main) {
+    PlanState& ps = main.ps;
     if (!ps.CurFile.empty()) {
         ps.FileName = ps.CurFile;
         WriteEstimatesFile(main);
@@ -139,30 +135,30 @@ void fileSave(frmMain& main) {
     if (saveUnderNewName(main, Replacing::Silently)) ps.EstChanged = false;
 }
 
-void fileSaveAs(frmMain& main) {
-    main.fileDialog().CancelError = true;
-    if (saveUnderNewName(main, Replacing::AfterAsking)) main.planState().EstChanged = false;
+void fileSaveAs(const MainFileSite& main) {
+    main.fileDialog.CancelError = true;
+    if (saveUnderNewName(main, Replacing::AfterAsking)) main.ps.EstChanged = false;
 }
 
-void fileNew(frmMain& main) {
-    PlanState& ps = main.planState();
+void fileNew(const MainFileSite& main) {
+    PlanState& ps = main.ps;
     if (!offerToSave(main)) return;
-    ClearEstimates(ps, main.screen());
+    ClearEstimates(ps, main.screen);
     // A switched-off tax box stays empty.
-    MainScreenFields& screen = main.screen();
+    MainScreenFields& screen = main.screen;
     for (const DefaultEntry& entry : kDefaultEntryTexts)
         if (screen.isEnabled(entry.box)) screen.setText(entry.box, entry.text);
     ps.EstChanged = false;
     ps.CurFile.clear();
 }
 
-void fileOpen(frmMain& main) {
-    PlanState& ps = main.planState();
+void fileOpen(const MainFileSite& main) {
+    PlanState& ps = main.ps;
     // Answered No, the estimates on the screen are given up: a later Save must not write them
     // over the file they came from.
     if (!offerToSave(main, [&ps] { ps.CurFile.clear(); })) return;
     ps.Prompt.clear();
-    CommonDialog& dialog = main.fileDialog();
+    CommonDialog& dialog = main.fileDialog;
     dialog.DialogTitle = kOpenTitle;
     dialog.Filter = kFilter;
     // The dialog starts on the file the estimates belong to, under its real name: the name
@@ -176,8 +172,8 @@ void fileOpen(frmMain& main) {
     openEstimatesFile(main, dialog.FileName);
 }
 
-void openEstimatesFile(frmMain& main, const QString& path) {
-    PlanState& ps = main.planState();
+void openEstimatesFile(const MainFileSite& main, const QString& path) {
+    PlanState& ps = main.ps;
     ps.Prompt.clear();
     ps.FileName = path.toStdString();
 
@@ -186,11 +182,11 @@ void openEstimatesFile(frmMain& main, const QString& path) {
     auto read = readEstimatesFile(path);
     if (const FileError* error = std::get_if<FileError>(&read))
         return reportFileError(main, *error);
-    applyEstimates(ps, main.screen(), std::get<Estimates>(read));
+    applyEstimates(ps, main.screen, std::get<Estimates>(read));
 }
 
-void fileExit(frmMain& main) {
-    PlanState& ps = main.planState();
+void fileExit(const MainFileSite& main) {
+    PlanState& ps = main.ps;
     if (!ps.EstChanged) return main.endProgram();
     switch (main.question(kExitQuestion)) {
     case Answer::Cancel:
@@ -203,7 +199,7 @@ void fileExit(frmMain& main) {
     }
 }
 
-bool fileCloseRequested(frmMain& main) {
+bool fileCloseRequested(const MainFileSite& main) {
     return offerToSave(main);
 }
 

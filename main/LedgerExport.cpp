@@ -2,11 +2,10 @@
 #include "LedgerExport.h"
 
 #include "EngineText.h"
-#include "FileCommands.h"
-#include "FileErrors.h"
-#include "FileNames.h"
-#include "WorkbookFile.h"
-#include "frmMain.h"
+#include "MainSite.h"
+#include "Projections.h"
+#include "SaveChosenFile.h"
+#include "Services.h"
 
 namespace nestwise {
 
@@ -74,38 +73,19 @@ WorkbookSheet ledgerWorkbook(const MonthlyLedger& ledger, LedgerPrecision precis
     return sheet;
 }
 
-void exportMonthlyLedger(frmMain& main) {
-    if (!main.computeResults()) return;
-    PlanState& ps = main.planState();
+void exportMonthlyLedger(const MainFileSite& main) {
+    if (!ComputeResults(main.ps, main.screen)) return;
     MonthlyLedger ledger;
     std::string prompt;
     // The results just computed stand; the months come from a run on a copy of the plan.
-    if (!RecordMonthlyLedger(ps, main.screen(), ledger, prompt)) {
+    if (!RecordMonthlyLedger(main.ps, main.screen, ledger, prompt)) {
         main.message(qs(prompt));
         return;
     }
 
-    CommonDialog& dialog = main.fileDialog();
-    dialog.CancelError = true;
-    dialog.DialogTitle = kTitle;
-    dialog.Filter = kSheetFilter;
-    if (dialog.ShowSave() == DialogResult::Cancelled) return;
-    if (dialog.FileName.isEmpty()) {
-        main.message(QString::fromLatin1(kNoFileName));
-        return;
-    }
-    const SheetFormat format = chosenSheetFormat(dialog);
-    const QString path = chosenFileName(dialog.FileName, sheetExtension(format));
-    ps.Prompt.clear();
-    std::optional<FileError> error;
-    if (format == SheetFormat::Workbook) {
-        error = saveWorkbookAtomically(path, ledgerWorkbook(ledger));
-    } else {
-        const std::string csv = MonthlyLedgerCsv(ledger);
-        error =
-            saveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
-    }
-    if (error) reportFileError(ps, main.services().messages, &main, *error);
+    saveChosenSheet(
+        {main.fileDialog, main.ps, main.messages, &main.window}, {.title = kTitle},
+        [&] { return MonthlyLedgerCsv(ledger); }, [&] { return ledgerWorkbook(ledger); });
 }
 
 } // namespace nestwise

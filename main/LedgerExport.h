@@ -12,9 +12,9 @@
 
 namespace nestwise {
 
-class frmMain;
+struct MainFileSite;
 
-void exportMonthlyLedger(frmMain& main);
+void exportMonthlyLedger(const MainFileSite& main);
 
 // The ledger as a workbook: the CSV file's rows and columns, the years and months as whole
 // numbers and the amounts as money. Each period's totals are SUM formulas over its months, its

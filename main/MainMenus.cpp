@@ -109,7 +109,7 @@ void frmMain::buildMenus() {
     struct FileItem {
         const char* name;
         const char* caption;
-        void (*command)(frmMain&);
+        void (*command)(const MainFileSite&);
         QKeySequence key; // the desktop's usual key for the command
     };
     const FileItem fileItems[] = {
@@ -123,7 +123,7 @@ void frmMain::buildMenus() {
     for (const FileItem& item : fileItems) {
         auto command = item.command;
         connect(addItem(file, item.name, QString::fromUtf8(item.caption), item.key),
-                &QAction::triggered, this, [this, command] { command(*this); });
+                &QAction::triggered, this, [this, command] { command(fileSite()); });
     }
 
     QMenu* compute = addMenu("ComputeResults", QStringLiteral("&Compute Results"));

@@ -3,9 +3,11 @@
 #include "EngineText.h"
 
 #include "Format.h"
+#include "MainScreenFields.h"
+#include "MainSite.h"
 #include "Parsers.h"
+#include "Projections.h"
 #include "Services.h"
-#include "frmMain.h"
 
 namespace nestwise {
 
@@ -74,13 +76,13 @@ void printLines(PrintSurface& surface, const std::vector<PrintoutLine>& lines) {
     surface.endDocument();
 }
 
-void printMainScreen(frmMain& main) {
-    CommonDialog& dialog = main.fileDialog();
+void printMainScreen(const MainFileSite& main) {
+    CommonDialog& dialog = main.fileDialog;
     preparePrintDialog(dialog);
-    PrintSurface& printer = main.services().printer;
+    PrintSurface& printer = main.printer;
     if (dialog.ShowPrinter(printer) == DialogResult::Cancelled) return;
-    if (!main.computeResults()) return;
-    printLines(printer, mainPrintoutLines(main.screen()));
+    if (!ComputeResults(main.ps, main.screen)) return;
+    printLines(printer, mainPrintoutLines(main.screen));
 }
 
 } // namespace nestwise

@@ -9,9 +9,9 @@
 
 namespace nestwise {
 
-class frmMain;
 class MainScreenFields;
 class PrintSurface;
+struct MainFileSite;
 
 struct PrintoutLine {
     QString label;
@@ -33,6 +33,6 @@ void printLines(PrintSurface& surface, const std::vector<PrintoutLine>& lines);
 
 // The File menu's Print: the print dialog, the projections, then the page. A cancelled dialog
 // or a failed check prints nothing.
-void printMainScreen(frmMain& main);
+void printMainScreen(const MainFileSite& main);
 
 } // namespace nestwise

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StaleResults.h"
 
-#include "frmMain.h"
+#include "EngineText.h"
+#include "PlanState.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,16 +19,18 @@ const char* const kOwnToolTip = "nestwiseOwnToolTip";
 const char* const kOwnText = "nestwiseOwnTextColour";
 } // namespace
 
-StaleResults::StaleResults(frmMain& main) : QObject(&main), m_main(main) {
+StaleResults::StaleResults(const PlanState& ps, QWidget& main) : QObject(&main), m_ps(ps) {
     setObjectName(QStringLiteral("StaleResults"));
     // After the change reaction, which the window connected first, has set the flags.
     for (int i = 0; i < kBoxCount; ++i) {
         const auto b = static_cast<Box>(i);
-        connect(main.box(b), &QLineEdit::textChanged, this, [this] { refresh(); });
+        m_boxes[static_cast<std::size_t>(i)] = main.findChild<QLineEdit*>(qs(boxName(b)));
+        connect(box(b), &QLineEdit::textChanged, this, [this] { refresh(); });
     }
     for (Combo c : {Combo::comType, Combo::comFreq})
-        connect(main.combo(c), &QComboBox::currentIndexChanged, this, [this] { refresh(); });
-    connect(main.box(Box::txtTrueWdr), &QLineEdit::textEdited, this,
+        connect(main.findChild<QComboBox*>(qs(comboName(c))), &QComboBox::currentIndexChanged, this,
+                [this] { refresh(); });
+    connect(box(Box::txtTrueWdr), &QLineEdit::textEdited, this,
             [this] { m_buyingPowerTyped = true; });
     // Every command may have computed; the engine writes the result boxes and clears the flag
     // only at the very end of a run, so the look follows once the command is done.
@@ -52,10 +55,10 @@ void StaleResults::refreshSoon() {
 }
 
 void StaleResults::refresh() {
-    const bool stale = m_main.planState().RecalcNeeded;
+    const bool stale = m_ps.RecalcNeeded;
     if (!stale) m_buyingPowerTyped = false;
     for (Box b : kResultBoxes) {
-        QLineEdit* box = m_main.box(b);
+        QLineEdit* box = this->box(b);
         const bool typed = b == Box::txtTrueWdr && m_buyingPowerTyped;
         show(box, stale && !typed && !box->text().isEmpty());
     }

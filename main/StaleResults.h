@@ -8,18 +8,24 @@
 // typed there for F3: that is an entry, not a stale result.
 #pragma once
 
+#include "MainScreenFields.h"
+
 #include <QObject>
 
+#include <array>
+
 class QLineEdit;
+class QWidget;
 
 namespace nestwise {
 
-class frmMain;
+struct PlanState;
 
 class StaleResults : public QObject {
 public:
-    // Watches the main window's entries, lists, result boxes and commands; lives as its child.
-    explicit StaleResults(frmMain& main);
+    // Watches the entries, lists, result boxes and commands of the main window, which holds
+    // them under their control names; lives as its child.
+    StaleResults(const PlanState& ps, QWidget& window);
 
     inline static const QString kToolTip = QStringLiteral("Press F2 to update");
 
@@ -33,7 +39,10 @@ private:
     void refreshSoon();
     static void show(QLineEdit* box, bool dimmed);
 
-    frmMain& m_main;
+    QLineEdit* box(Box b) const { return m_boxes[static_cast<std::size_t>(b)]; }
+
+    const PlanState& m_ps;
+    std::array<QLineEdit*, kBoxCount> m_boxes{};
     bool m_refreshPending = false;
     bool m_buyingPowerTyped = false;
 };

@@ -45,13 +45,19 @@ frmMain::frmMain(PlanState& ps, Services& services, QWidget* parent)
 
     assignHelpContexts();
     enableContextHelp(this, *m_fileDialog);
-    new StaleResults(*this);
+    new StaleResults(m_ps, *this);
 
     move(layout::twips(105), layout::twips(690));
     box(Box::txtBal)->setFocus(Qt::OtherFocusReason);
 }
 
 frmMain::~frmMain() = default;
+
+MainFileSite frmMain::fileSite() {
+    return {m_ps, m_screen, m_services.messages, *m_fileDialog, m_services.printer, *this, [this] {
+                endProgram();
+            }};
+}
 
 QString frmMain::aboutText() {
     const QString lf = QStringLiteral("\n\r");
@@ -112,7 +118,7 @@ void frmMain::endProgram() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (!fileCloseRequested(*this)) {
+    if (!fileCloseRequested(fileSite())) {
         event->ignore();
         return;
     }

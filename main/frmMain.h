@@ -62,6 +62,8 @@ public:
 
     // What the windows of the program are installed on.
     MainSite site() { return {m_ps, m_services, m_screen, *this, *m_commands}; }
+    // What the main screen's own commands work on.
+    MainFileSite fileSite();
 
     // A menu item by its name, for instance "mnuSavingsReport".
     QAction* action(const QString& name) const;

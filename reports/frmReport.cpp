@@ -3,19 +3,15 @@
 
 #include "Captions.h"
 #include "ContextHelp.h"
-#include "FileCommands.h"
-#include "FileErrors.h"
-#include "FileNames.h"
 #include "Layout.h"
 #include "PlanState.h"
 #include "ReportHelp.h"
 #include "ReportOutput.h"
+#include "SaveChosenFile.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
-
-#include <optional>
 
 namespace nestwise {
 
@@ -155,25 +151,14 @@ void frmReport::appendToExistingFile() {
 }
 
 void frmReport::writeFile(bool append) {
-    m_dialog->CancelError = true;
-    m_dialog->DialogTitle = append ? kAppendTitle : kSaveTitle;
-    m_dialog->Filter = kTextFilter;
-    if (m_dialog->ShowSave() == DialogResult::Cancelled) return;
-    if (m_dialog->FileName.isEmpty()) {
-        message(QString::fromLatin1(kNoFileName));
-        return;
-    }
-    const QString path = chosenFileName(m_dialog->FileName, QStringLiteral(".txt"));
-    const QByteArray text = reportFileText(items());
-    m_ps.Prompt.clear();
-    // A new file replaces the old one only once it is completely written; an append leaves
-    // what the file held untouched whatever happens.
-    const std::optional<FileError> error =
-        append ? appendToFile(path, text) : saveFileAtomically(path, text);
-    // The next save or append starts on the file written, under the name it really has;
-    // after a failure it offers no name.
-    m_dialog->FileName = error ? QString() : path;
-    if (error) reportFileError(m_ps, m_services.messages, this, *error);
+    // The next save or append starts on the file written, under the name it really has.
+    saveChosenFile({*m_dialog, m_ps, m_services.messages, this},
+                   {.title = append ? kAppendTitle : kSaveTitle,
+                    .filter = kTextFilter,
+                    .extension = QStringLiteral(".txt"),
+                    .append = append,
+                    .offerWrittenName = true},
+                   [this] { return reportFileText(items()); });
 }
 
 } // namespace nestwise
