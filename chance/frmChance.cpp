@@ -2,12 +2,10 @@
 #include "frmChance.h"
 
 #include "HistoryFile.h"
+#include "SaveChosenFile.h"
 
 #include "ContextHelp.h"
 #include "EngineText.h"
-#include "FileCommands.h"
-#include "FileErrors.h"
-#include "FileNames.h"
 #include "Format.h"
 #include "GraphChart.h"
 #include "PlanState.h"
@@ -707,16 +705,12 @@ void frmChance::copyValues() {
 
 void frmChance::saveValuesAsCsv() {
     if (!m_result) return;
-    m_dialog->DialogTitle = QStringLiteral("Select folder and name for the chance of lasting");
-    m_dialog->Filter = QStringLiteral("CSV files|*.csv");
-    m_dialog->CancelError = true;
-    if (m_dialog->ShowSave() == DialogResult::Cancelled || m_dialog->FileName.isEmpty()) return;
-    const QString path = chosenFileName(m_dialog->FileName, QStringLiteral(".csv"));
+    SaveRequest request;
+    request.title = QStringLiteral("Select folder and name for the chance of lasting");
+    request.filter = QStringLiteral("CSV files|*.csv");
+    request.extension = QStringLiteral(".csv");
     const std::string csv = chance::ChanceCsv(*m_result, m_plan, m_options);
-    m_ps.Prompt.clear();
-    if (const auto error =
-            saveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size()))))
-        reportFileError(m_ps, m_services.messages, this, *error);
+    saveChosenFile({*m_dialog, m_ps, m_services.messages, this}, request, std::string_view(csv));
 }
 
 void frmChance::print() {
