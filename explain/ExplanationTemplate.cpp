@@ -40,4 +40,9 @@ LoadedTemplate loadExplanationTemplate(const QStringList& paths) {
     return {found.path, file.readAll(), {}};
 }
 
+QString damagedTemplateMessage(const QString& path) {
+    return QStringLiteral("The explanation template ") + path +
+           QStringLiteral(" is not a complete RTF document, so no explanation can be shown.");
+}
+
 } // namespace nestwise

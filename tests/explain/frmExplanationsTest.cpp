@@ -308,6 +308,24 @@ private Q_SLOTS:
         QVERIFY(explain());
     }
 
+    // A damaged template opens no window either: one message names the file.
+    void damagedTemplateOpensNoWindow() {
+        const QString damaged = path(QStringLiteral("Explanations.rtf"));
+        {
+            QFile f(damaged);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(readFile(kTemplate).chopped(40));
+        }
+        templatePaths = {damaged};
+        QTest::keyClick(main.get(), Qt::Key_F4);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The explanation template ") + damaged +
+                             QStringLiteral(" is not a complete RTF document, so no "
+                                            "explanation can be shown.")});
+        QVERIFY(main->findChildren<frmExplanations*>().isEmpty());
+        QCOMPARE(QApplication::activeWindow(), main.get());
+    }
+
     // A plan type none of the three (the projections refuse one first, so the window meets it
     // only as a guard): the message, and the template shown as it was read.
     void unknownPlanTypeShowsTheTemplate() {
