@@ -117,6 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial Cyr;}}\f0\'e9\f1\'e9})",
                  "éй"},
         TextCase{"DoubleByteCodePage", R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b})", "日本"},
+        // Charset 0 is Windows-1252 whatever the document's page; a font with no charset, or
+        // the default charset 1, keeps the document's page; \cpg names a font's page itself.
+        TextCase{"FontCharsetsByTheirTable",
+                 R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 A;}{\f1 B;}{\f2\fcharset1 C;})"
+                 R"({\f3\fcharset161 D;}{\f4\cpg1253 E;}{\f5\fcharset238 F;}})"
+                 R"(\f0\'e9\f1\'e9\f2\'e9\f3\'e9\f4\'e9\f5\'e9})",
+                 "éййιιé"},
+        TextCase{"MacCodePages",
+                 R"({\rtf1\mac \'8e\'a5{\fonttbl{\f0\fcharset89 R;}{\f1\fcharset85 G;}})"
+                 R"(\f0\'8f\f1\'e1{\f2\'82\'cd}})",
+                 "é•ПαÇÕ"},
+        TextCase{"MacJapaneseCodePage", R"({\rtf1\mac\ansicpg10001 \'82\'cd\'82\'b6})", "はじ"},
+        TextCase{"ByteOrderMarkBeforeTheHeader", "\xEF\xBB\xBF{\\rtf1\\ansi caf\\'e9}", "café"},
+        // Symbol fonts by charset 2 or by name: their bytes, letters and private-use codes are
+        // the signs the font shows.
+        TextCase{
+            "SymbolFontsMapToUnicode",
+            R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2 Wingdings;})"
+            R"({\f3\fnil\fcharset2 Wingdings 3;}}\f1 abg\'b7\u61623?\'a3 \f2\'9f\'a7\'d8\'e8\'fc)"
+            R"(\u-3929?\f3\'41\f0\'b7\u61623?})",
+            "αβγ••≤ •▪➢➡✔▪\uF041·\uF0B7"},
         // A double-byte character stands where its bytes are written: before a cell's end, and
         // shown or hidden as the text around its bytes is.
         TextCase{"DoubleByteCharactersKeepTheirPlace",
