@@ -13,6 +13,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QTextTableFormat>
 
 #include <algorithm>
 #include <array>
@@ -64,6 +66,10 @@ struct ParaState {
     int first = 0;
     int before = 0;
     int after = 0;
+    // The paragraph's table nesting: \intbl puts it in a table, \itap says how deep.
+    bool inTable = false;
+    int tableLevel = 0;
+    int depth() const { return std::max(tableLevel, inTable ? 1 : 0); }
     bool operator==(const ParaState&) const = default;
 };
 
@@ -72,6 +78,26 @@ struct Group {
     ParaState para;
     Dest dest = Dest::Text;
     int unicodeSkip = 1;
+    // The group began with \*: the destination it names is skipped unless the reader knows it.
+    bool starred = false;
+    Dest beforeStar = Dest::Text;
+    // The group is (in) the properties of a nested table's row.
+    bool nestProps = false;
+};
+
+// Tables: nested at most this deep; at most this many columns (as word processors allow).
+constexpr int kMaxTableDepth = 16;
+constexpr int kMaxColumns = 63;
+
+// The definition of a table row: its cells' right edges, the space between cells, borders and
+// the row's place on the line.
+struct RowDef {
+    std::vector<int> cellx;
+    int left = 0;
+    int gap = -1; // -1: none given
+    bool border = false;
+    int align = 0; // 0 left, 1 centre, 2 right
+    bool nested = false;
 };
 
 struct Font {
@@ -329,7 +355,22 @@ enum class Word {
     Tab,
     Page,
     Cell,
+    NestCell,
     Row,
+    NestRow,
+    InTable,
+    TableLevel,
+    RowDefault,
+    CellEdge,
+    RowGap,
+    RowLeft,
+    RowLeftAligned,
+    RowCentred,
+    RowRightAligned,
+    CellBorder,
+    NoBorder,
+    Border,
+    NestTableProps,
     Pard,
     Plain,
     Bold,
@@ -510,9 +551,32 @@ const WordTable& words() {
             {"tab", {Word::Tab}},
             {"page", {Word::Page}},
             {"cell", {Word::Cell}},
-            {"nestcell", {Word::Cell}},
+            {"nestcell", {Word::NestCell}},
             {"row", {Word::Row}},
-            {"nestrow", {Word::Row}},
+            {"nestrow", {Word::NestRow}},
+            {"intbl", {Word::InTable}},
+            {"itap", {Word::TableLevel}},
+            {"trowd", {Word::RowDefault}},
+            {"cellx", {Word::CellEdge}},
+            {"trgaph", {Word::RowGap}},
+            {"trleft", {Word::RowLeft}},
+            {"trql", {Word::RowLeftAligned}},
+            {"trqc", {Word::RowCentred}},
+            {"trqr", {Word::RowRightAligned}},
+            {"clbrdrt", {Word::CellBorder}},
+            {"clbrdrl", {Word::CellBorder}},
+            {"clbrdrb", {Word::CellBorder}},
+            {"clbrdrr", {Word::CellBorder}},
+            {"brdrnone", {Word::NoBorder}},
+            {"brdrnil", {Word::NoBorder}},
+            {"brdrs", {Word::Border}},
+            {"brdrth", {Word::Border}},
+            {"brdrdb", {Word::Border}},
+            {"brdrdot", {Word::Border}},
+            {"brdrdash", {Word::Border}},
+            {"brdrhair", {Word::Border}},
+            {"brdrsh", {Word::Border}},
+            {"nesttableprops", {Word::NestTableProps}},
             {"pard", {Word::Pard}},
             {"plain", {Word::Plain}},
             {"b", {Word::Bold}},
@@ -602,6 +666,7 @@ const WordTable& words() {
                                          "latentstyles",
                                          "datastore",
                                          "fldinst",
+                                         "nonesttables",
                                          "bkmkstart",
                                          "bkmkend",
                                          "xe",
@@ -722,7 +787,8 @@ bool isDigit(char c) {
 class Reader {
 public:
     Reader(std::string_view source, QTextDocument& document)
-        : m_p(source.data()), m_end(source.data() + source.size()), m_cursor(&document) {
+        : m_begin(source.data()), m_p(source.data()), m_end(source.data() + source.size()),
+          m_cursor(&document) {
         m_groups.reserve(64);
         m_groups.emplace_back();
     }
@@ -762,6 +828,20 @@ private:
     void flushBytes();
     void flushRun();
     void endParagraph();
+    void endCell(bool nested);
+    void endRow(bool nested);
+    // Tables. Content of a paragraph `depth` tables deep goes into the innermost table's cell
+    // that the last \cell or \row left it: tables deeper than that end, and new ones begin.
+    void placeInTables(int depth);
+    bool openTable();
+    void closeTable();
+    void moveInto(int position);
+    void setColumnWidths(QTextTable& table, const RowDef& def);
+    // True when the document can take `characters` more without holding more characters than
+    // the source had bytes up to here: this bounds what cells and rows may be made.
+    bool affordable(qsizetype characters) const {
+        return m_p - m_begin >= m_cursor.document()->characterCount() + m_run.size() + characters;
+    }
     void startPendingBlock();
     void finish();
     void applyBlockFormat(const ParaState& para, const CharState& ch);
@@ -779,6 +859,7 @@ private:
     // of unknown ones makes one table for them all and finds it at once.
     void setDocumentCodepage(int number) { m_documentCodepage = knownCodepage(number); }
 
+    const char* m_begin;
     const char* m_p;
     const char* m_end;
     QTextCursor m_cursor;
@@ -843,6 +924,22 @@ private:
     ParaState m_prevPara;
     bool m_prevPageBreak = false;
     bool m_runEndsBlocks = false; // the run holds a character that ends a block
+
+    // The open tables, outermost first.
+    struct TableLevel {
+        QTextTable* table;
+        int row = 0;
+        int column = 0;
+        bool cellEnded = false; // the next content goes into the next cell
+        bool rowEnded = false;  // the next content starts a new row
+        bool widthsSet = false;
+    };
+    std::vector<TableLevel> m_tables;
+    RowDef m_rowDef;
+    bool m_cellBorderNext = false; // a cell border was named; its kind comes next
+    // A table the document could not take: its content reads as paragraphs up to the next
+    // paragraph outside any table.
+    bool m_tablesRefused = false;
 };
 
 RtfReadResult Reader::run() {
@@ -885,6 +982,7 @@ void Reader::openGroup() {
         return;
     }
     m_groups.push_back(m_groups.back());
+    m_groups.back().starred = false;
 }
 
 // False when the brace closes no open group, or closes the document's outermost one.
@@ -973,6 +1071,10 @@ void Reader::controlSymbol(char symbol) {
     }
     case '*':
         flushBytes();
+        if (top().dest != Dest::Skip) {
+            top().beforeStar = top().dest;
+            top().starred = true;
+        }
         top().dest = Dest::Skip;
         return;
     case '\\':
@@ -1022,6 +1124,15 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
     }
     if (m_overflow > 0) return;
     Group& g = top();
+    // Of the destinations marked \* the reader reads a nested table's row properties.
+    if (g.starred) {
+        g.starred = false;
+        if (w == Word::NestTableProps) {
+            g.dest = g.beforeStar;
+            g.nestProps = true;
+            return;
+        }
+    }
     if (g.dest == Dest::Skip) return;
     if (w == Word::SkipDest) {
         g.dest = Dest::Skip;
@@ -1132,7 +1243,48 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         endParagraph();
         break;
     case Word::Row:
-        endParagraph();
+    case Word::NestRow:
+        endRow(w == Word::NestRow);
+        break;
+    case Word::InTable:
+        para.inTable = true;
+        break;
+    case Word::TableLevel:
+        para.tableLevel = clamp(param, 0, kMaxTableDepth);
+        break;
+    case Word::RowDefault:
+        m_rowDef = RowDef{};
+        m_rowDef.nested = g.nestProps;
+        m_cellBorderNext = false;
+        break;
+    case Word::CellEdge:
+        if (m_rowDef.cellx.size() < static_cast<std::size_t>(kMaxColumns))
+            m_rowDef.cellx.push_back(clamp(param, -kMaxTwips, kMaxTwips));
+        break;
+    case Word::RowGap:
+        m_rowDef.gap = clamp(param, 0, kMaxTwips);
+        break;
+    case Word::RowLeft:
+        m_rowDef.left = clamp(param, -kMaxTwips, kMaxTwips);
+        break;
+    case Word::RowLeftAligned:
+        m_rowDef.align = 0;
+        break;
+    case Word::RowCentred:
+        m_rowDef.align = 1;
+        break;
+    case Word::RowRightAligned:
+        m_rowDef.align = 2;
+        break;
+    case Word::CellBorder:
+        m_cellBorderNext = true;
+        break;
+    case Word::NoBorder:
+        m_cellBorderNext = false;
+        break;
+    case Word::Border:
+        if (m_cellBorderNext) m_rowDef.border = true;
+        m_cellBorderNext = false;
         break;
     case Word::Page:
         endParagraph();
@@ -1145,7 +1297,8 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         appendChar(u'\t');
         break;
     case Word::Cell:
-        m_cellBreak = true;
+    case Word::NestCell:
+        endCell(w == Word::NestCell);
         break;
     case Word::Char:
         appendChar(found->ch);
@@ -1423,6 +1576,7 @@ bool Reader::beginAppend() {
     m_highSurrogate = 0; // a surrogate pair is only one when nothing stands between its halves
     // Keep the order: bytes gathered before this text are decoded first.
     if (!m_bytes.isEmpty()) flushBytes();
+    placeInTables(top().para.depth());
     if (m_blockPending) startPendingBlock();
     const CharState& state = top().ch;
     if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
@@ -1505,15 +1659,180 @@ void Reader::endParagraph() {
     flushBytes();
     m_cellBreak = false;
     if (m_overflow > 0 || top().dest != Dest::Text) return;
+    placeInTables(top().para.depth());
     flushRun();
     if (m_blockPending) startPendingBlock();
     applyBlockFormat(top().para, top().ch);
     m_blockPending = true;
 }
 
+// A cell ends: its last paragraph takes its format, and the next content goes into the next
+// cell. A cell word outside any table keeps the cells of a row apart by a tab.
+void Reader::endCell(bool nested) {
+    flushBytes();
+    if (m_overflow > 0 || top().dest != Dest::Text) return;
+    const int level = top().para.depth();
+    const int depth = nested ? std::max(2, level) : 1;
+    if (level > 0 || !m_tables.empty()) placeInTables(depth);
+    if (static_cast<int>(m_tables.size()) < depth) {
+        m_cellBreak = true;
+        return;
+    }
+    flushRun();
+    if (m_blockPending) startPendingBlock();
+    applyBlockFormat(top().para, top().ch);
+    m_blockPending = false;
+    m_cellBreak = false;
+    m_tables.back().cellEnded = true;
+}
+
+// A row ends: the next content of the table starts a new row. A row word outside any table
+// ends the paragraph.
+void Reader::endRow(bool nested) {
+    flushBytes();
+    if (m_overflow > 0 || top().dest != Dest::Text) return;
+    const int depth = nested ? std::max(2, top().para.depth()) : 1;
+    if (static_cast<int>(m_tables.size()) < depth) {
+        endParagraph();
+        return;
+    }
+    flushRun();
+    while (static_cast<int>(m_tables.size()) > depth)
+        closeTable();
+    TableLevel& level = m_tables.back();
+    level.cellEnded = false;
+    level.rowEnded = true;
+    // A nested row is defined after its cells, and a row may be defined again at its end.
+    if (!level.widthsSet && !m_rowDef.cellx.empty() && m_rowDef.nested == (depth > 1)) {
+        setColumnWidths(*level.table, m_rowDef);
+        level.widthsSet = true;
+    }
+    m_cellBreak = false;
+}
+
+void Reader::placeInTables(int depth) {
+    depth = std::min(depth, kMaxTableDepth);
+    const auto settled = [&] {
+        if (m_tablesRefused && depth > 0 && m_tables.empty()) return true;
+        return static_cast<int>(m_tables.size()) == depth &&
+               (m_tables.empty() || (!m_tables.back().cellEnded && !m_tables.back().rowEnded));
+    };
+    if (settled()) return;
+    if (depth == 0) m_tablesRefused = false;
+    flushRun();
+    while (static_cast<int>(m_tables.size()) > depth)
+        closeTable();
+    if (!m_tables.empty()) {
+        TableLevel& level = m_tables.back();
+        QTextTable& table = *level.table;
+        if (level.rowEnded) {
+            // Rows are added in growing numbers, so that the document, which works out where
+            // every cell is after each change, does so only a few times for a long table; the
+            // rows not used are taken away at the table's end.
+            if (level.row + 1 >= table.rows()) {
+                const int more = std::max(1, table.rows());
+                if (affordable(qsizetype{more} * table.columns()))
+                    table.appendRows(more);
+                else if (affordable(table.columns()))
+                    table.appendRows(1);
+            }
+            if (level.row + 1 >= table.rows()) {
+                // The document cannot take the row: the rest of the table reads as paragraphs.
+                closeTable();
+                m_tablesRefused = true;
+                return;
+            }
+            level.rowEnded = level.cellEnded = false;
+            ++level.row;
+            level.column = 0;
+            moveInto(table.cellAt(level.row, 0).firstPosition());
+        } else if (level.cellEnded) {
+            level.cellEnded = false;
+            if (level.column + 1 >= table.columns() &&
+                (table.columns() >= kMaxColumns || !affordable(table.rows()))) {
+                // A cell past the last column the table can have joins the last cell.
+                m_blockPending = true;
+            } else {
+                if (level.column + 1 >= table.columns()) table.appendColumns(1);
+                ++level.column;
+                moveInto(table.cellAt(level.row, level.column).firstPosition());
+            }
+        }
+    }
+    while (static_cast<int>(m_tables.size()) < depth && !m_tablesRefused)
+        if (!openTable()) m_tablesRefused = true;
+}
+
+bool Reader::openTable() {
+    const bool nested = !m_tables.empty();
+    const bool defined = !m_rowDef.cellx.empty() && m_rowDef.nested == nested;
+    const int columns = defined ? static_cast<int>(m_rowDef.cellx.size()) : 1;
+    if (!affordable(columns + 2)) return false;
+    QTextTableFormat format;
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(Qt::black));
+    format.setBorder(defined && m_rowDef.border ? 1 : 0);
+    format.setCellPadding(
+        defined && m_rowDef.gap >= 0 ? std::min(m_rowDef.gap / kTwipsPerPixel, 20.0) : 2.0);
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    if (defined) format.setAlignment(kAlign[m_rowDef.align]);
+    QTextTable* table = m_cursor.insertTable(1, columns, format);
+    m_tables.push_back(TableLevel{table});
+    if (defined) {
+        setColumnWidths(*table, m_rowDef);
+        m_tables.back().widthsSet = true;
+    }
+    moveInto(m_cursor.position());
+    return true;
+}
+
+void Reader::closeTable() {
+    flushRun();
+    const TableLevel level = m_tables.back();
+    m_tables.pop_back();
+    QTextTable& table = *level.table;
+    if (table.rows() > level.row + 1) table.removeRows(level.row + 1, table.rows() - level.row - 1);
+    moveInto(table.lastPosition() + 1);
+}
+
+// The cursor goes to the start of a block that is there already and empty: a cell's first
+// block, or the block after a table.
+void Reader::moveInto(int position) {
+    m_cursor.setPosition(position);
+    m_blockPending = false;
+    m_blockHasText = false;
+    m_docFormatKnown = false;
+    m_blockInserted = false;
+    m_cellBreak = false;
+}
+
+void Reader::setColumnWidths(QTextTable& table, const RowDef& def) {
+    QTextTableFormat format = table.format();
+    QList<QTextLength> widths;
+    int left = def.left;
+    for (int edge : def.cellx) {
+        const int width = edge - left;
+        widths << (width > 0 ? QTextLength(QTextLength::FixedLength, width / kTwipsPerPixel)
+                             : QTextLength());
+        left = edge;
+    }
+    while (widths.size() < table.columns())
+        widths << QTextLength();
+    widths.resize(table.columns());
+    format.setColumnWidthConstraints(widths);
+    table.setFormat(format);
+}
+
 void Reader::finish() {
     flushBytes();
     flushRun();
+    if (!m_tables.empty()) {
+        while (!m_tables.empty())
+            closeTable();
+        return;
+    }
     // A last paragraph without its paragraph mark keeps the format its text was written in.
     if (!m_blockPending) applyBlockFormat(m_blockPara, m_blockChar);
 }
