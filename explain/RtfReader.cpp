@@ -41,7 +41,18 @@ constexpr int kDefaultHalfPoints = 24;
 constexpr std::size_t kMaxWordLength = 32;
 constexpr int kMaxUnicodeSkip = 16;
 
-enum class Dest : std::uint8_t { Text, FontTable, ColorTable, Skip };
+enum class Dest : std::uint8_t {
+    Text,
+    FontTable,
+    ColorTable,
+    Skip,
+    ListTable,     // the list table: how each list's levels are numbered or bulleted
+    ListOverrides, // the list override table: which list each \ls number stands for
+    LevelText,     // a list level's text, with the places of its numbers
+    Pn,            // a paragraph's own numbering (\pn)
+    PnBefore,      // the text before its number or bullet
+    PnAfter,       // the text after it
+};
 
 enum class Family : std::uint8_t { Any, Roman, Swiss, Modern, Script, Decor, Tech };
 
@@ -69,6 +80,11 @@ struct ParaState {
     // The paragraph's table nesting: \intbl puts it in a table, \itap says how deep.
     bool inTable = false;
     int tableLevel = 0;
+    // The paragraph's list: its \ls number and \ilvl level, or its own \pn numbering (an
+    // index into the reader's numberings, from 1).
+    int list = 0;
+    int level = 0;
+    int pn = 0;
     int depth() const { return std::max(tableLevel, inTable ? 1 : 0); }
     bool operator==(const ParaState&) const = default;
 };
@@ -83,7 +99,72 @@ struct Group {
     Dest beforeStar = Dest::Text;
     // The group is (in) the properties of a nested table's row.
     bool nestProps = false;
+    // The group is (in) a paragraph's list text, as the word processor wrote it out.
+    bool listText = false;
 };
+
+// One character of a list level's text: a byte, read in the level's font, or a Unicode
+// character. Bytes below 9 stand for the numbers of the levels.
+struct LevelChar {
+    char16_t c;
+    bool byte;
+    bool operator==(const LevelChar&) const = default;
+};
+
+constexpr std::size_t kMaxLevelText = 32;
+constexpr int kMaxLevels = 9;
+
+// How a list level, or a paragraph's own numbering, makes its bullet or number.
+struct Numbering {
+    int format = 0; // 0 decimal, 1 and 2 Roman, 3 and 4 letters, 22 two digits, 23 bullet
+    int start = 1;
+    int follow = 0;                // 0 a tab, 1 a blank, 2 nothing after the text
+    int font = -1;                 // -1: the paragraph's
+    std::vector<LevelChar> text;   // a list level's text, with its numbers' places
+    std::vector<LevelChar> before; // a \pn numbering's text before and after its number
+    std::vector<LevelChar> after;
+    bool bullet = false; // a \pn bullet
+    bool operator==(const Numbering&) const = default;
+};
+
+struct ListDef {
+    int id = 0;
+    std::vector<Numbering> levels;
+};
+
+// A number as a list format writes it.
+QString numberText(int n, int format) {
+    switch (format) {
+    case 1:
+    case 2: {
+        if (n <= 0 || n >= 4000) break;
+        static constexpr std::pair<int, const char*> kRoman[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        QString roman;
+        for (const auto& [value, digits] : kRoman)
+            for (; n >= value; n -= value)
+                roman += QLatin1StringView(digits);
+        return format == 1 ? roman.toUpper() : roman;
+    }
+    case 3:
+    case 4: {
+        if (n <= 0) break;
+        QString letters;
+        for (; n > 0; n = (n - 1) / 26)
+            letters.prepend(QChar(u'a' + (n - 1) % 26));
+        return format == 3 ? letters.toUpper() : letters;
+    }
+    case 22:
+        return n < 10 && n >= 0 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
+    case 23:
+    case 255:
+        return {};
+    default:
+        break;
+    }
+    return QString::number(n);
+}
 
 // Tables: nested at most this deep; at most this many columns (as word processors allow).
 constexpr int kMaxTableDepth = 16;
@@ -371,6 +452,27 @@ enum class Word {
     NoBorder,
     Border,
     NestTableProps,
+    ListTable,
+    ListOverrideTable,
+    List,
+    ListLevel,
+    LevelFormat,
+    LevelStart,
+    LevelFollow,
+    LevelText,
+    ListId,
+    ListOverride,
+    ListNumber,
+    ListLevelNumber,
+    ListText,
+    Pn,
+    PnBullet,
+    PnBody,
+    PnFormat,
+    PnStart,
+    PnFont,
+    PnBefore,
+    PnAfter,
     Pard,
     Plain,
     Bold,
@@ -577,6 +679,34 @@ const WordTable& words() {
             {"brdrhair", {Word::Border}},
             {"brdrsh", {Word::Border}},
             {"nesttableprops", {Word::NestTableProps}},
+            {"listtable", {Word::ListTable}},
+            {"listoverridetable", {Word::ListOverrideTable}},
+            {"list", {Word::List}},
+            {"listlevel", {Word::ListLevel}},
+            {"levelnfc", {Word::LevelFormat}},
+            {"levelnfcn", {Word::LevelFormat}},
+            {"levelstartat", {Word::LevelStart}},
+            {"levelfollow", {Word::LevelFollow}},
+            {"leveltext", {Word::LevelText}},
+            {"listid", {Word::ListId}},
+            {"listoverride", {Word::ListOverride}},
+            {"ls", {Word::ListNumber}},
+            {"ilvl", {Word::ListLevelNumber}},
+            {"listtext", {Word::ListText}},
+            {"pntext", {Word::ListText}},
+            {"pn", {Word::Pn}},
+            {"pnlvlblt", {Word::PnBullet}},
+            {"pnlvlbody", {Word::PnBody}},
+            {"pnlvl", {Word::PnBody}},
+            {"pndec", {Word::PnFormat, 0}},
+            {"pnucrm", {Word::PnFormat, 1}},
+            {"pnlcrm", {Word::PnFormat, 2}},
+            {"pnucltr", {Word::PnFormat, 3}},
+            {"pnlcltr", {Word::PnFormat, 4}},
+            {"pnstart", {Word::PnStart}},
+            {"pnf", {Word::PnFont}},
+            {"pntxtb", {Word::PnBefore}},
+            {"pntxta", {Word::PnAfter}},
             {"pard", {Word::Pard}},
             {"plain", {Word::Plain}},
             {"b", {Word::Bold}},
@@ -640,66 +770,22 @@ const WordTable& words() {
             {"qmspace", {Word::Char, u'\u2005'}},
         };
         // Destinations whose content is not part of the shown text.
-        for (std::string_view skipped : {"info",
-                                         "stylesheet",
-                                         "pict",
-                                         "object",
-                                         "header",
-                                         "headerl",
-                                         "headerr",
-                                         "headerf",
-                                         "footer",
-                                         "footerl",
-                                         "footerr",
-                                         "footerf",
-                                         "footnote",
-                                         "listtable",
-                                         "listoverridetable",
-                                         "revtbl",
-                                         "rsidtbl",
-                                         "generator",
-                                         "filetbl",
-                                         "xmlnstbl",
-                                         "pgdsctbl",
-                                         "themedata",
-                                         "colorschememapping",
-                                         "latentstyles",
-                                         "datastore",
-                                         "fldinst",
-                                         "nonesttables",
-                                         "bkmkstart",
-                                         "bkmkend",
-                                         "xe",
-                                         "tc",
-                                         "txe",
-                                         "annotation",
-                                         "atnid",
-                                         "atnauthor",
-                                         "nonshppict",
-                                         "shp",
-                                         "shpinst",
-                                         "do",
-                                         "pn",
-                                         "userprops",
-                                         "docvar",
-                                         "template",
-                                         "ftnsep",
-                                         "ftnsepc",
-                                         "ftncn",
-                                         "aftnsep",
-                                         "aftnsepc",
-                                         "aftncn",
-                                         "private",
-                                         "fchars",
-                                         "lchars",
-                                         "mmathPr",
-                                         "objdata",
-                                         "falt",
-                                         "panose",
-                                         "title",
-                                         "author",
-                                         "operator",
-                                         "comment"})
+        for (std::string_view skipped :
+             {"info",         "stylesheet",   "pict",      "object",
+              "header",       "headerl",      "headerr",   "headerf",
+              "footer",       "footerl",      "footerr",   "footerf",
+              "footnote",     "levelnumbers", "listname",  "pnseclvl",
+              "revtbl",       "rsidtbl",      "generator", "filetbl",
+              "xmlnstbl",     "pgdsctbl",     "themedata", "colorschememapping",
+              "latentstyles", "datastore",    "fldinst",   "nonesttables",
+              "bkmkstart",    "bkmkend",      "xe",        "tc",
+              "txe",          "annotation",   "atnid",     "atnauthor",
+              "nonshppict",   "shp",          "shpinst",   "do",
+              "userprops",    "docvar",       "template",  "ftnsep",
+              "ftnsepc",      "ftncn",        "aftnsep",   "aftnsepc",
+              "aftncn",       "private",      "fchars",    "lchars",
+              "mmathPr",      "objdata",      "falt",      "panose",
+              "title",        "author",       "operator",  "comment"})
             t.add(skipped, WordInfo{Word::SkipDest});
         return t;
     }();
@@ -820,7 +906,11 @@ private:
     }
     void appendToRun(QStringView text);
     void appendLatin1(const char* text, qsizetype length) {
-        if (length > 0 && beginAppend()) m_run.append(QLatin1StringView(text, length));
+        if (length <= 0 || !beginAppend()) return;
+        if (m_capturing)
+            appendToRun(QString::fromLatin1(text, length));
+        else
+            m_run.append(QLatin1StringView(text, length));
     }
     void appendChar(char16_t c) { appendText(QStringView(&c, 1)); }
     void symbolChar(char16_t c);
@@ -829,6 +919,17 @@ private:
     void flushRun();
     void endParagraph();
     void endCell(bool nested);
+    // Lists: the words of the list tables and of a paragraph's own numbering; a list
+    // paragraph's bullet or number, written before its first text.
+    void listWord(Group& g, const WordInfo& info, std::int64_t param);
+    void addLevelChar(LevelChar c);
+    void writeListText();
+    void endListParagraph();
+    // `continuing`: the paragraph before was numbered by the same numbering.
+    void makeListText(const ParaState& para, bool make, bool continuing);
+    QString levelChars(const std::vector<LevelChar>& chars, int font, const int* numbers,
+                       const std::vector<Numbering>* levels);
+    const Codepage& codepageOfFont(int font);
     void endRow(bool nested);
     // Tables. Content of a paragraph `depth` tables deep goes into the innermost table's cell
     // that the last \cell or \row left it: tables deeper than that end, and new ones begin.
@@ -937,6 +1038,24 @@ private:
     std::vector<TableLevel> m_tables;
     RowDef m_rowDef;
     bool m_cellBorderNext = false; // a cell border was named; its kind comes next
+    // Lists.
+    std::vector<ListDef> m_lists;
+    std::unordered_map<int, std::size_t> m_listById;
+    std::unordered_map<int, int> m_listOfNumber; // \ls number to list id
+    int m_overrideId = 0;
+    bool m_levelOpen = false;
+    bool m_levelTextEnded = false;
+    std::vector<Numbering> m_pnDefs;
+    Numbering m_pnCurrent;
+    std::unordered_map<int, std::array<int, kMaxLevels>> m_listCounters;
+    int m_pnCounter = 0;
+    int m_prevNumbering = 0; // the \pn numbering of the paragraph before, if it numbered one
+    // The paragraph's list text as the source wrote it, waiting for the paragraph's first text.
+    std::vector<std::pair<CharState, QString>> m_listPieces;
+    bool m_listDone = false;     // the paragraph's list text is written (or there is none)
+    bool m_listTextSeen = false; // the source wrote the paragraph's list text out
+    bool m_capturing = false;    // the text being appended is list text to keep for later
+
     // A table the document could not take: its content reads as paragraphs up to the next
     // paragraph outside any table.
     bool m_tablesRefused = false;
@@ -995,7 +1114,17 @@ bool Reader::closeGroup() {
     }
     if (m_groups.size() <= 1) return false;
     if (top().dest == Dest::FontTable && !m_entryName.isEmpty()) fontTableText(';');
+    const bool numbering = top().dest == Dest::Pn;
     m_groups.pop_back();
+    // A paragraph's own numbering belongs to the paragraph its group stands in.
+    if (numbering && m_groups.size() > 1) {
+        constexpr std::size_t kMaxNumberings = 4096;
+        if (m_pnDefs.empty() || !(m_pnDefs.back() == m_pnCurrent)) {
+            if (m_pnDefs.size() >= kMaxNumberings) m_pnDefs.pop_back();
+            m_pnDefs.push_back(m_pnCurrent);
+        }
+        top().para.pn = static_cast<int>(m_pnDefs.size());
+    }
     if (m_groups.size() == 1) {
         m_closed = true;
         return false;
@@ -1066,6 +1195,8 @@ void Reader::controlSymbol(char symbol) {
         } else if (dest == Dest::FontTable) {
             appendToFontName(
                 QChar(codepage(m_documentCodepage).table[static_cast<std::size_t>(value)]));
+        } else if (dest == Dest::LevelText || dest == Dest::PnBefore || dest == Dest::PnAfter) {
+            addLevelChar({static_cast<char16_t>(value), true});
         }
         return;
     }
@@ -1132,6 +1263,8 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
             g.nestProps = true;
             return;
         }
+        if (w == Word::Pn || w == Word::ListTable || w == Word::ListOverrideTable)
+            g.dest = g.beforeStar;
     }
     if (g.dest == Dest::Skip) return;
     if (w == Word::SkipDest) {
@@ -1174,6 +1307,11 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         default:
             break;
         }
+        return;
+    }
+    if (g.dest == Dest::ListTable || g.dest == Dest::ListOverrides || g.dest == Dest::Pn ||
+        g.dest == Dest::LevelText || g.dest == Dest::PnBefore || g.dest == Dest::PnAfter) {
+        listWord(g, *found, param);
         return;
     }
     if (g.dest == Dest::ColorTable) {
@@ -1248,6 +1386,26 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         break;
     case Word::InTable:
         para.inTable = true;
+        break;
+    case Word::ListTable:
+        g.dest = Dest::ListTable;
+        break;
+    case Word::ListOverrideTable:
+        g.dest = Dest::ListOverrides;
+        break;
+    case Word::ListNumber:
+        para.list = clamp(param, 0, INT32_MAX);
+        break;
+    case Word::ListLevelNumber:
+        para.level = clamp(param, 0, kMaxLevels - 1);
+        break;
+    case Word::ListText:
+        g.listText = true;
+        if (!m_listDone) m_listTextSeen = true;
+        break;
+    case Word::Pn:
+        g.dest = Dest::Pn;
+        m_pnCurrent = Numbering{};
         break;
     case Word::TableLevel:
         para.tableLevel = clamp(param, 0, kMaxTableDepth);
@@ -1425,6 +1583,15 @@ void Reader::plainText() {
         ++p;
     }
     if (dest == Dest::Skip) return;
+    if (dest == Dest::LevelText || dest == Dest::PnBefore || dest == Dest::PnAfter) {
+        for (; p < stop; ++p) {
+            if (dest == Dest::LevelText && *p == ';') m_levelTextEnded = true;
+            if (*p != '\r' && *p != '\n' && *p != ';')
+                addLevelChar({static_cast<char16_t>(static_cast<unsigned char>(*p)), true});
+        }
+        return;
+    }
+    if (dest == Dest::ListTable || dest == Dest::ListOverrides || dest == Dest::Pn) return;
     if (dest == Dest::FontTable || dest == Dest::ColorTable) {
         for (; p < stop; ++p)
             dest == Dest::FontTable ? fontTableText(*p) : colorTableText(*p);
@@ -1563,6 +1730,13 @@ void Reader::flushBytes() {
 }
 
 void Reader::appendToRun(QStringView text) {
+    if (m_capturing) {
+        const CharState& state = top().ch;
+        if (m_listPieces.empty() || !(m_listPieces.back().first == state))
+            m_listPieces.emplace_back(state, QString());
+        m_listPieces.back().second.append(text);
+        return;
+    }
     m_run.append(text);
     for (QChar c : text)
         if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\uFDD0' ||
@@ -1576,8 +1750,13 @@ bool Reader::beginAppend() {
     m_highSurrogate = 0; // a surrogate pair is only one when nothing stands between its halves
     // Keep the order: bytes gathered before this text are decoded first.
     if (!m_bytes.isEmpty()) flushBytes();
+    // A paragraph's list text waits for the paragraph's first text, because a word processor
+    // writes it before the paragraph's own properties, which may put it in a table.
+    m_capturing = top().listText && !m_listDone;
+    if (m_capturing) return true;
     placeInTables(top().para.depth());
     if (m_blockPending) startPendingBlock();
+    if (!m_listDone) writeListText();
     const CharState& state = top().ch;
     if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
     if (m_run.isEmpty()) m_runState = state;
@@ -1660,6 +1839,7 @@ void Reader::endParagraph() {
     m_cellBreak = false;
     if (m_overflow > 0 || top().dest != Dest::Text) return;
     placeInTables(top().para.depth());
+    endListParagraph();
     flushRun();
     if (m_blockPending) startPendingBlock();
     applyBlockFormat(top().para, top().ch);
@@ -1678,6 +1858,7 @@ void Reader::endCell(bool nested) {
         m_cellBreak = true;
         return;
     }
+    endListParagraph();
     flushRun();
     if (m_blockPending) startPendingBlock();
     applyBlockFormat(top().para, top().ch);
@@ -1823,6 +2004,205 @@ void Reader::setColumnWidths(QTextTable& table, const RowDef& def) {
     widths.resize(table.columns());
     format.setColumnWidthConstraints(widths);
     table.setFormat(format);
+}
+
+void Reader::listWord(Group& g, const WordInfo& info, std::int64_t param) {
+    const int value = clamp(param, INT32_MIN, INT32_MAX);
+    Numbering* level = m_levelOpen && !m_lists.empty() && !m_lists.back().levels.empty()
+                           ? &m_lists.back().levels.back()
+                           : nullptr;
+    switch (info.word) {
+    case Word::List:
+        if (g.dest == Dest::ListTable) m_lists.emplace_back();
+        m_levelOpen = false;
+        break;
+    case Word::ListLevel:
+        m_levelOpen = g.dest == Dest::ListTable && !m_lists.empty() &&
+                      m_lists.back().levels.size() < static_cast<std::size_t>(kMaxLevels);
+        if (m_levelOpen) m_lists.back().levels.emplace_back();
+        break;
+    case Word::LevelFormat:
+        if (level) level->format = clamp(param, 0, 255);
+        break;
+    case Word::LevelStart:
+        if (level) level->start = clamp(param, 0, 32767);
+        break;
+    case Word::LevelFollow:
+        if (level) level->follow = clamp(param, 0, 2);
+        break;
+    case Word::FontNumber:
+        if (level && g.dest == Dest::ListTable) level->font = value;
+        break;
+    case Word::LevelText:
+        g.dest = Dest::LevelText;
+        m_levelTextEnded = false;
+        break;
+    case Word::ListId:
+        if (g.dest == Dest::ListTable && !m_lists.empty()) {
+            m_lists.back().id = value;
+            m_listById[value] = m_lists.size() - 1;
+        } else if (g.dest == Dest::ListOverrides) {
+            m_overrideId = value;
+        }
+        break;
+    case Word::ListOverride:
+        m_overrideId = 0;
+        break;
+    case Word::ListNumber:
+        if (g.dest == Dest::ListOverrides) m_listOfNumber[value] = m_overrideId;
+        break;
+    case Word::PnBullet:
+        m_pnCurrent.bullet = true;
+        break;
+    case Word::PnBody:
+        m_pnCurrent.bullet = false;
+        break;
+    case Word::PnFormat:
+        m_pnCurrent.format = info.ch;
+        break;
+    case Word::PnStart:
+        m_pnCurrent.start = clamp(param, 0, 32767);
+        break;
+    case Word::PnFont:
+        m_pnCurrent.font = value;
+        break;
+    case Word::PnBefore:
+        if (g.dest == Dest::Pn) g.dest = Dest::PnBefore;
+        break;
+    case Word::PnAfter:
+        if (g.dest == Dest::Pn) g.dest = Dest::PnAfter;
+        break;
+    case Word::Unicode:
+        m_pendingSkip = g.unicodeSkip;
+        if (param >= -32768 && param <= 65535)
+            addLevelChar({static_cast<char16_t>(param < 0 ? param + 65536 : param), false});
+        break;
+    case Word::Char:
+        addLevelChar({info.ch, false});
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::addLevelChar(LevelChar c) {
+    std::vector<LevelChar>* text = nullptr;
+    const Dest dest = top().dest;
+    if (dest == Dest::LevelText && m_levelOpen && !m_levelTextEnded && !m_lists.empty() &&
+        !m_lists.back().levels.empty())
+        text = &m_lists.back().levels.back().text;
+    else if (dest == Dest::PnBefore)
+        text = &m_pnCurrent.before;
+    else if (dest == Dest::PnAfter)
+        text = &m_pnCurrent.after;
+    if (text && text->size() < kMaxLevelText) text->push_back(c);
+}
+
+const Codepage& Reader::codepageOfFont(int fontNumber) {
+    const auto font = m_fonts.find(fontNumber < 0 ? m_defaultFont : fontNumber);
+    return codepage(font != m_fonts.end() && font->second.codepage != 0 ? font->second.codepage
+                                                                        : m_documentCodepage);
+}
+
+// A level's characters as text, in the level's font; the bytes below 9 are the numbers of
+// those levels.
+QString Reader::levelChars(const std::vector<LevelChar>& chars, int font, const int* numbers,
+                           const std::vector<Numbering>* levels) {
+    const Codepage& page = codepageOfFont(font);
+    QString text;
+    for (const LevelChar& c : chars) {
+        if (c.byte && c.c < kMaxLevels && numbers && levels) {
+            if (c.c < levels->size()) text += numberText(numbers[c.c], (*levels)[c.c].format);
+        } else if (c.byte) {
+            text += QChar(c.c < 0x80 || !page.multiByte ? page.table[c.c & 0xFF] : u'\uFFFD');
+        } else if (page.symbol && c.c >= 0xF020 && c.c <= 0xF0FF) {
+            text += QChar(page.table[c.c - 0xF000]);
+        } else {
+            text += QChar(c.c);
+        }
+    }
+    return text;
+}
+
+// The bullet or number of a list paragraph; its numbers count on whether or not the source
+// wrote the text out.
+void Reader::makeListText(const ParaState& para, bool make, bool continuing) {
+    QString text;
+    CharState state = top().ch;
+    if (para.list > 0) {
+        const auto number = m_listOfNumber.find(para.list);
+        if (number == m_listOfNumber.end()) return;
+        const auto index = m_listById.find(number->second);
+        if (index == m_listById.end()) return;
+        const std::vector<Numbering>& levels = m_lists[index->second].levels;
+        if (levels.empty()) return;
+        const std::size_t level = std::min<std::size_t>(para.level, levels.size() - 1);
+        const auto [counters, added] = m_listCounters.try_emplace(para.list);
+        if (added) counters->second.fill(INT32_MIN);
+        int* numbers = counters->second.data();
+        numbers[level] = numbers[level] == INT32_MIN ? levels[level].start : numbers[level] + 1;
+        for (std::size_t deeper = level + 1; deeper < kMaxLevels; ++deeper)
+            numbers[deeper] = INT32_MIN;
+        if (!make) return;
+        int shown[kMaxLevels];
+        for (std::size_t l = 0; l < kMaxLevels; ++l)
+            shown[l] = numbers[l] != INT32_MIN ? numbers[l]
+                       : l < levels.size()     ? levels[l].start
+                                               : 1;
+        const Numbering& n = levels[level];
+        std::vector<LevelChar> chars = n.text;
+        // The first character of a level's text says how many follow.
+        if (!chars.empty() && chars.front().byte) {
+            const std::size_t count = chars.front().c;
+            chars.erase(chars.begin());
+            if (chars.size() > count) chars.resize(count);
+        }
+        if (n.font >= 0) state.font = n.font;
+        text = levelChars(chars, state.font, shown, &levels);
+        if (n.follow == 0) text += u'\t';
+        if (n.follow == 1) text += u' ';
+    } else if (para.pn > 0 && static_cast<std::size_t>(para.pn) <= m_pnDefs.size()) {
+        const Numbering& n = m_pnDefs[static_cast<std::size_t>(para.pn) - 1];
+        if (!n.bullet) {
+            m_pnCounter = continuing ? m_pnCounter + 1 : n.start;
+            m_prevNumbering = para.pn;
+        }
+        if (!make) return;
+        if (n.font >= 0) state.font = n.font;
+        text = levelChars(n.before, state.font, nullptr, nullptr);
+        if (!n.bullet) text += numberText(m_pnCounter, n.format);
+        text += levelChars(n.after, state.font, nullptr, nullptr) + u'\t';
+    }
+    if (!text.isEmpty() && affordable(text.size())) m_listPieces.emplace_back(state, text);
+}
+
+void Reader::writeListText() {
+    m_listDone = true;
+    const ParaState& para = top().para;
+    const bool continuing = para.pn > 0 && m_prevNumbering == para.pn;
+    m_prevNumbering = 0;
+    if (para.list > 0 || para.pn > 0) makeListText(para, !m_listTextSeen, continuing);
+    m_capturing = false;
+    for (const auto& [state, text] : m_listPieces) {
+        if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
+        if (m_run.isEmpty()) m_runState = state;
+        appendToRun(text);
+    }
+    m_listPieces.clear();
+}
+
+void Reader::endListParagraph() {
+    if (!m_listDone) {
+        if (!m_listPieces.empty() || top().para.list > 0 || top().para.pn > 0) {
+            if (m_blockPending) startPendingBlock();
+            writeListText();
+        } else {
+            m_prevNumbering = 0;
+        }
+    }
+    m_listDone = false;
+    m_listTextSeen = false;
+    m_listPieces.clear();
 }
 
 void Reader::finish() {

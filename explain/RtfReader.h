@@ -7,7 +7,9 @@
 // Bytes are read in the code page of their font's charset or \cpg, else the document's (the
 // Windows, DOS and Mac pages and UTF-8); symbol fonts (Symbol, Wingdings and others, or any of
 // charset 2) by their own tables, as the Unicode signs they show. A byte-order mark before the
-// header is skipped.
+// header is skipped. Tables become tables, each cell with its own paragraphs, the columns as
+// wide as the cells' edges say, nested tables in their cells. A list paragraph whose bullet or
+// number the source does not write out gets it from the list table or its own \pn numbering.
 // Everything else (pictures, document information, style sheets, headers, footnotes, any
 // group marked \* and binary data) is skipped.
 //

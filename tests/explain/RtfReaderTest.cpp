@@ -174,6 +174,33 @@ INSTANTIATE_TEST_SUITE_P(
             R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\trowd\intbl c\cell d\cell\row})",
             "\na\nb\nc\nd\n"},
         TextCase{"CellsOutsideATableAreTabbed", R"({\rtf1 a\cell b\cell\row c})", "a\tb\nc"},
+        // Lists without their text written out: bullets and numbers from the list table, by
+        // level, counted on per list; and from a paragraph's own numbering.
+        TextCase{"ListsFromTheListTable",
+                 R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})"
+                 R"({\*\listtable{\list\listtemplateid1{\listlevel\levelnfc23\levelstartat1)"
+                 R"(\levelfollow0{\leveltext\'01\u-3913 ?;}{\levelnumbers;}\f1}\listid7})"
+                 R"({\list{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers)"
+                 R"(\'01;}}{\listlevel\levelnfc4\levelstartat1\levelfollow1{\leveltext)"
+                 R"(\'04\'00.\'01);}{\levelnumbers\'01\'03;}}\listid8}})"
+                 R"({\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1})"
+                 R"({\listoverride\listid8\listoverridecount0\ls2}})"
+                 R"(\pard\ls1 one\par\ls1 two\par\pard\ls2 first\par\ls2\ilvl1 sub\par)"
+                 R"(\ls2\ilvl1 sub2\par\ls2\ilvl0 second\par\pard plain})",
+                 "•\tone\n•\ttwo\n1.\tfirst\n1.a) sub\n1.b) sub2\n2.\tsecond\nplain"},
+        TextCase{"ListsFromTheParagraphsOwnNumbering",
+                 R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})"
+                 R"(\pard{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}a\par)"
+                 R"(\pard{\*\pn\pnlvlbody\pndec\pnstart3{\pntxta .}}b\par)"
+                 R"(\pard{\*\pn\pnlvlbody\pndec\pnstart3{\pntxta .}}c\par)"
+                 R"(\pard{\*\pn\pnlvlbody\pnucrm\pnstart1{\pntxta )}}d\par)"
+                 R"(\pard{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}e})",
+                 "•\ta\n3.\tb\n4.\tc\nI)\td\n•\te"},
+        // List text written before the paragraph that puts it in a table goes into the cell.
+        TextCase{"ListTextGoesWithItsParagraph",
+                 R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}x\par{\listtext\pard\plain\f1\'b7\tab})"
+                 R"(\pard\intbl\ls1 cell\cell\row})",
+                 "x\n•\tcell\n"},
         TextCase{"TextForReadersWithoutNestedTablesIsSkipped",
                  R"({\rtf1 a{\nonesttables fallback}b})", "ab"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
