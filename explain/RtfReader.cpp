@@ -1555,12 +1555,13 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
             break;
         }
         // A symbol font's character written by its private-use place, as word processors
-        // write them, is read by the font's table.
+        // write them, is read by the font's table. Word processors also write these places in
+        // text whose symbol font they have lost (a list's bullet whose font the font table
+        // lacks): those are read as Symbol's, the font nearly all such bullets are set in.
         if (code >= 0xF020 && code <= 0xF0FF) {
-            if (const Codepage& page = currentCodepage(); page.symbol) {
-                appendChar(page.table[code - 0xF000]);
-                break;
-            }
+            const Codepage& page = currentCodepage();
+            appendChar((page.symbol ? page : codepage(kSymbolFont)).table[code - 0xF000]);
+            break;
         }
         appendChar(code);
         break;
@@ -2115,8 +2116,8 @@ QString Reader::levelChars(const std::vector<LevelChar>& chars, int font, const 
             if (c.c < levels->size()) text += numberText(numbers[c.c], (*levels)[c.c].format);
         } else if (c.byte) {
             text += QChar(c.c < 0x80 || !page.multiByte ? page.table[c.c & 0xFF] : u'\uFFFD');
-        } else if (page.symbol && c.c >= 0xF020 && c.c <= 0xF0FF) {
-            text += QChar(page.table[c.c - 0xF000]);
+        } else if (c.c >= 0xF020 && c.c <= 0xF0FF) {
+            text += QChar((page.symbol ? page : codepage(kSymbolFont)).table[c.c - 0xF000]);
         } else {
             text += QChar(c.c);
         }

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
             R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2 Wingdings;})"
             R"({\f3\fnil\fcharset2 Wingdings 3;}}\f1 abg\'b7\u61623?\'a3 \f2\'9f\'a7\'d8\'e8\'fc)"
             R"(\u-3929?\f3\'41\f0\'b7\u61623?})",
-            "αβγ••≤ •▪➢➡✔▪\uF041·\uF0B7"},
+            "αβγ••≤ •▪➢➡✔▪\uF041·•"},
         // A double-byte character stands where its bytes are written: before a cell's end, and
         // shown or hidden as the text around its bytes is.
         TextCase{"DoubleByteCharactersKeepTheirPlace",
