@@ -169,6 +169,7 @@ QString numberText(int n, int format) {
 // Tables: nested at most this deep; at most this many columns (as word processors allow).
 constexpr int kMaxTableDepth = 16;
 constexpr int kMaxColumns = 63;
+constexpr int kMaxTableRows = 1024;
 
 // The definition of a table row: its cells' right edges, the space between cells, borders and
 // the row's place on the line.
@@ -1908,11 +1909,17 @@ void Reader::placeInTables(int depth) {
         TableLevel& level = m_tables.back();
         QTextTable& table = *level.table;
         if (level.rowEnded) {
-            // Rows are added in growing numbers, so that the document, which works out where
-            // every cell is after each change, does so only a few times for a long table; the
-            // rows not used are taken away at the table's end.
+            // Rows are added in doubling numbers, so that the document, which works out where
+            // every cell is after each change, does so seldom; the rows not used are taken away
+            // at the table's end. Both cost time for every cell of the table, so a table longer
+            // than kMaxTableRows goes on in a table of its own just below.
+            if (level.row + 1 >= table.rows() && table.rows() >= kMaxTableRows) {
+                closeTable();
+                if (!openTable()) m_tablesRefused = true;
+                return;
+            }
             if (level.row + 1 >= table.rows()) {
-                const int more = std::max(1, table.rows());
+                const int more = std::clamp(table.rows(), 1, kMaxTableRows - table.rows());
                 if (affordable(qsizetype{more} * table.columns()))
                     table.appendRows(more);
                 else if (affordable(table.columns()))

@@ -592,6 +592,22 @@ TEST(RtfTable, RowsOfDifferentLengths) {
     EXPECT_EQ(textOf(doc), "before\na\n\n\nb\nc\nd\ne\n\n\nbetween\nf\n\n\nafter");
 }
 
+// A table of more than a thousand rows goes on in a table of its own below, with every row.
+TEST(RtfTable, ALongTableKeepsEveryRow) {
+    std::string rtf = R"({\rtf1\trowd\cellx1000\cellx2000)";
+    for (int row = 1; row <= 1100; ++row)
+        rtf += R"(\intbl )" + std::to_string(row) + R"(\cell x\cell\row)";
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(rtf + R"(\pard after})", doc).wellFormed);
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->rows(), 1024);
+    EXPECT_EQ(tables[1]->rows(), 1100 - 1024);
+    EXPECT_EQ(cellsOf(*tables[1]).back(), (std::vector<std::string>{"1100", "x"}));
+    EXPECT_EQ(cellsOf(*tables[1]).front(), (std::vector<std::string>{"1025", "x"}));
+    EXPECT_EQ(doc.lastBlock().text().toStdString(), "after");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Broken input: the reader keeps what it could read, says the source was not well formed,
 // and returns.
