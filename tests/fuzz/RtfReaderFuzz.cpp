@@ -117,7 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result.wellFormed && cutAt <= last)
             FUZZ_CHECK(!partResult.wellFormed, "cut at " + std::to_string(cutAt) + ", well formed");
         const QString whole = doc.toPlainText();
-        const QString partText = part.toPlainText();
+        // A table cut inside a row keeps that row's cells still to come, empty: the line
+        // breaks at the end of the part are no text the whole lacks.
+        QString partText = part.toPlainText();
+        while (partText.endsWith(u'\n'))
+            partText.chop(1);
         FUZZ_CHECK(whole.startsWith(partText.left(std::max<qsizetype>(0, partText.size() - 4))),
                    "cut at " + std::to_string(cutAt) + ": " + shownText(partText) +
                        " does not begin " + shownText(whole));
