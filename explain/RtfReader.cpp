@@ -924,7 +924,9 @@ private:
     // paragraph's bullet or number, written before its first text.
     void listWord(Group& g, const WordInfo& info, std::int64_t param);
     void addLevelChar(LevelChar c);
-    void writeListText();
+    // `generate`: a bullet or number the source left out is made (only for a paragraph with
+    // text: an empty one keeps its count but shows nothing).
+    void writeListText(bool generate = true);
     void endListParagraph();
     // `continuing`: the paragraph before was numbered by the same numbering.
     void makeListText(const ParaState& para, bool make, bool continuing);
@@ -2184,12 +2186,12 @@ void Reader::makeListText(const ParaState& para, bool make, bool continuing) {
     if (!text.isEmpty() && affordable(text.size())) m_listPieces.emplace_back(state, text);
 }
 
-void Reader::writeListText() {
+void Reader::writeListText(bool generate) {
     m_listDone = true;
     const ParaState& para = top().para;
     const bool continuing = para.pn > 0 && m_prevNumbering == para.pn;
     m_prevNumbering = 0;
-    if (para.list > 0 || para.pn > 0) makeListText(para, !m_listTextSeen, continuing);
+    if (para.list > 0 || para.pn > 0) makeListText(para, generate && !m_listTextSeen, continuing);
     m_capturing = false;
     for (const auto& [state, text] : m_listPieces) {
         if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
@@ -2203,7 +2205,7 @@ void Reader::endListParagraph() {
     if (!m_listDone) {
         if (!m_listPieces.empty() || top().para.list > 0 || top().para.pn > 0) {
             if (m_blockPending) startPendingBlock();
-            writeListText();
+            writeListText(false);
         } else {
             m_prevNumbering = 0;
         }

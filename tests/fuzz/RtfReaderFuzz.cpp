@@ -116,12 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const RtfReadResult partResult = readRtf(source.substr(0, cutAt), part);
         if (result.wellFormed && cutAt <= last)
             FUZZ_CHECK(!partResult.wellFormed, "cut at " + std::to_string(cutAt) + ", well formed");
-        const QString whole = doc.toPlainText();
-        // A table cut inside a row keeps that row's cells still to come, empty: the line
-        // breaks at the end of the part are no text the whole lacks.
+        // Paragraph ends are left out of both: a table cut inside a row keeps that row's cells
+        // still to come, empty, and a row of more cells later on gives every row of its table
+        // a cell more, so the cells' texts come in the same order but the breaks between
+        // them differ.
+        QString whole = doc.toPlainText();
+        whole.remove(u'\n');
         QString partText = part.toPlainText();
-        while (partText.endsWith(u'\n'))
-            partText.chop(1);
+        partText.remove(u'\n');
         FUZZ_CHECK(whole.startsWith(partText.left(std::max<qsizetype>(0, partText.size() - 4))),
                    "cut at " + std::to_string(cutAt) + ": " + shownText(partText) +
                        " does not begin " + shownText(whole));
