@@ -2,7 +2,8 @@
 // Explanation speed: filling the shipped template for the worked plan and reading the filled
 // source into a document, as the explanation window does when it opens (also with the first
 // layout at the window's wrapping width); and reading 1 MiB RTF files of the kind a word
-// processor writes, denser ones, and hostile ones. The projections run once before timing.
+// processor writes, denser ones, one long table, and hostile ones. The projections run once before
+// timing.
 #include "ExplanationFill.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
@@ -151,6 +152,17 @@ std::string manyFontsRtf(std::size_t size) {
     return rtf + "}";
 }
 
+// About 1 MiB of one long table of three columns, one row after another, each row defined
+// again as word processors write it: the rows must cost the same however many came before.
+std::string longTableRtf(std::size_t size) {
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Liberation Sans;}}\\pard before\\par ";
+    for (int row = 1; rtf.size() < size - 64; ++row)
+        rtf += "\\trowd\\trgaph108\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl\\ql " +
+               std::to_string(row) + "\\cell\\pard\\intbl\\qr $" + std::to_string(row * 200) +
+               ".00\\cell\\pard\\intbl\\qr $12,741.72\\cell\\row\n";
+    return rtf + "\\pard after\\par}";
+}
+
 void readLargeRtf(benchmark::State& state, std::string (*make)(std::size_t)) {
     const std::string rtf = make(std::size_t{1} << 20);
     if (rtf.empty()) state.SkipWithError("the test documents cannot be read");
@@ -182,6 +194,9 @@ BENCHMARK_CAPTURE(readLargeRtf, writer, writerRtf)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readLargeRtf, dense, denseRtf)
     ->Name("explain/read_1MiB_rtf_dense_in_format_changes")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readLargeRtf, longTable, longTableRtf)
+    ->Name("explain/read_1MiB_rtf_of_one_long_table")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readLargeRtf, codePages, codePagesRtf)
     ->Name("explain/read_1MiB_rtf_naming_thousands_of_code_pages")

@@ -4,6 +4,8 @@
 #include "ExplanationFill.h"
 #include "RtfReader.h"
 
+#include <QTextDocument>
+
 #include <string_view>
 
 namespace nestwise {
@@ -15,7 +17,10 @@ BuiltExplanation buildExplanation(const PlanState& ps, const MainScreenFields& s
     FilledExplanation filled = fillExplanation(
         std::string_view(loaded.source.constData(), static_cast<std::size_t>(loaded.source.size())),
         ps, explanationTexts(screen));
-    readRtf(filled.rtf, document);
+    if (!readRtf(filled.rtf, document).wellFormed) {
+        document.clear();
+        return {false, {}, damagedTemplateMessage(loaded.path)};
+    }
     return {true, std::move(filled.rtf), QString::fromStdString(filled.message)};
 }
 

@@ -18,13 +18,15 @@ struct PlanState;
 class MainScreenFields;
 
 struct BuiltExplanation {
-    // False when the template is missing or unreadable: the document is left as it was and
-    // the window must not open.
+    // False when the template is missing, unreadable or not a whole RTF document: the window
+    // must not open. A missing or unreadable template leaves the document as it was; a damaged
+    // one leaves it empty.
     bool built = false;
     // The document's RTF source, byte for byte what a save writes.
     std::string rtf;
-    // To be shown when not empty: why there is no template, or that the plan type is none of
-    // the three (the document then shows the template with no placeholder replaced).
+    // To be shown when not empty: why there is no template or why it cannot be used, or that the
+    // plan type is none of the three (the document then shows the template with no placeholder
+    // replaced).
     QString message;
 };
 

@@ -42,4 +42,9 @@ LoadedTemplate loadExplanationTemplate(const QStringList& paths) {
     return {found.path, source, {}};
 }
 
+QString damagedTemplateMessage(const QString& path) {
+    return QStringLiteral("The explanation template ") + path +
+           QStringLiteral(" is not a complete RTF document, so no explanation can be shown.");
+}
+
 } // namespace nestwise

@@ -36,4 +36,9 @@ struct LoadedTemplate {
 };
 LoadedTemplate loadExplanationTemplate(const QStringList& paths = explanationTemplatePaths());
 
+// The message for a template that is no whole RTF document (it does not open with {\rtf, or
+// it is cut short or left open), naming the file: a part of an explanation is never shown as
+// if it were all of it.
+QString damagedTemplateMessage(const QString& path);
+
 } // namespace nestwise

@@ -13,6 +13,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QTextTableFormat>
 
 #include <algorithm>
 #include <array>
@@ -39,7 +41,18 @@ constexpr int kDefaultHalfPoints = 24;
 constexpr std::size_t kMaxWordLength = 32;
 constexpr int kMaxUnicodeSkip = 16;
 
-enum class Dest : std::uint8_t { Text, FontTable, ColorTable, Skip };
+enum class Dest : std::uint8_t {
+    Text,
+    FontTable,
+    ColorTable,
+    Skip,
+    ListTable,     // the list table: how each list's levels are numbered or bulleted
+    ListOverrides, // the list override table: which list each \ls number stands for
+    LevelText,     // a list level's text, with the places of its numbers
+    Pn,            // a paragraph's own numbering (\pn)
+    PnBefore,      // the text before its number or bullet
+    PnAfter,       // the text after it
+};
 
 enum class Family : std::uint8_t { Any, Roman, Swiss, Modern, Script, Decor, Tech };
 
@@ -64,6 +77,15 @@ struct ParaState {
     int first = 0;
     int before = 0;
     int after = 0;
+    // The paragraph's table nesting: \intbl puts it in a table, \itap says how deep.
+    bool inTable = false;
+    int tableLevel = 0;
+    // The paragraph's list: its \ls number and \ilvl level, or its own \pn numbering (an
+    // index into the reader's numberings, from 1).
+    int list = 0;
+    int level = 0;
+    int pn = 0;
+    int depth() const { return std::max(tableLevel, inTable ? 1 : 0); }
     bool operator==(const ParaState&) const = default;
 };
 
@@ -72,6 +94,92 @@ struct Group {
     ParaState para;
     Dest dest = Dest::Text;
     int unicodeSkip = 1;
+    // The group began with \*: the destination it names is skipped unless the reader knows it.
+    bool starred = false;
+    Dest beforeStar = Dest::Text;
+    // The group is (in) the properties of a nested table's row.
+    bool nestProps = false;
+    // The group is (in) a paragraph's list text, as the word processor wrote it out.
+    bool listText = false;
+};
+
+// One character of a list level's text: a byte, read in the level's font, or a Unicode
+// character. Bytes below 9 stand for the numbers of the levels.
+struct LevelChar {
+    char16_t c;
+    bool byte;
+    bool operator==(const LevelChar&) const = default;
+};
+
+constexpr std::size_t kMaxLevelText = 32;
+constexpr int kMaxLevels = 9;
+
+// How a list level, or a paragraph's own numbering, makes its bullet or number.
+struct Numbering {
+    int format = 0; // 0 decimal, 1 and 2 Roman, 3 and 4 letters, 22 two digits, 23 bullet
+    int start = 1;
+    int follow = 0;                // 0 a tab, 1 a blank, 2 nothing after the text
+    int font = -1;                 // -1: the paragraph's
+    std::vector<LevelChar> text;   // a list level's text, with its numbers' places
+    std::vector<LevelChar> before; // a \pn numbering's text before and after its number
+    std::vector<LevelChar> after;
+    bool bullet = false; // a \pn bullet
+    bool operator==(const Numbering&) const = default;
+};
+
+struct ListDef {
+    int id = 0;
+    std::vector<Numbering> levels;
+};
+
+// A number as a list format writes it.
+QString numberText(int n, int format) {
+    switch (format) {
+    case 1:
+    case 2: {
+        if (n <= 0 || n >= 4000) break;
+        static constexpr std::pair<int, const char*> kRoman[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        QString roman;
+        for (const auto& [value, digits] : kRoman)
+            for (; n >= value; n -= value)
+                roman += QLatin1StringView(digits);
+        return format == 1 ? roman.toUpper() : roman;
+    }
+    case 3:
+    case 4: {
+        if (n <= 0) break;
+        QString letters;
+        for (; n > 0; n = (n - 1) / 26)
+            letters.prepend(QChar(u'a' + (n - 1) % 26));
+        return format == 3 ? letters.toUpper() : letters;
+    }
+    case 22:
+        return n < 10 && n >= 0 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
+    case 23:
+    case 255:
+        return {};
+    default:
+        break;
+    }
+    return QString::number(n);
+}
+
+// Tables: nested at most this deep; at most this many columns (as word processors allow).
+constexpr int kMaxTableDepth = 16;
+constexpr int kMaxColumns = 63;
+constexpr int kMaxTableRows = 1024;
+
+// The definition of a table row: its cells' right edges, the space between cells, borders and
+// the row's place on the line.
+struct RowDef {
+    std::vector<int> cellx;
+    int left = 0;
+    int gap = -1; // -1: none given
+    bool border = false;
+    int align = 0; // 0 left, 1 centre, 2 right
+    bool nested = false;
 };
 
 struct Font {
@@ -92,55 +200,92 @@ constexpr int kFamiliesKeyProperty = QTextFormat::UserProperty + 1;
 struct Codepage {
     int number = 0;
     bool multiByte = false;
+    bool symbol = false; // a symbol font's table, which covers the ASCII bytes too
     std::array<char16_t, 256> table{};
     QByteArray encodingName;
 };
 
-// The code pages the reader knows by name; any other number reads as Windows-1252.
-QByteArray encodingNameFor(int codepage) {
-    switch (codepage) {
-    case 437:
-        return "IBM437";
-    case 850:
-        return "IBM850";
-    case 874:
-        return "windows-874";
-    case 932:
-        return "Shift_JIS";
-    case 936:
-        return "GBK";
-    case 949:
-        return "windows-949";
-    case 950:
-        return "Big5";
-    case 10000:
-        return "macintosh";
-    case 65001:
-        return "UTF-8";
-    default:
-        if (codepage >= 1250 && codepage <= 1258) return "windows-" + QByteArray::number(codepage);
-        return "windows-1252";
-    }
+// The code pages the reader knows by name; any other number reads as Windows-1252. The Mac
+// pages of East Asia extend the standard encodings they are named after, and read as those.
+struct KnownCodepage {
+    int number;
+    const char* encoding;
+    bool multiByte = false;
+};
+
+constexpr KnownCodepage kKnownCodepages[] = {
+    {437, "IBM437"},          {850, "IBM850"},
+    {852, "IBM852"},          {866, "IBM866"},
+    {874, "windows-874"},     {932, "Shift_JIS", true},
+    {936, "GBK", true},       {949, "windows-949", true},
+    {950, "Big5", true},      {1250, "windows-1250"},
+    {1251, "windows-1251"},   {1252, "windows-1252"},
+    {1253, "windows-1253"},   {1254, "windows-1254"},
+    {1255, "windows-1255"},   {1256, "windows-1256"},
+    {1257, "windows-1257"},   {1258, "windows-1258"},
+    {10000, "macintosh"},     {10001, "Shift_JIS", true},
+    {10002, "Big5", true},    {10003, "EUC-KR", true},
+    {10006, "x-mac-greek"},   {10007, "x-mac-cyrillic"},
+    {10008, "GB2312", true},  {10029, "x-mac-centraleurroman"},
+    {10081, "x-mac-turkish"}, {65001, "UTF-8", true},
+};
+
+const KnownCodepage* knownCodepageOf(int codepage) {
+    for (const KnownCodepage& known : kKnownCodepages)
+        if (known.number == codepage) return &known;
+    return nullptr;
 }
 
 int knownCodepage(int codepage) {
-    return encodingNameFor(codepage) == "windows-1252" ? 1252 : codepage;
+    return knownCodepageOf(codepage) ? codepage : 1252;
 }
 
-bool isMultiByte(int codepage) {
-    return codepage == 932 || codepage == 936 || codepage == 949 || codepage == 950 ||
-           codepage == 65001;
-}
+// Fonts whose characters are pictures and signs, not letters: their bytes are read by a table
+// of their own, whatever the code page. Symbol's and Wingdings' characters have Unicode
+// equivalents; those of any other symbol font are kept where such fonts put them, in the
+// private-use area at U+F000 plus the byte.
+constexpr int kSymbolFont = -1;
+constexpr int kWingdingsFont = -2;
+constexpr int kOtherSymbolFont = -3;
 
-// The code page a font's \fcharset stands for; 0 leaves the document's own.
+// The code page a font's \fcharset stands for; 0 leaves the document's own. Charset 0 is the
+// ANSI character set, Windows-1252, whatever code page the document names.
 int codepageForCharset(int charset) {
     switch (charset) {
+    case 0:
+        return 1252;
+    case 2:
+        return kOtherSymbolFont;
     case 77:
         return 10000;
+    case 78:
+        return 10001;
+    case 79:
+        return 10003;
+    case 80:
+        return 10008;
+    case 81:
+        return 10002;
+    case 83:
+        return 10005;
+    case 84:
+        return 10004;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 87:
+        return 10021;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:
         return 949;
+    case 130:
+        return 1361;
     case 134:
         return 936;
     case 136:
@@ -163,9 +308,115 @@ int codepageForCharset(int charset) {
         return 874;
     case 238:
         return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
     default:
         return 0;
     }
+}
+
+// The symbol table a font's name calls for, or 0 for a font of letters.
+int symbolFontByName(const QString& name) {
+    const auto is = [&](const char* known) {
+        return name.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Symbol")) return kSymbolFont;
+    if (is("Wingdings")) return kWingdingsFont;
+    for (const char* other : {"Wingdings 2", "Wingdings 3", "Webdings", "Marlett", "MT Extra",
+                              "Zapf Dingbats", "ZapfDingbats", "Monotype Sorts"})
+        if (is(other)) return kOtherSymbolFont;
+    return 0;
+}
+
+// Symbol's characters from 0x20 on (0x80 to 0x9F and 0xF0 hold none).
+constexpr char16_t kSymbolChars[224] = {
+    // 0x20
+    u' ', u'!', u'\u2200', u'#', u'\u2203', u'%', u'&', u'\u220B', u'(', u')', u'\u2217', u'+',
+    u',', u'\u2212', u'.', u'/',
+    // 0x30
+    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
+    // 0x40
+    u'\u2245', u'\u0391', u'\u0392', u'\u03A7', u'\u0394', u'\u0395', u'\u03A6', u'\u0393',
+    u'\u0397', u'\u0399', u'\u03D1', u'\u039A', u'\u039B', u'\u039C', u'\u039D', u'\u039F',
+    // 0x50
+    u'\u03A0', u'\u0398', u'\u03A1', u'\u03A3', u'\u03A4', u'\u03A5', u'\u03C2', u'\u03A9',
+    u'\u039E', u'\u03A8', u'\u0396', u'[', u'\u2234', u']', u'\u22A5', u'_',
+    // 0x60
+    u'\u203E', u'\u03B1', u'\u03B2', u'\u03C7', u'\u03B4', u'\u03B5', u'\u03C6', u'\u03B3',
+    u'\u03B7', u'\u03B9', u'\u03D5', u'\u03BA', u'\u03BB', u'\u03BC', u'\u03BD', u'\u03BF',
+    // 0x70
+    u'\u03C0', u'\u03B8', u'\u03C1', u'\u03C3', u'\u03C4', u'\u03C5', u'\u03D6', u'\u03C9',
+    u'\u03BE', u'\u03C8', u'\u03B6', u'{', u'|', u'}', u'\u223C', 0,
+    // 0x80, 0x90
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    // 0xA0
+    u'\u20AC', u'\u03D2', u'\u2032', u'\u2264', u'\u2044', u'\u221E', u'\u0192', u'\u2663',
+    u'\u2666', u'\u2665', u'\u2660', u'\u2194', u'\u2190', u'\u2191', u'\u2192', u'\u2193',
+    // 0xB0
+    u'\u00B0', u'\u00B1', u'\u2033', u'\u2265', u'\u00D7', u'\u221D', u'\u2202', u'\u2022',
+    u'\u00F7', u'\u2260', u'\u2261', u'\u2248', u'\u2026', u'\u23D0', u'\u23AF', u'\u21B5',
+    // 0xC0
+    u'\u2135', u'\u2111', u'\u211C', u'\u2118', u'\u2297', u'\u2295', u'\u2205', u'\u2229',
+    u'\u222A', u'\u2283', u'\u2287', u'\u2284', u'\u2282', u'\u2286', u'\u2208', u'\u2209',
+    // 0xD0
+    u'\u2220', u'\u2207', u'\u00AE', u'\u00A9', u'\u2122', u'\u220F', u'\u221A', u'\u22C5',
+    u'\u00AC', u'\u2227', u'\u2228', u'\u21D4', u'\u21D0', u'\u21D1', u'\u21D2', u'\u21D3',
+    // 0xE0
+    u'\u25CA', u'\u2329', u'\u00AE', u'\u00A9', u'\u2122', u'\u2211', u'\u239B', u'\u239C',
+    u'\u239D', u'\u23A1', u'\u23A2', u'\u23A3', u'\u23A7', u'\u23A8', u'\u23A9', u'\u23AA',
+    // 0xF0
+    0, u'\u232A', u'\u222B', u'\u2320', u'\u23AE', u'\u2321', u'\u239E', u'\u239F', u'\u23A0',
+    u'\u23A4', u'\u23A5', u'\u23A6', u'\u23AB', u'\u23AC', u'\u23AD', 0};
+
+// The Wingdings characters a person uses in running text and as bullets: hands, marks,
+// circled digits, bullets, squares, diamonds, stars, arrows and check boxes.
+constexpr std::pair<std::uint8_t, char16_t> kWingdingsChars[] = {
+    {0x22, u'\u2702'}, {0x23, u'\u2701'}, {0x28, u'\u260E'}, {0x29, u'\u2706'}, {0x2A, u'\u2709'},
+    {0x36, u'\u231B'}, {0x3E, u'\u2707'}, {0x3F, u'\u270D'}, {0x41, u'\u270C'}, {0x45, u'\u261C'},
+    {0x46, u'\u261E'}, {0x47, u'\u261D'}, {0x48, u'\u261F'}, {0x4A, u'\u263A'}, {0x4C, u'\u2639'},
+    {0x4E, u'\u2620'}, {0x51, u'\u2708'}, {0x52, u'\u263C'}, {0x54, u'\u2744'}, {0x56, u'\u271E'},
+    {0x58, u'\u2720'}, {0x59, u'\u2721'}, {0x5A, u'\u262A'}, {0x5B, u'\u262F'}, {0x5C, u'\u0950'},
+    {0x5D, u'\u2638'}, {0x5E, u'\u2648'}, {0x5F, u'\u2649'}, {0x60, u'\u264A'}, {0x61, u'\u264B'},
+    {0x62, u'\u264C'}, {0x63, u'\u264D'}, {0x64, u'\u264E'}, {0x65, u'\u264F'}, {0x66, u'\u2650'},
+    {0x67, u'\u2651'}, {0x68, u'\u2652'}, {0x69, u'\u2653'}, {0x6C, u'\u25CF'}, {0x6D, u'\u274D'},
+    {0x6E, u'\u25A0'}, {0x6F, u'\u25A1'}, {0x71, u'\u2751'}, {0x72, u'\u2752'}, {0x73, u'\u2B27'},
+    {0x74, u'\u29EB'}, {0x75, u'\u25C6'}, {0x76, u'\u2756'}, {0x77, u'\u2B25'}, {0x78, u'\u2327'},
+    {0x7A, u'\u2318'}, {0x80, u'\u24EA'}, {0x81, u'\u2460'}, {0x82, u'\u2461'}, {0x83, u'\u2462'},
+    {0x84, u'\u2463'}, {0x85, u'\u2464'}, {0x86, u'\u2465'}, {0x87, u'\u2466'}, {0x88, u'\u2467'},
+    {0x89, u'\u2468'}, {0x8A, u'\u2469'}, {0x8B, u'\u24FF'}, {0x8C, u'\u2776'}, {0x8D, u'\u2777'},
+    {0x8E, u'\u2778'}, {0x8F, u'\u2779'}, {0x90, u'\u277A'}, {0x91, u'\u277B'}, {0x92, u'\u277C'},
+    {0x93, u'\u277D'}, {0x94, u'\u277E'}, {0x95, u'\u277F'}, {0x9E, u'\u00B7'}, {0x9F, u'\u2022'},
+    {0xA0, u'\u25AA'}, {0xA1, u'\u25CB'}, {0xA4, u'\u25C9'}, {0xA5, u'\u25CE'}, {0xA7, u'\u25AA'},
+    {0xA8, u'\u25FB'}, {0xAA, u'\u2726'}, {0xAB, u'\u2605'}, {0xAC, u'\u2736'}, {0xAD, u'\u2734'},
+    {0xAE, u'\u2739'}, {0xAF, u'\u2735'}, {0xB1, u'\u2316'}, {0xB2, u'\u27E1'}, {0xB3, u'\u2311'},
+    {0xB5, u'\u272A'}, {0xB6, u'\u2730'}, {0xD5, u'\u232B'}, {0xD6, u'\u2326'}, {0xD8, u'\u27A2'},
+    {0xDF, u'\u2190'}, {0xE0, u'\u2192'}, {0xE1, u'\u2191'}, {0xE2, u'\u2193'}, {0xE3, u'\u2196'},
+    {0xE4, u'\u2197'}, {0xE5, u'\u2199'}, {0xE6, u'\u2198'}, {0xE7, u'\u2B05'}, {0xE8, u'\u27A1'},
+    {0xE9, u'\u2B06'}, {0xEA, u'\u2B07'}, {0xEB, u'\u2B09'}, {0xEC, u'\u2B08'}, {0xED, u'\u2B0B'},
+    {0xEE, u'\u2B0A'}, {0xEF, u'\u21E6'}, {0xF0, u'\u21E8'}, {0xF1, u'\u21E7'}, {0xF2, u'\u21E9'},
+    {0xF3, u'\u2B04'}, {0xF4, u'\u21F3'}, {0xF5, u'\u2B00'}, {0xF6, u'\u2B01'}, {0xF7, u'\u2B03'},
+    {0xF8, u'\u2B02'}, {0xFB, u'\u2718'}, {0xFC, u'\u2714'}, {0xFD, u'\u2612'}, {0xFE, u'\u2611'}};
+
+// A symbol font's character for each byte: by its table where it has one, else the byte's
+// private-use place.
+std::array<char16_t, 256> symbolTable(int font) {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[static_cast<std::size_t>(b)] = static_cast<char16_t>(b < 0x20 ? b : 0xF000 + b);
+    if (font == kSymbolFont) {
+        for (int b = 0x20; b < 256; ++b)
+            if (const char16_t c = kSymbolChars[b - 0x20]; c != 0)
+                table[static_cast<std::size_t>(b)] = c;
+    } else if (font == kWingdingsFont) {
+        table[0x20] = u' ';
+        for (const auto& [byte, c] : kWingdingsChars)
+            table[byte] = c;
+    } else {
+        table[0x20] = u' ';
+    }
+    return table;
 }
 
 // The control words the reader acts on.
@@ -186,7 +437,43 @@ enum class Word {
     Tab,
     Page,
     Cell,
+    NestCell,
     Row,
+    NestRow,
+    InTable,
+    TableLevel,
+    RowDefault,
+    CellEdge,
+    RowGap,
+    RowLeft,
+    RowLeftAligned,
+    RowCentred,
+    RowRightAligned,
+    CellBorder,
+    NoBorder,
+    Border,
+    NestTableProps,
+    ListTable,
+    ListOverrideTable,
+    List,
+    ListLevel,
+    LevelFormat,
+    LevelStart,
+    LevelFollow,
+    LevelText,
+    ListId,
+    ListOverride,
+    ListNumber,
+    ListLevelNumber,
+    ListText,
+    Pn,
+    PnBullet,
+    PnBody,
+    PnFormat,
+    PnStart,
+    PnFont,
+    PnBefore,
+    PnAfter,
     Pard,
     Plain,
     Bold,
@@ -223,6 +510,7 @@ enum class Word {
     FamilyTech,
     FamilyBidi,
     Charset,
+    Cpg,
     Red,
     Green,
     Blue,
@@ -366,9 +654,60 @@ const WordTable& words() {
             {"tab", {Word::Tab}},
             {"page", {Word::Page}},
             {"cell", {Word::Cell}},
-            {"nestcell", {Word::Cell}},
+            {"nestcell", {Word::NestCell}},
             {"row", {Word::Row}},
-            {"nestrow", {Word::Row}},
+            {"nestrow", {Word::NestRow}},
+            {"intbl", {Word::InTable}},
+            {"itap", {Word::TableLevel}},
+            {"trowd", {Word::RowDefault}},
+            {"cellx", {Word::CellEdge}},
+            {"trgaph", {Word::RowGap}},
+            {"trleft", {Word::RowLeft}},
+            {"trql", {Word::RowLeftAligned}},
+            {"trqc", {Word::RowCentred}},
+            {"trqr", {Word::RowRightAligned}},
+            {"clbrdrt", {Word::CellBorder}},
+            {"clbrdrl", {Word::CellBorder}},
+            {"clbrdrb", {Word::CellBorder}},
+            {"clbrdrr", {Word::CellBorder}},
+            {"brdrnone", {Word::NoBorder}},
+            {"brdrnil", {Word::NoBorder}},
+            {"brdrs", {Word::Border}},
+            {"brdrth", {Word::Border}},
+            {"brdrdb", {Word::Border}},
+            {"brdrdot", {Word::Border}},
+            {"brdrdash", {Word::Border}},
+            {"brdrhair", {Word::Border}},
+            {"brdrsh", {Word::Border}},
+            {"nesttableprops", {Word::NestTableProps}},
+            {"listtable", {Word::ListTable}},
+            {"listoverridetable", {Word::ListOverrideTable}},
+            {"list", {Word::List}},
+            {"listlevel", {Word::ListLevel}},
+            {"levelnfc", {Word::LevelFormat}},
+            {"levelnfcn", {Word::LevelFormat}},
+            {"levelstartat", {Word::LevelStart}},
+            {"levelfollow", {Word::LevelFollow}},
+            {"leveltext", {Word::LevelText}},
+            {"listid", {Word::ListId}},
+            {"listoverride", {Word::ListOverride}},
+            {"ls", {Word::ListNumber}},
+            {"ilvl", {Word::ListLevelNumber}},
+            {"listtext", {Word::ListText}},
+            {"pntext", {Word::ListText}},
+            {"pn", {Word::Pn}},
+            {"pnlvlblt", {Word::PnBullet}},
+            {"pnlvlbody", {Word::PnBody}},
+            {"pnlvl", {Word::PnBody}},
+            {"pndec", {Word::PnFormat, 0}},
+            {"pnucrm", {Word::PnFormat, 1}},
+            {"pnlcrm", {Word::PnFormat, 2}},
+            {"pnucltr", {Word::PnFormat, 3}},
+            {"pnlcltr", {Word::PnFormat, 4}},
+            {"pnstart", {Word::PnStart}},
+            {"pnf", {Word::PnFont}},
+            {"pntxtb", {Word::PnBefore}},
+            {"pntxta", {Word::PnAfter}},
             {"pard", {Word::Pard}},
             {"plain", {Word::Plain}},
             {"b", {Word::Bold}},
@@ -416,6 +755,7 @@ const WordTable& words() {
             {"ftech", {Word::FamilyTech}},
             {"fbidi", {Word::FamilyBidi}},
             {"fcharset", {Word::Charset}},
+            {"cpg", {Word::Cpg}},
             {"red", {Word::Red}},
             {"green", {Word::Green}},
             {"blue", {Word::Blue}},
@@ -431,65 +771,22 @@ const WordTable& words() {
             {"qmspace", {Word::Char, u'\u2005'}},
         };
         // Destinations whose content is not part of the shown text.
-        for (std::string_view skipped : {"info",
-                                         "stylesheet",
-                                         "pict",
-                                         "object",
-                                         "header",
-                                         "headerl",
-                                         "headerr",
-                                         "headerf",
-                                         "footer",
-                                         "footerl",
-                                         "footerr",
-                                         "footerf",
-                                         "footnote",
-                                         "listtable",
-                                         "listoverridetable",
-                                         "revtbl",
-                                         "rsidtbl",
-                                         "generator",
-                                         "filetbl",
-                                         "xmlnstbl",
-                                         "pgdsctbl",
-                                         "themedata",
-                                         "colorschememapping",
-                                         "latentstyles",
-                                         "datastore",
-                                         "fldinst",
-                                         "bkmkstart",
-                                         "bkmkend",
-                                         "xe",
-                                         "tc",
-                                         "txe",
-                                         "annotation",
-                                         "atnid",
-                                         "atnauthor",
-                                         "nonshppict",
-                                         "shp",
-                                         "shpinst",
-                                         "do",
-                                         "pn",
-                                         "userprops",
-                                         "docvar",
-                                         "template",
-                                         "ftnsep",
-                                         "ftnsepc",
-                                         "ftncn",
-                                         "aftnsep",
-                                         "aftnsepc",
-                                         "aftncn",
-                                         "private",
-                                         "fchars",
-                                         "lchars",
-                                         "mmathPr",
-                                         "objdata",
-                                         "falt",
-                                         "panose",
-                                         "title",
-                                         "author",
-                                         "operator",
-                                         "comment"})
+        for (std::string_view skipped :
+             {"info",         "stylesheet",   "pict",      "object",
+              "header",       "headerl",      "headerr",   "headerf",
+              "footer",       "footerl",      "footerr",   "footerf",
+              "footnote",     "levelnumbers", "listname",  "pnseclvl",
+              "revtbl",       "rsidtbl",      "generator", "filetbl",
+              "xmlnstbl",     "pgdsctbl",     "themedata", "colorschememapping",
+              "latentstyles", "datastore",    "fldinst",   "nonesttables",
+              "bkmkstart",    "bkmkend",      "xe",        "tc",
+              "txe",          "annotation",   "atnid",     "atnauthor",
+              "nonshppict",   "shp",          "shpinst",   "do",
+              "userprops",    "docvar",       "template",  "ftnsep",
+              "ftnsepc",      "ftncn",        "aftnsep",   "aftnsepc",
+              "aftncn",       "private",      "fchars",    "lchars",
+              "mmathPr",      "objdata",      "falt",      "panose",
+              "title",        "author",       "operator",  "comment"})
             t.add(skipped, WordInfo{Word::SkipDest});
         return t;
     }();
@@ -577,7 +874,8 @@ bool isDigit(char c) {
 class Reader {
 public:
     Reader(std::string_view source, QTextDocument& document)
-        : m_p(source.data()), m_end(source.data() + source.size()), m_cursor(&document) {
+        : m_begin(source.data()), m_p(source.data()), m_end(source.data() + source.size()),
+          m_cursor(&document) {
         m_groups.reserve(64);
         m_groups.emplace_back();
     }
@@ -609,7 +907,11 @@ private:
     }
     void appendToRun(QStringView text);
     void appendLatin1(const char* text, qsizetype length) {
-        if (length > 0 && beginAppend()) m_run.append(QLatin1StringView(text, length));
+        if (length <= 0 || !beginAppend()) return;
+        if (m_capturing)
+            appendToRun(QString::fromLatin1(text, length));
+        else
+            m_run.append(QLatin1StringView(text, length));
     }
     void appendChar(char16_t c) { appendText(QStringView(&c, 1)); }
     void symbolChar(char16_t c);
@@ -617,6 +919,33 @@ private:
     void flushBytes();
     void flushRun();
     void endParagraph();
+    void endCell(bool nested);
+    // Lists: the words of the list tables and of a paragraph's own numbering; a list
+    // paragraph's bullet or number, written before its first text.
+    void listWord(Group& g, const WordInfo& info, std::int64_t param);
+    void addLevelChar(LevelChar c);
+    // `generate`: a bullet or number the source left out is made (only for a paragraph with
+    // text: an empty one keeps its count but shows nothing).
+    void writeListText(bool generate = true);
+    void endListParagraph();
+    // `continuing`: the paragraph before was numbered by the same numbering.
+    void makeListText(const ParaState& para, bool make, bool continuing);
+    QString levelChars(const std::vector<LevelChar>& chars, int font, const int* numbers,
+                       const std::vector<Numbering>* levels);
+    const Codepage& codepageOfFont(int font);
+    void endRow(bool nested);
+    // Tables. Content of a paragraph `depth` tables deep goes into the innermost table's cell
+    // that the last \cell or \row left it: tables deeper than that end, and new ones begin.
+    void placeInTables(int depth);
+    bool openTable();
+    void closeTable();
+    void moveInto(int position);
+    void setColumnWidths(QTextTable& table, const RowDef& def);
+    // True when the document can take `characters` more without holding more characters than
+    // the source had bytes up to here: this bounds what cells and rows may be made.
+    bool affordable(qsizetype characters) const {
+        return m_p - m_begin >= m_cursor.document()->characterCount() + m_run.size() + characters;
+    }
     void startPendingBlock();
     void finish();
     void applyBlockFormat(const ParaState& para, const CharState& ch);
@@ -634,6 +963,7 @@ private:
     // of unknown ones makes one table for them all and finds it at once.
     void setDocumentCodepage(int number) { m_documentCodepage = knownCodepage(number); }
 
+    const char* m_begin;
     const char* m_p;
     const char* m_end;
     QTextCursor m_cursor;
@@ -658,7 +988,8 @@ private:
     // empty as long as the entry has no name.
     int m_entryNumber = 0;
     Family m_entryFamily = Family::Any;
-    int m_entryCharset = 0;
+    int m_entryCharset = -1; // -1: none given
+    int m_entryCpg = 0;      // 0: none given
     QString m_entryName;
     // The colour table entry being read.
     int m_red = 0, m_green = 0, m_blue = 0;
@@ -697,9 +1028,46 @@ private:
     ParaState m_prevPara;
     bool m_prevPageBreak = false;
     bool m_runEndsBlocks = false; // the run holds a character that ends a block
+
+    // The open tables, outermost first.
+    struct TableLevel {
+        QTextTable* table;
+        int row = 0;
+        int column = 0;
+        bool cellEnded = false; // the next content goes into the next cell
+        bool rowEnded = false;  // the next content starts a new row
+        bool widthsSet = false;
+    };
+    std::vector<TableLevel> m_tables;
+    RowDef m_rowDef;
+    bool m_cellBorderNext = false; // a cell border was named; its kind comes next
+    // Lists.
+    std::vector<ListDef> m_lists;
+    std::unordered_map<int, std::size_t> m_listById;
+    std::unordered_map<int, int> m_listOfNumber; // \ls number to list id
+    int m_overrideId = 0;
+    bool m_levelOpen = false;
+    bool m_levelTextEnded = false;
+    std::vector<Numbering> m_pnDefs;
+    Numbering m_pnCurrent;
+    std::unordered_map<int, std::array<int, kMaxLevels>> m_listCounters;
+    int m_pnCounter = 0;
+    int m_prevNumbering = 0; // the \pn numbering of the paragraph before, if it numbered one
+    // The paragraph's list text as the source wrote it, waiting for the paragraph's first text.
+    std::vector<std::pair<CharState, QString>> m_listPieces;
+    bool m_listDone = false;     // the paragraph's list text is written (or there is none)
+    bool m_listTextSeen = false; // the source wrote the paragraph's list text out
+    bool m_capturing = false;    // the text being appended is list text to keep for later
+
+    // A table the document could not take: its content reads as paragraphs up to the next
+    // paragraph outside any table.
+    bool m_tablesRefused = false;
 };
 
 RtfReadResult Reader::run() {
+    // A byte-order mark that some editors put before the header is no part of the document.
+    if (std::string_view(m_p, static_cast<std::size_t>(m_end - m_p)).starts_with("\xEF\xBB\xBF"))
+        m_p += 3;
     std::string_view rest(m_p, static_cast<std::size_t>(m_end - m_p));
     const auto first = rest.find_first_not_of(" \t\r\n");
     m_sawRtf = first != std::string_view::npos && rest.substr(first).starts_with("{\\rtf");
@@ -736,6 +1104,7 @@ void Reader::openGroup() {
         return;
     }
     m_groups.push_back(m_groups.back());
+    m_groups.back().starred = false;
 }
 
 // False when the brace closes no open group, or closes the document's outermost one.
@@ -748,7 +1117,17 @@ bool Reader::closeGroup() {
     }
     if (m_groups.size() <= 1) return false;
     if (top().dest == Dest::FontTable && !m_entryName.isEmpty()) fontTableText(';');
+    const bool numbering = top().dest == Dest::Pn;
     m_groups.pop_back();
+    // A paragraph's own numbering belongs to the paragraph its group stands in.
+    if (numbering && m_groups.size() > 1) {
+        constexpr std::size_t kMaxNumberings = 4096;
+        if (m_pnDefs.empty() || !(m_pnDefs.back() == m_pnCurrent)) {
+            if (m_pnDefs.size() >= kMaxNumberings) m_pnDefs.pop_back();
+            m_pnDefs.push_back(m_pnCurrent);
+        }
+        top().para.pn = static_cast<int>(m_pnDefs.size());
+    }
     if (m_groups.size() == 1) {
         m_closed = true;
         return false;
@@ -819,11 +1198,17 @@ void Reader::controlSymbol(char symbol) {
         } else if (dest == Dest::FontTable) {
             appendToFontName(
                 QChar(codepage(m_documentCodepage).table[static_cast<std::size_t>(value)]));
+        } else if (dest == Dest::LevelText || dest == Dest::PnBefore || dest == Dest::PnAfter) {
+            addLevelChar({static_cast<char16_t>(value), true});
         }
         return;
     }
     case '*':
         flushBytes();
+        if (top().dest != Dest::Skip) {
+            top().beforeStar = top().dest;
+            top().starred = true;
+        }
         top().dest = Dest::Skip;
         return;
     case '\\':
@@ -873,6 +1258,17 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
     }
     if (m_overflow > 0) return;
     Group& g = top();
+    // Of the destinations marked \* the reader reads a nested table's row properties.
+    if (g.starred) {
+        g.starred = false;
+        if (w == Word::NestTableProps) {
+            g.dest = g.beforeStar;
+            g.nestProps = true;
+            return;
+        }
+        if (w == Word::Pn || w == Word::ListTable || w == Word::ListOverrideTable)
+            g.dest = g.beforeStar;
+    }
     if (g.dest == Dest::Skip) return;
     if (w == Word::SkipDest) {
         g.dest = Dest::Skip;
@@ -908,9 +1304,17 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         case Word::Charset:
             m_entryCharset = clamp(param, 0, 255);
             break;
+        case Word::Cpg:
+            m_entryCpg = clamp(param, 0, 65535);
+            break;
         default:
             break;
         }
+        return;
+    }
+    if (g.dest == Dest::ListTable || g.dest == Dest::ListOverrides || g.dest == Dest::Pn ||
+        g.dest == Dest::LevelText || g.dest == Dest::PnBefore || g.dest == Dest::PnAfter) {
+        listWord(g, *found, param);
         return;
     }
     if (g.dest == Dest::ColorTable) {
@@ -967,7 +1371,8 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
     case Word::FontTable:
         g.dest = Dest::FontTable;
         m_entryFamily = Family::Any;
-        m_entryCharset = 0;
+        m_entryCharset = -1;
+        m_entryCpg = 0;
         m_entryName.clear();
         break;
     case Word::ColorTable:
@@ -979,7 +1384,68 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         endParagraph();
         break;
     case Word::Row:
-        endParagraph();
+    case Word::NestRow:
+        endRow(w == Word::NestRow);
+        break;
+    case Word::InTable:
+        para.inTable = true;
+        break;
+    case Word::ListTable:
+        g.dest = Dest::ListTable;
+        break;
+    case Word::ListOverrideTable:
+        g.dest = Dest::ListOverrides;
+        break;
+    case Word::ListNumber:
+        para.list = clamp(param, 0, INT32_MAX);
+        break;
+    case Word::ListLevelNumber:
+        para.level = clamp(param, 0, kMaxLevels - 1);
+        break;
+    case Word::ListText:
+        g.listText = true;
+        if (!m_listDone) m_listTextSeen = true;
+        break;
+    case Word::Pn:
+        g.dest = Dest::Pn;
+        m_pnCurrent = Numbering{};
+        break;
+    case Word::TableLevel:
+        para.tableLevel = clamp(param, 0, kMaxTableDepth);
+        break;
+    case Word::RowDefault:
+        m_rowDef = RowDef{};
+        m_rowDef.nested = g.nestProps;
+        m_cellBorderNext = false;
+        break;
+    case Word::CellEdge:
+        if (m_rowDef.cellx.size() < static_cast<std::size_t>(kMaxColumns))
+            m_rowDef.cellx.push_back(clamp(param, -kMaxTwips, kMaxTwips));
+        break;
+    case Word::RowGap:
+        m_rowDef.gap = clamp(param, 0, kMaxTwips);
+        break;
+    case Word::RowLeft:
+        m_rowDef.left = clamp(param, -kMaxTwips, kMaxTwips);
+        break;
+    case Word::RowLeftAligned:
+        m_rowDef.align = 0;
+        break;
+    case Word::RowCentred:
+        m_rowDef.align = 1;
+        break;
+    case Word::RowRightAligned:
+        m_rowDef.align = 2;
+        break;
+    case Word::CellBorder:
+        m_cellBorderNext = true;
+        break;
+    case Word::NoBorder:
+        m_cellBorderNext = false;
+        break;
+    case Word::Border:
+        if (m_cellBorderNext) m_rowDef.border = true;
+        m_cellBorderNext = false;
         break;
     case Word::Page:
         endParagraph();
@@ -992,7 +1458,8 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         appendChar(u'\t');
         break;
     case Word::Cell:
-        m_cellBreak = true;
+    case Word::NestCell:
+        endCell(w == Word::NestCell);
         break;
     case Word::Char:
         appendChar(found->ch);
@@ -1090,6 +1557,15 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
             }
             break;
         }
+        // A symbol font's character written by its private-use place, as word processors
+        // write them, is read by the font's table. Word processors also write these places in
+        // text whose symbol font they have lost (a list's bullet whose font the font table
+        // lacks): those are read as Symbol's, the font nearly all such bullets are set in.
+        if (code >= 0xF020 && code <= 0xF0FF) {
+            const Codepage& page = currentCodepage();
+            appendChar((page.symbol ? page : codepage(kSymbolFont)).table[code - 0xF000]);
+            break;
+        }
         appendChar(code);
         break;
     }
@@ -1111,9 +1587,26 @@ void Reader::plainText() {
         ++p;
     }
     if (dest == Dest::Skip) return;
+    if (dest == Dest::LevelText || dest == Dest::PnBefore || dest == Dest::PnAfter) {
+        for (; p < stop; ++p) {
+            if (dest == Dest::LevelText && *p == ';') m_levelTextEnded = true;
+            if (*p != '\r' && *p != '\n' && *p != ';')
+                addLevelChar({static_cast<char16_t>(static_cast<unsigned char>(*p)), true});
+        }
+        return;
+    }
+    if (dest == Dest::ListTable || dest == Dest::ListOverrides || dest == Dest::Pn) return;
     if (dest == Dest::FontTable || dest == Dest::ColorTable) {
         for (; p < stop; ++p)
             dest == Dest::FontTable ? fontTableText(*p) : colorTableText(*p);
+        return;
+    }
+    // A symbol font's letters and digits are signs of its own.
+    if (const Codepage& page = currentCodepage(); page.symbol) {
+        for (; p < stop; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c >= 0x20 || c == '\t') appendChar(page.table[c]);
+        }
         return;
     }
     while (p < stop) {
@@ -1140,7 +1633,14 @@ void Reader::fontTableText(char c) {
         const QString generic = genericFamilyFor(m_entryFamily);
         if (!generic.isEmpty()) font.families << generic;
         font.hint = hintFor(m_entryFamily);
-        font.codepage = codepageForCharset(m_entryCharset); // a known page, or 0
+        // A symbol font by its name or its charset; else the code page of its \cpg, or of its
+        // charset, or, with neither, the document's (0). Unknown numbers read as the page they
+        // fall back on, so that a table of thousands of them makes one page for them all.
+        font.codepage = symbolFontByName(name);
+        if (font.codepage == 0 && m_entryCharset >= 0)
+            font.codepage = codepageForCharset(m_entryCharset);
+        if (font.codepage >= 0 && m_entryCpg > 0) font.codepage = m_entryCpg;
+        if (font.codepage > 0) font.codepage = knownCodepage(font.codepage);
         auto key = m_familiesKeys.constFind(font.families);
         if (key == m_familiesKeys.constEnd())
             key = m_familiesKeys.insert(font.families, static_cast<int>(m_familiesKeys.size()));
@@ -1148,7 +1648,8 @@ void Reader::fontTableText(char c) {
         m_fonts[m_entryNumber] = std::move(font);
         m_entryName.clear();
         m_entryFamily = Family::Any;
-        m_entryCharset = 0;
+        m_entryCharset = -1;
+        m_entryCpg = 0;
         return;
     }
     if (c == '\r' || c == '\n') return;
@@ -1175,8 +1676,15 @@ const Codepage& Reader::codepage(int number) {
         if (page->number == number) return *page;
     auto page = std::make_unique<Codepage>();
     page->number = number;
-    page->encodingName = encodingNameFor(number);
-    page->multiByte = isMultiByte(number);
+    if (number < 0) {
+        page->symbol = true;
+        page->table = symbolTable(number);
+        m_codepages.push_back(std::move(page));
+        return *m_codepages.back();
+    }
+    const KnownCodepage* known = knownCodepageOf(number);
+    page->encodingName = known ? known->encoding : "windows-1252";
+    page->multiByte = known && known->multiByte;
     QStringDecoder probe(page->encodingName.constData());
     if (!probe.isValid()) {
         page->encodingName = "windows-1252";
@@ -1226,6 +1734,13 @@ void Reader::flushBytes() {
 }
 
 void Reader::appendToRun(QStringView text) {
+    if (m_capturing) {
+        const CharState& state = top().ch;
+        if (m_listPieces.empty() || !(m_listPieces.back().first == state))
+            m_listPieces.emplace_back(state, QString());
+        m_listPieces.back().second.append(text);
+        return;
+    }
     m_run.append(text);
     for (QChar c : text)
         if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\uFDD0' ||
@@ -1239,7 +1754,13 @@ bool Reader::beginAppend() {
     m_highSurrogate = 0; // a surrogate pair is only one when nothing stands between its halves
     // Keep the order: bytes gathered before this text are decoded first.
     if (!m_bytes.isEmpty()) flushBytes();
+    // A paragraph's list text waits for the paragraph's first text, because a word processor
+    // writes it before the paragraph's own properties, which may put it in a table.
+    m_capturing = top().listText && !m_listDone;
+    if (m_capturing) return true;
+    placeInTables(top().para.depth());
     if (m_blockPending) startPendingBlock();
+    if (!m_listDone) writeListText();
     const CharState& state = top().ch;
     if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
     if (m_run.isEmpty()) m_runState = state;
@@ -1321,15 +1842,387 @@ void Reader::endParagraph() {
     flushBytes();
     m_cellBreak = false;
     if (m_overflow > 0 || top().dest != Dest::Text) return;
+    placeInTables(top().para.depth());
+    endListParagraph();
     flushRun();
     if (m_blockPending) startPendingBlock();
     applyBlockFormat(top().para, top().ch);
     m_blockPending = true;
 }
 
+// A cell ends: its last paragraph takes its format, and the next content goes into the next
+// cell. A cell word outside any table keeps the cells of a row apart by a tab.
+void Reader::endCell(bool nested) {
+    flushBytes();
+    if (m_overflow > 0 || top().dest != Dest::Text) return;
+    const int level = top().para.depth();
+    const int depth = nested ? std::max(2, level) : 1;
+    if (level > 0 || !m_tables.empty()) placeInTables(depth);
+    if (static_cast<int>(m_tables.size()) < depth) {
+        m_cellBreak = true;
+        return;
+    }
+    endListParagraph();
+    flushRun();
+    if (m_blockPending) startPendingBlock();
+    applyBlockFormat(top().para, top().ch);
+    m_blockPending = false;
+    m_cellBreak = false;
+    m_tables.back().cellEnded = true;
+}
+
+// A row ends: the next content of the table starts a new row. A row word outside any table
+// ends the paragraph.
+void Reader::endRow(bool nested) {
+    flushBytes();
+    if (m_overflow > 0 || top().dest != Dest::Text) return;
+    const int depth = nested ? std::max(2, top().para.depth()) : 1;
+    if (static_cast<int>(m_tables.size()) < depth) {
+        endParagraph();
+        return;
+    }
+    flushRun();
+    while (static_cast<int>(m_tables.size()) > depth)
+        closeTable();
+    TableLevel& level = m_tables.back();
+    level.cellEnded = false;
+    level.rowEnded = true;
+    // A nested row is defined after its cells, and a row may be defined again at its end.
+    if (!level.widthsSet && !m_rowDef.cellx.empty() && m_rowDef.nested == (depth > 1)) {
+        setColumnWidths(*level.table, m_rowDef);
+        level.widthsSet = true;
+    }
+    m_cellBreak = false;
+}
+
+void Reader::placeInTables(int depth) {
+    depth = std::min(depth, kMaxTableDepth);
+    const auto settled = [&] {
+        if (m_tablesRefused && depth > 0 && m_tables.empty()) return true;
+        return static_cast<int>(m_tables.size()) == depth &&
+               (m_tables.empty() || (!m_tables.back().cellEnded && !m_tables.back().rowEnded));
+    };
+    if (settled()) return;
+    if (depth == 0) m_tablesRefused = false;
+    flushRun();
+    while (static_cast<int>(m_tables.size()) > depth)
+        closeTable();
+    if (!m_tables.empty()) {
+        TableLevel& level = m_tables.back();
+        QTextTable& table = *level.table;
+        if (level.rowEnded) {
+            // Rows are added in doubling numbers, so that the document, which works out where
+            // every cell is after each change, does so seldom; the rows not used are taken away
+            // at the table's end. Both cost time for every cell of the table, so a table longer
+            // than kMaxTableRows goes on in a table of its own just below.
+            if (level.row + 1 >= table.rows() && table.rows() >= kMaxTableRows) {
+                closeTable();
+                if (!openTable()) m_tablesRefused = true;
+                return;
+            }
+            if (level.row + 1 >= table.rows()) {
+                const int more = std::clamp(table.rows(), 1, kMaxTableRows - table.rows());
+                if (affordable(qsizetype{more} * table.columns()))
+                    table.appendRows(more);
+                else if (affordable(table.columns()))
+                    table.appendRows(1);
+            }
+            if (level.row + 1 >= table.rows()) {
+                // The document cannot take the row: the rest of the table reads as paragraphs.
+                closeTable();
+                m_tablesRefused = true;
+                return;
+            }
+            level.rowEnded = level.cellEnded = false;
+            ++level.row;
+            level.column = 0;
+            moveInto(table.cellAt(level.row, 0).firstPosition());
+        } else if (level.cellEnded) {
+            level.cellEnded = false;
+            if (level.column + 1 >= table.columns() &&
+                (table.columns() >= kMaxColumns || !affordable(table.rows()))) {
+                // A cell past the last column the table can have joins the last cell.
+                m_blockPending = true;
+            } else {
+                if (level.column + 1 >= table.columns()) table.appendColumns(1);
+                ++level.column;
+                moveInto(table.cellAt(level.row, level.column).firstPosition());
+            }
+        }
+    }
+    while (static_cast<int>(m_tables.size()) < depth && !m_tablesRefused)
+        if (!openTable()) m_tablesRefused = true;
+}
+
+bool Reader::openTable() {
+    const bool nested = !m_tables.empty();
+    const bool defined = !m_rowDef.cellx.empty() && m_rowDef.nested == nested;
+    const int columns = defined ? static_cast<int>(m_rowDef.cellx.size()) : 1;
+    if (!affordable(columns + 2)) return false;
+    QTextTableFormat format;
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(Qt::black));
+    format.setBorder(defined && m_rowDef.border ? 1 : 0);
+    format.setCellPadding(
+        defined && m_rowDef.gap >= 0 ? std::min(m_rowDef.gap / kTwipsPerPixel, 20.0) : 2.0);
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    if (defined) format.setAlignment(kAlign[m_rowDef.align]);
+    QTextTable* table = m_cursor.insertTable(1, columns, format);
+    m_tables.push_back(TableLevel{table});
+    if (defined) {
+        setColumnWidths(*table, m_rowDef);
+        m_tables.back().widthsSet = true;
+    }
+    moveInto(m_cursor.position());
+    return true;
+}
+
+void Reader::closeTable() {
+    flushRun();
+    const TableLevel level = m_tables.back();
+    m_tables.pop_back();
+    QTextTable& table = *level.table;
+    if (table.rows() > level.row + 1) table.removeRows(level.row + 1, table.rows() - level.row - 1);
+    moveInto(table.lastPosition() + 1);
+}
+
+// The cursor goes to the start of a block that is there already and empty: a cell's first
+// block, or the block after a table.
+void Reader::moveInto(int position) {
+    m_cursor.setPosition(position);
+    m_blockPending = false;
+    m_blockHasText = false;
+    m_docFormatKnown = false;
+    m_blockInserted = false;
+    m_cellBreak = false;
+}
+
+void Reader::setColumnWidths(QTextTable& table, const RowDef& def) {
+    QTextTableFormat format = table.format();
+    QList<QTextLength> widths;
+    int left = def.left;
+    for (int edge : def.cellx) {
+        const int width = edge - left;
+        widths << (width > 0 ? QTextLength(QTextLength::FixedLength, width / kTwipsPerPixel)
+                             : QTextLength());
+        left = edge;
+    }
+    while (widths.size() < table.columns())
+        widths << QTextLength();
+    widths.resize(table.columns());
+    format.setColumnWidthConstraints(widths);
+    table.setFormat(format);
+}
+
+void Reader::listWord(Group& g, const WordInfo& info, std::int64_t param) {
+    const int value = clamp(param, INT32_MIN, INT32_MAX);
+    Numbering* level = m_levelOpen && !m_lists.empty() && !m_lists.back().levels.empty()
+                           ? &m_lists.back().levels.back()
+                           : nullptr;
+    switch (info.word) {
+    case Word::List:
+        if (g.dest == Dest::ListTable) m_lists.emplace_back();
+        m_levelOpen = false;
+        break;
+    case Word::ListLevel:
+        m_levelOpen = g.dest == Dest::ListTable && !m_lists.empty() &&
+                      m_lists.back().levels.size() < static_cast<std::size_t>(kMaxLevels);
+        if (m_levelOpen) m_lists.back().levels.emplace_back();
+        break;
+    case Word::LevelFormat:
+        if (level) level->format = clamp(param, 0, 255);
+        break;
+    case Word::LevelStart:
+        if (level) level->start = clamp(param, 0, 32767);
+        break;
+    case Word::LevelFollow:
+        if (level) level->follow = clamp(param, 0, 2);
+        break;
+    case Word::FontNumber:
+        if (level && g.dest == Dest::ListTable) level->font = value;
+        break;
+    case Word::LevelText:
+        g.dest = Dest::LevelText;
+        m_levelTextEnded = false;
+        break;
+    case Word::ListId:
+        if (g.dest == Dest::ListTable && !m_lists.empty()) {
+            m_lists.back().id = value;
+            m_listById[value] = m_lists.size() - 1;
+        } else if (g.dest == Dest::ListOverrides) {
+            m_overrideId = value;
+        }
+        break;
+    case Word::ListOverride:
+        m_overrideId = 0;
+        break;
+    case Word::ListNumber:
+        if (g.dest == Dest::ListOverrides) m_listOfNumber[value] = m_overrideId;
+        break;
+    case Word::PnBullet:
+        m_pnCurrent.bullet = true;
+        break;
+    case Word::PnBody:
+        m_pnCurrent.bullet = false;
+        break;
+    case Word::PnFormat:
+        m_pnCurrent.format = info.ch;
+        break;
+    case Word::PnStart:
+        m_pnCurrent.start = clamp(param, 0, 32767);
+        break;
+    case Word::PnFont:
+        m_pnCurrent.font = value;
+        break;
+    case Word::PnBefore:
+        if (g.dest == Dest::Pn) g.dest = Dest::PnBefore;
+        break;
+    case Word::PnAfter:
+        if (g.dest == Dest::Pn) g.dest = Dest::PnAfter;
+        break;
+    case Word::Unicode:
+        m_pendingSkip = g.unicodeSkip;
+        if (param >= -32768 && param <= 65535)
+            addLevelChar({static_cast<char16_t>(param < 0 ? param + 65536 : param), false});
+        break;
+    case Word::Char:
+        addLevelChar({info.ch, false});
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::addLevelChar(LevelChar c) {
+    std::vector<LevelChar>* text = nullptr;
+    const Dest dest = top().dest;
+    if (dest == Dest::LevelText && m_levelOpen && !m_levelTextEnded && !m_lists.empty() &&
+        !m_lists.back().levels.empty())
+        text = &m_lists.back().levels.back().text;
+    else if (dest == Dest::PnBefore)
+        text = &m_pnCurrent.before;
+    else if (dest == Dest::PnAfter)
+        text = &m_pnCurrent.after;
+    if (text && text->size() < kMaxLevelText) text->push_back(c);
+}
+
+const Codepage& Reader::codepageOfFont(int fontNumber) {
+    const auto font = m_fonts.find(fontNumber < 0 ? m_defaultFont : fontNumber);
+    return codepage(font != m_fonts.end() && font->second.codepage != 0 ? font->second.codepage
+                                                                        : m_documentCodepage);
+}
+
+// A level's characters as text, in the level's font; the bytes below 9 are the numbers of
+// those levels.
+QString Reader::levelChars(const std::vector<LevelChar>& chars, int font, const int* numbers,
+                           const std::vector<Numbering>* levels) {
+    const Codepage& page = codepageOfFont(font);
+    QString text;
+    for (const LevelChar& c : chars) {
+        if (c.byte && c.c < kMaxLevels && numbers && levels) {
+            if (c.c < levels->size()) text += numberText(numbers[c.c], (*levels)[c.c].format);
+        } else if (c.byte) {
+            text += QChar(c.c < 0x80 || !page.multiByte ? page.table[c.c & 0xFF] : u'\uFFFD');
+        } else if (c.c >= 0xF020 && c.c <= 0xF0FF) {
+            text += QChar((page.symbol ? page : codepage(kSymbolFont)).table[c.c - 0xF000]);
+        } else {
+            text += QChar(c.c);
+        }
+    }
+    return text;
+}
+
+// The bullet or number of a list paragraph; its numbers count on whether or not the source
+// wrote the text out.
+void Reader::makeListText(const ParaState& para, bool make, bool continuing) {
+    QString text;
+    CharState state = top().ch;
+    if (para.list > 0) {
+        const auto number = m_listOfNumber.find(para.list);
+        if (number == m_listOfNumber.end()) return;
+        const auto index = m_listById.find(number->second);
+        if (index == m_listById.end()) return;
+        const std::vector<Numbering>& levels = m_lists[index->second].levels;
+        if (levels.empty()) return;
+        const std::size_t level = std::min<std::size_t>(para.level, levels.size() - 1);
+        const auto [counters, added] = m_listCounters.try_emplace(para.list);
+        if (added) counters->second.fill(INT32_MIN);
+        int* numbers = counters->second.data();
+        numbers[level] = numbers[level] == INT32_MIN ? levels[level].start : numbers[level] + 1;
+        for (std::size_t deeper = level + 1; deeper < kMaxLevels; ++deeper)
+            numbers[deeper] = INT32_MIN;
+        if (!make) return;
+        int shown[kMaxLevels];
+        for (std::size_t l = 0; l < kMaxLevels; ++l)
+            shown[l] = numbers[l] != INT32_MIN ? numbers[l]
+                       : l < levels.size()     ? levels[l].start
+                                               : 1;
+        const Numbering& n = levels[level];
+        std::vector<LevelChar> chars = n.text;
+        // The first character of a level's text says how many follow.
+        if (!chars.empty() && chars.front().byte) {
+            const std::size_t count = chars.front().c;
+            chars.erase(chars.begin());
+            if (chars.size() > count) chars.resize(count);
+        }
+        if (n.font >= 0) state.font = n.font;
+        text = levelChars(chars, state.font, shown, &levels);
+        if (n.follow == 0) text += u'\t';
+        if (n.follow == 1) text += u' ';
+    } else if (para.pn > 0 && static_cast<std::size_t>(para.pn) <= m_pnDefs.size()) {
+        const Numbering& n = m_pnDefs[static_cast<std::size_t>(para.pn) - 1];
+        if (!n.bullet) {
+            m_pnCounter = continuing ? m_pnCounter + 1 : n.start;
+            m_prevNumbering = para.pn;
+        }
+        if (!make) return;
+        if (n.font >= 0) state.font = n.font;
+        text = levelChars(n.before, state.font, nullptr, nullptr);
+        if (!n.bullet) text += numberText(m_pnCounter, n.format);
+        text += levelChars(n.after, state.font, nullptr, nullptr) + u'\t';
+    }
+    if (!text.isEmpty() && affordable(text.size())) m_listPieces.emplace_back(state, text);
+}
+
+void Reader::writeListText(bool generate) {
+    m_listDone = true;
+    const ParaState& para = top().para;
+    const bool continuing = para.pn > 0 && m_prevNumbering == para.pn;
+    m_prevNumbering = 0;
+    if (para.list > 0 || para.pn > 0) makeListText(para, generate && !m_listTextSeen, continuing);
+    m_capturing = false;
+    for (const auto& [state, text] : m_listPieces) {
+        if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
+        if (m_run.isEmpty()) m_runState = state;
+        appendToRun(text);
+    }
+    m_listPieces.clear();
+}
+
+void Reader::endListParagraph() {
+    if (!m_listDone) {
+        if (!m_listPieces.empty() || top().para.list > 0 || top().para.pn > 0) {
+            if (m_blockPending) startPendingBlock();
+            writeListText(false);
+        } else {
+            m_prevNumbering = 0;
+        }
+    }
+    m_listDone = false;
+    m_listTextSeen = false;
+    m_listPieces.clear();
+}
+
 void Reader::finish() {
     flushBytes();
     flushRun();
+    if (!m_tables.empty()) {
+        while (!m_tables.empty())
+            closeTable();
+        return;
+    }
     // A last paragraph without its paragraph mark keeps the format its text was written in.
     if (!m_blockPending) applyBlockFormat(m_blockPara, m_blockChar);
 }

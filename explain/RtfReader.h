@@ -4,6 +4,12 @@
 // text with its paragraphs, line breaks, tabs and page breaks; bold, italic, underline, strike,
 // font size, fonts from the font table (falling back on the font's family when the font is not
 // installed) and text colours from the colour table; paragraph alignment, indents and spacing.
+// Bytes are read in the code page of their font's charset or \cpg, else the document's (the
+// Windows, DOS and Mac pages and UTF-8); symbol fonts (Symbol, Wingdings and others, or any of
+// charset 2) by their own tables, as the Unicode signs they show. A byte-order mark before the
+// header is skipped. Tables become tables, each cell with its own paragraphs, the columns as
+// wide as the cells' edges say, nested tables in their cells. A list paragraph whose bullet or
+// number the source does not write out gets it from the list table or its own \pn numbering.
 // Everything else (pictures, document information, style sheets, headers, footnotes, any
 // group marked \* and binary data) is skipped.
 //
@@ -24,8 +30,8 @@ namespace nestwise {
 inline constexpr int kMaxRtfGroupDepth = 1000;
 
 struct RtfReadResult {
-    // The source began with "{\rtf" and its outermost group closed where it should: nothing was
-    // cut, nothing left over, no group nested too deep.
+    // The source began with "{\rtf" (after blanks or a byte-order mark) and its outermost group
+    // closed where it should: nothing was cut, nothing left over, no group nested too deep.
     bool wellFormed = false;
 };
 

@@ -515,6 +515,47 @@ TEST(BuildExplanation, WithoutATemplateTheDocumentIsLeftAlone) {
     EXPECT_EQ(doc.toPlainText(), "untouched");
 }
 
+// A template that is no whole RTF document opens nothing, with one message naming the file:
+// one without the RTF header, the shipped one cut short, and the shipped one left open.
+struct DamagedCase {
+    const char* name;
+    std::string source;
+};
+
+std::ostream& operator<<(std::ostream& out, const DamagedCase& c) {
+    return out << c.name;
+}
+
+class DamagedTemplate : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedTemplate, IsRefusedByName) {
+    Plan plan("report-worked-plan");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(kExplanationTemplate));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().source.data(), static_cast<qsizetype>(GetParam().source.size()));
+    }
+    QTextDocument doc;
+    const BuiltExplanation built = buildExplanation(plan.ps, plan.screen, doc, {path});
+    EXPECT_FALSE(built.built);
+    EXPECT_TRUE(built.rtf.empty());
+    EXPECT_EQ(built.message,
+              "The explanation template " + path +
+                  " is not a complete RTF document, so no explanation can be shown.");
+    EXPECT_TRUE(doc.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, DamagedTemplate,
+    ::testing::Values(
+        DamagedCase{"NoRtfHeader", readBytes(QString::fromStdString(kDataDir) +
+                                             "/rtf-interop/fragment-no-header.rtf")},
+        DamagedCase{"CutShort", readBytes(kTemplate).substr(0, readBytes(kTemplate).size() / 2)},
+        DamagedCase{"LeftOpen", readBytes(kTemplate).substr(0, readBytes(kTemplate).rfind('}'))}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
 TEST(BuildExplanation, AnUnknownPlanTypeShowsTheTemplateAsLoaded) {
     Plan plan("report-worked-plan");
     plan.screen.select(Combo::comType, "Something Else");

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -117,12 +118,33 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial Cyr;}}\f0\'e9\f1\'e9})",
                  "éй"},
         TextCase{"DoubleByteCodePage", R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b})", "日本"},
+        // Charset 0 is Windows-1252 whatever the document's page; a font with no charset, or
+        // the default charset 1, keeps the document's page; \cpg names a font's page itself.
+        TextCase{"FontCharsetsByTheirTable",
+                 R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 A;}{\f1 B;}{\f2\fcharset1 C;})"
+                 R"({\f3\fcharset161 D;}{\f4\cpg1253 E;}{\f5\fcharset238 F;}})"
+                 R"(\f0\'e9\f1\'e9\f2\'e9\f3\'e9\f4\'e9\f5\'e9})",
+                 "éййιιé"},
+        TextCase{"MacCodePages",
+                 R"({\rtf1\mac \'8e\'a5{\fonttbl{\f0\fcharset89 R;}{\f1\fcharset85 G;}})"
+                 R"(\f0\'8f\f1\'e1{\f2\'82\'cd}})",
+                 "é•ПαÇÕ"},
+        TextCase{"MacJapaneseCodePage", R"({\rtf1\mac\ansicpg10001 \'82\'cd\'82\'b6})", "はじ"},
+        TextCase{"ByteOrderMarkBeforeTheHeader", "\xEF\xBB\xBF{\\rtf1\\ansi caf\\'e9}", "café"},
+        // Symbol fonts by charset 2 or by name: their bytes, letters and private-use codes are
+        // the signs the font shows.
+        TextCase{
+            "SymbolFontsMapToUnicode",
+            R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2 Wingdings;})"
+            R"({\f3\fnil\fcharset2 Wingdings 3;}}\f1 abg\'b7\u61623?\'a3 \f2\'9f\'a7\'d8\'e8\'fc)"
+            R"(\u-3929?\f3\'41\f0\'b7\u61623?})",
+            "αβγ••≤ •▪➢➡✔▪\uF041·•"},
         // A double-byte character stands where its bytes are written: before a cell's end, and
         // shown or hidden as the text around its bytes is.
         TextCase{"DoubleByteCharactersKeepTheirPlace",
-                 R"({\rtf1\ansi\ansicpg932\trowd\intbl \'93\'fa\cell \'96\'7b\cell\row)"
+                 R"({\rtf1\ansi\ansicpg932\trowd\intbl \'93\'fa\cell \'96\'7b\cell\row\pard)"
                  R"({\'93\'fa\v}\v \'96\'7b\v0 x})",
-                 "日\t本\n日x"},
+                 "\n日\n本\n日x"},
         TextCase{"UnicodeSkipsOneStandIn", R"({\rtf1 caf\u233?s \u8364\'80!})", "cafés €!"},
         TextCase{"UnicodeSkipCountIsHonoured", R"({\rtf1\uc2 \u8364\'80\'80x\uc0 \u8364 y})",
                  "€x€y"},
@@ -145,10 +167,42 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}} after})", "link after"},
         TextCase{"HiddenTextIsNotShown", R"({\rtf1 a{\v hidden}b\v c\v0 d})", "abd"},
         TextCase{"UnknownWordsAreIgnored", R"({\rtf1\foo12\barbaz-3 x\qux y})", "xy"},
+        // Cells are blocks of a table (after the empty block a document starts with); cell words
+        // outside any table keep a row's cells apart by tabs.
         TextCase{
-            "TableCellsSideBySideRowsAsLines",
+            "TableCellsAreBlocksOfTheirOwn",
             R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\trowd\intbl c\cell d\cell\row})",
-            "a\tb\nc\td"}),
+            "\na\nb\nc\nd\n"},
+        TextCase{"CellsOutsideATableAreTabbed", R"({\rtf1 a\cell b\cell\row c})", "a\tb\nc"},
+        // Lists without their text written out: bullets and numbers from the list table, by
+        // level, counted on per list; and from a paragraph's own numbering.
+        TextCase{"ListsFromTheListTable",
+                 R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})"
+                 R"({\*\listtable{\list\listtemplateid1{\listlevel\levelnfc23\levelstartat1)"
+                 R"(\levelfollow0{\leveltext\'01\u-3913 ?;}{\levelnumbers;}\f1}\listid7})"
+                 R"({\list{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers)"
+                 R"(\'01;}}{\listlevel\levelnfc4\levelstartat1\levelfollow1{\leveltext)"
+                 R"(\'04\'00.\'01);}{\levelnumbers\'01\'03;}}\listid8}})"
+                 R"({\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1})"
+                 R"({\listoverride\listid8\listoverridecount0\ls2}})"
+                 R"(\pard\ls1 one\par\ls1 two\par\pard\ls2 first\par\ls2\ilvl1 sub\par)"
+                 R"(\ls2\ilvl1 sub2\par\ls2\ilvl0 second\par\pard plain})",
+                 "•\tone\n•\ttwo\n1.\tfirst\n1.a) sub\n1.b) sub2\n2.\tsecond\nplain"},
+        TextCase{"ListsFromTheParagraphsOwnNumbering",
+                 R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})"
+                 R"(\pard{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}a\par)"
+                 R"(\pard{\*\pn\pnlvlbody\pndec\pnstart3{\pntxta .}}b\par)"
+                 R"(\pard{\*\pn\pnlvlbody\pndec\pnstart3{\pntxta .}}c\par)"
+                 R"(\pard{\*\pn\pnlvlbody\pnucrm\pnstart1{\pntxta )}}d\par)"
+                 R"(\pard{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}e})",
+                 "•\ta\n3.\tb\n4.\tc\nI)\td\n•\te"},
+        // List text written before the paragraph that puts it in a table goes into the cell.
+        TextCase{"ListTextGoesWithItsParagraph",
+                 R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}x\par{\listtext\pard\plain\f1\'b7\tab})"
+                 R"(\pard\intbl\ls1 cell\cell\row})",
+                 "x\n•\tcell\n"},
+        TextCase{"TextForReadersWithoutNestedTablesIsSkipped",
+                 R"({\rtf1 a{\nonesttables fallback}b})", "ab"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -339,10 +393,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Planning for retirement", "deposits", "interest"},
                    {kCentre, kLeft, Qt::AlignJustify, Qt::AlignRight}},
         WriterCase{"table.rtf",
-                   {"Before the table.", "Year\tDeposit\tBalance", "1\t$200.00\t$12,741.72",
+                   {"Before the table.", "Year", "Deposit", "Balance", "1", "$200.00", "$12,741.72",
                     "After the table."},
-                   {"Year\tDeposit\tBalance"},
-                   {kLeft, kLeft, kLeft, kLeft}},
+                   {"Year", "Deposit", "Balance"},
+                   {kLeft, kLeft, kLeft, kLeft, kCentre, kLeft, kLeft, kLeft}},
         WriterCase{"international.rtf",
                    {"Café, naïve, Größe, Ångström and a price of 5 € — “quoted”.",
                     "Ελληνικά, Привет, 日本語, ∑ and 😀."},
@@ -370,13 +424,198 @@ TEST(WriterDocumentFormats, StylesComeThrough) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Files made to show how other programs write RTF (tests/data/rtf-interop): each read as the
+// word processors read it. Blocks are separated by a line feed.
+
+struct InteropCase {
+    const char* file;
+    bool wellFormed;
+    const char* text;
+    int tables;
+};
+
+std::ostream& operator<<(std::ostream& out, const InteropCase& c) {
+    return out << c.file;
+}
+
+class InteropFile : public ::testing::TestWithParam<InteropCase> {};
+
+std::size_t tableCount(const QTextDocument& doc);
+
+TEST_P(InteropFile, ReadsAsWordProcessorsReadIt) {
+    const InteropCase& c = GetParam();
+    const std::string source = readBytes(kDataDir + "/rtf-interop/" + c.file);
+    ASSERT_FALSE(source.empty());
+    QTextDocument doc;
+    EXPECT_EQ(readRtf(source, doc).wellFormed, c.wellFormed);
+    EXPECT_EQ(textOf(doc), c.text);
+    EXPECT_EQ(tableCount(doc), static_cast<std::size_t>(c.tables));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interop, InteropFile,
+    ::testing::Values(
+        InteropCase{"fcharset0-in-cp932.rtf", true, "café “quoted” © 2024 München\n日本語", 0},
+        InteropCase{"symbol-bullets.rtf", true,
+                    "WordPad style (Riched20): •\tbullet in Symbol as a byte\n"
+                    "LibreOffice, DOCX to RTF: •\tbullet in Symbol as U+F0B7\n"
+                    "Wingdings square: ▪\tbullet in Wingdings as U+F0A7",
+                    0},
+        InteropCase{"table-row-format.rtf", true,
+                    "\nDeposits in total\nxtotdep\nInterest in total\nxtotint\nAfter the table", 1},
+        InteropCase{"fragment-no-header.rtf", false, "First paragraph of a fragment", 0},
+        InteropCase{"utf8-bom.rtf", true, "Hello café", 0},
+        InteropCase{"mac-japanese.rtf", true, "Mac OS X TextEdit, Japanese: はじめに", 0},
+        InteropCase{"nonesttables.rtf", true, "\n\nInner A\nInner B\nOuter\nAfter the table", 2},
+        InteropCase{"constructs.rtf", true,
+                    "Title\n1 unicode: café, €, surrogate pair 😀, uc2 あ end\n2 bin:  after "
+                    "picture\n3 field: link text after field\n4 hidden: shown shown\n5 footnote: "
+                    "text after\n6 table A1\nB1\nA2\nB2\nsecond line in B2\n7 list: 1.\tfirst "
+                    "item\n8 tab\tand line\u2028break, emdash —, nbsp a\u00A0b, soft hy\u00ADphen",
+                    1}),
+    [](const ::testing::TestParamInfo<InteropCase>& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        std::erase(name, '-');
+        return name;
+    });
+
+// ---------------------------------------------------------------------------------------------
+// Tables: rows and cells of a QTextTable, each cell with its own paragraphs and alignments,
+// the columns as wide as the cells' edges say.
+
+// The cells of a table, row by row, each as its blocks' texts joined by "|".
+std::vector<std::vector<std::string>> cellsOf(QTextTable& table) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < table.rows(); ++r) {
+        rows.emplace_back();
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            QStringList blocks;
+            for (QTextBlock b = cell.firstCursorPosition().block();
+                 b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
+                if (!QTextCursor(b).currentTable() || QTextCursor(b).currentTable() == &table)
+                    blocks << b.text();
+            rows.back().push_back(blocks.join(u'|').toStdString());
+        }
+    }
+    return rows;
+}
+
+std::vector<QTextTable*> tablesOf(const QTextDocument& doc) {
+    std::vector<QTextTable*> tables;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (QTextTable* t = QTextCursor(b).currentTable();
+            t && std::find(tables.begin(), tables.end(), t) == tables.end())
+            tables.push_back(t);
+    return tables;
+}
+
+std::size_t tableCount(const QTextDocument& doc) {
+    return tablesOf(doc).size();
+}
+
+Qt::Alignment alignmentAt(QTextTable& table, int row, int column) {
+    return table.cellAt(row, column).firstCursorPosition().blockFormat().alignment() &
+           Qt::AlignHorizontal_Mask;
+}
+
+TEST(RtfTable, CellsKeepTheirOwnParagraphsAndAlignments) {
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(readBytes(kDataDir + "/rtf-interop/table-row-format.rtf"), doc).wellFormed);
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 1u);
+    QTextTable& t = *tables[0];
+    EXPECT_EQ(cellsOf(t), (std::vector<std::vector<std::string>>{
+                              {"Deposits in total", "xtotdep"}, {"Interest in total", "xtotint"}}));
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(alignmentAt(t, r, 0), Qt::AlignLeft) << r;
+        EXPECT_EQ(alignmentAt(t, r, 1), Qt::AlignRight) << r;
+    }
+    // The columns are as wide as the cells' edges, 3000 twips each, at 15 twips a pixel.
+    const QList<QTextLength> widths = t.format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    for (const QTextLength& w : widths) {
+        EXPECT_EQ(w.type(), QTextLength::FixedLength);
+        EXPECT_DOUBLE_EQ(w.rawValue(), 200);
+    }
+    EXPECT_TRUE(formatAt(doc, positionOf(doc, "xtotdep")).fontWeight() == QFont::Bold);
+    EXPECT_EQ(doc.lastBlock().text().toStdString(), "After the table");
+    EXPECT_FALSE(QTextCursor(doc.lastBlock()).currentTable());
+
+    // A cell of more than one paragraph.
+    QTextDocument constructs;
+    readRtf(readBytes(kDataDir + "/rtf-interop/constructs.rtf"), constructs);
+    ASSERT_EQ(tablesOf(constructs).size(), 1u);
+    EXPECT_EQ(cellsOf(*tablesOf(constructs)[0]),
+              (std::vector<std::vector<std::string>>{{"6 table A1", "B1"},
+                                                     {"A2", "B2|second line in B2"}}));
+}
+
+// A nested table sits in its outer cell; the text for readers without nested tables is not
+// shown.
+TEST(RtfTable, NestedTablesInTheirCell) {
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(readBytes(kDataDir + "/rtf-interop/nonesttables.rtf"), doc).wellFormed);
+    EXPECT_FALSE(doc.toPlainText().contains("for readers without"));
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 2u);
+    QTextTable& outer = *tables[0];
+    QTextTable& inner = *tables[1];
+    EXPECT_EQ(inner.parentFrame(), &outer);
+    EXPECT_EQ(cellsOf(inner), (std::vector<std::vector<std::string>>{{"Inner A", "Inner B"}}));
+    EXPECT_EQ(cellsOf(outer), (std::vector<std::vector<std::string>>{{"|Outer"}}));
+    ASSERT_EQ(inner.format().columnWidthConstraints().size(), 2);
+    EXPECT_DOUBLE_EQ(inner.format().columnWidthConstraints()[1].rawValue(), 2000 / 15.0);
+    EXPECT_EQ(doc.lastBlock().text().toStdString(), "After the table");
+}
+
+// Rows of more cells than the table has columns add columns; rows of fewer leave cells empty;
+// a paragraph outside the table ends it, and a table after it is a table of its own.
+TEST(RtfTable, RowsOfDifferentLengths) {
+    QTextDocument doc;
+    ASSERT_TRUE(
+        readRtf(
+            R"({\rtf1 before\par\trowd\cellx1000\intbl a\cell\row)"
+            R"(\intbl b\cell c\cell d\cell\row\intbl e\cell\row\pard between\par)"
+            R"(\trowd\cellx500\cellx900\trqc\clbrdrt\brdrs\cellx1000\intbl f\cell\row\pard after})",
+            doc)
+            .wellFormed);
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(cellsOf(*tables[0]), (std::vector<std::vector<std::string>>{
+                                       {"a", "", ""}, {"b", "c", "d"}, {"e", "", ""}}));
+    EXPECT_EQ(tables[0]->format().border(), 0);
+    EXPECT_EQ(cellsOf(*tables[1]), (std::vector<std::vector<std::string>>{{"f", "", ""}}));
+    EXPECT_EQ(tables[1]->format().border(), 1);
+    EXPECT_EQ(tables[1]->format().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(textOf(doc), "before\na\n\n\nb\nc\nd\ne\n\n\nbetween\nf\n\n\nafter");
+}
+
+// A table of more than a thousand rows goes on in a table of its own below, with every row.
+TEST(RtfTable, ALongTableKeepsEveryRow) {
+    std::string rtf = R"({\rtf1\trowd\cellx1000\cellx2000)";
+    for (int row = 1; row <= 1100; ++row)
+        rtf += R"(\intbl )" + std::to_string(row) + R"(\cell x\cell\row)";
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(rtf + R"(\pard after})", doc).wellFormed);
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->rows(), 1024);
+    EXPECT_EQ(tables[1]->rows(), 1100 - 1024);
+    EXPECT_EQ(cellsOf(*tables[1]).back(), (std::vector<std::string>{"1100", "x"}));
+    EXPECT_EQ(cellsOf(*tables[1]).front(), (std::vector<std::string>{"1025", "x"}));
+    EXPECT_EQ(doc.lastBlock().text().toStdString(), "after");
+}
+
+// ---------------------------------------------------------------------------------------------
 // Broken input: the reader keeps what it could read, says the source was not well formed,
 // and returns.
 
 struct BrokenCase {
     const char* name;
     std::string rtf;
-    const char* text;
+    std::string text;
 };
 
 std::ostream& operator<<(std::ostream& out, const BrokenCase& c) {
@@ -435,6 +674,21 @@ TEST(BrokenRtfLimits, HugeValuesStayWithinAPage) {
     EXPECT_GE(b.textIndent(), -22 * 96);
     EXPECT_LE(b.topMargin(), 22 * 96);
     EXPECT_EQ(doc.findBlockByNumber(2).text().toStdString(), "c");
+}
+
+// Rows of many empty cells, each row a few bytes: the document never holds more characters
+// than the source has bytes, so the table ends where it would, and the rest of its rows read as
+// paragraphs, with nothing lost.
+TEST(BrokenRtfLimits, RowsOfManyEmptyCells) {
+    const std::string rtf = R"({\rtf1\trowd)" + repeated(R"(\cellx1)", 63) + R"(\intbl a)" +
+                            repeated(R"(\row b)", 400) + "}";
+    QTextDocument doc;
+    EXPECT_TRUE(readRtf(rtf, doc).wellFormed);
+    EXPECT_LE(doc.characterCount(), static_cast<int>(rtf.size()) + 1);
+    QString text = doc.toPlainText();
+    text.remove(QChar::ParagraphSeparator).remove(u'\n');
+    EXPECT_EQ(text.toStdString(), "a" + std::string(400, 'b'));
+    EXPECT_FALSE(tablesOf(doc).empty());
 }
 
 // Every way of cutting a word processor's document short reads without harm, and gives a

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The explanation window as a person uses it: F4 on the main screen shows the plan's filled
-// document, F4 again only brings it back, a failed projection or a missing template opens no
-// window; Save with the file-name rule, the reserved name and the file errors, read back by
-// unrtf; Print of the whole document or the selection (recorded, and read back from a real
-// PDF); F1 on every control.
+// document, F4 again only brings it back, a failed projection or a missing or damaged template
+// opens no window; the shipped template as a word processor saves it back; Save with the
+// file-name rule, the reserved name and the file errors, read back by unrtf; Print of the whole
+// document or the selection (recorded, and read back from a real PDF); F1 on every control.
 #include "frmExplanations.h"
 #include "ContextHelp.h"
 #include "EngineText.h"
@@ -30,11 +30,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -76,6 +79,47 @@ QString simplified(QString text) {
     text.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
     text.replace(QChar::LineSeparator, QLatin1Char(' '));
     return text.simplified();
+}
+
+// The shipped template with what a person adds in a word processor: two bulleted lists (one
+// from a list table, one by the paragraphs' own numbering, both in Symbol as Word writes
+// them) and a 2 x 2 table of placeholders, the figures right-aligned.
+QByteArray templateWithListsAndATable(QByteArray rtf) {
+    rtf.replace("{\\f1\\froman\\fcharset0 Liberation Serif;}}",
+                "{\\f1\\froman\\fcharset0 Liberation Serif;}{\\f2\\fnil\\fcharset2 Symbol;}}\r\n"
+                "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1"
+                "\\levelfollow0{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f2\\fi-360\\li720}"
+                "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0"
+                "\\ls1}}");
+    const QByteArray added =
+        "\\pard\\plain\\f0\\fs22\\ls1\\fi-360\\li720 {\\listtext\\f2\\'b7\\tab}First list: "
+        "xdep every xperiod\\par\r\n"
+        "{\\listtext\\f2\\'b7\\tab}First list: xinterest percent\\par\r\n"
+        "\\pard\\plain\\f0\\fs22\\fi-360\\li720{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2"
+        "\\pnindent360{\\pntxtb\\'b7}}Second list: xyears years\\par\r\n"
+        "{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent360{\\pntxtb\\'b7}}Second "
+        "list: xRinterest percent\\par\r\n"
+        "\\pard\\plain\\f0\\fs22\\trowd\\trgaph108\\cellx4000\\cellx8000\r\n"
+        "\\pard\\intbl\\ql Deposits in total\\cell\\pard\\intbl\\qr xtotdep\\cell\\row\r\n"
+        "\\trowd\\trgaph108\\cellx4000\\cellx8000\r\n"
+        "\\pard\\intbl\\ql Interest in total\\cell\\pard\\intbl\\qr xtotint\\cell\\row\r\n"
+        "\\pard\\plain\\f0\\fs22 After the table.\\par\r\n";
+    rtf.insert(rtf.lastIndexOf('}'), added);
+    return rtf;
+}
+
+// Converts files with LibreOffice Writer, headless, in a profile of its own; false when it
+// fails.
+bool convertWithWriter(const QString& format, const QStringList& files, const QString& outDir,
+                       const QString& profile) {
+    QProcess soffice;
+    soffice.start(QStringLiteral("soffice"),
+                  QStringList{QStringLiteral("-env:UserInstallation=") +
+                                  QUrl::fromLocalFile(profile).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+                              QStringLiteral("--outdir"), outDir} +
+                      files);
+    return soffice.waitForFinished(180000) && soffice.exitCode() == 0;
 }
 
 } // namespace
@@ -317,6 +361,24 @@ private Q_SLOTS:
         QVERIFY(explain());
     }
 
+    // A damaged template opens no window either: one message names the file.
+    void damagedTemplateOpensNoWindow() {
+        const QString damaged = path(QStringLiteral("Explanations.rtf"));
+        {
+            QFile f(damaged);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(readFile(kTemplate).chopped(40));
+        }
+        templatePaths = {damaged};
+        QTest::keyClick(main.get(), Qt::Key_F4);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The explanation template ") + damaged +
+                             QStringLiteral(" is not a complete RTF document, so no "
+                                            "explanation can be shown.")});
+        QVERIFY(main->findChildren<frmExplanations*>().isEmpty());
+        QCOMPARE(QApplication::activeWindow(), main.get());
+    }
+
     // A plan type none of the three (the projections refuse one first, so the window meets it
     // only as a guard): the message, and the template shown as it was read.
     void unknownPlanTypeShowsTheTemplate() {
@@ -545,6 +607,98 @@ private Q_SLOTS:
         QCOMPARE(text.split(QLatin1Char(' ')).size(),
                  simplified(w->RTB()->toPlainText()).split(QLatin1Char(' ')).size());
         checkShownWrapWidth(w);
+    }
+
+    // The shipped template, with two bulleted lists and a table added, saved by LibreOffice
+    // Writer as RTF, and by way of a Word document back to RTF: each opens with every figure
+    // filled in, the bullets as bullets, the table as a table with its cells' alignments, and
+    // prints with the table's figures.
+    void templateThroughAWordProcessor() {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QSKIP("LibreOffice Writer (soffice) is not installed");
+        const QString source = path(QStringLiteral("viaRtf.rtf"));
+        {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(templateWithListsAndATable(readFile(kTemplate)));
+        }
+        QVERIFY(QFile::copy(source, path(QStringLiteral("viaDocx.rtf"))));
+        const QString profile = path(QStringLiteral("profile"));
+        QVERIFY(convertWithWriter(QStringLiteral("docx"), {path(QStringLiteral("viaDocx.rtf"))},
+                                  folder->path(), profile));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("out"))));
+        QVERIFY(convertWithWriter(QStringLiteral("rtf"),
+                                  {source, path(QStringLiteral("viaDocx.docx"))},
+                                  path(QStringLiteral("out")), profile));
+
+        PdfPrintSurface pdf;
+        startMain(&pdf);
+        for (const QString& route : {QStringLiteral("viaRtf"), QStringLiteral("viaDocx")}) {
+            const QString file = path(QStringLiteral("out/") + route + QStringLiteral(".rtf"));
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+            templatePaths = {file};
+            main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(main.get()));
+            frmExplanations* w = explain();
+            QVERIFY2(w, qPrintable(messages.texts().join(u'\n')));
+            // The figures of the plan as the projections that F4 ran left them.
+            const PlaceholderValues values =
+                placeholderValues(ps, explanationTexts(main->screen()));
+            const QTextDocument& doc = *w->RTB()->document();
+            const QString text = doc.toPlainText();
+
+            int figures = 0;
+            int shown = 0;
+            for (const std::string& value : values.values) {
+                if (value.empty()) continue;
+                ++figures;
+                if (text.contains(QString::fromStdString(value))) ++shown;
+            }
+            int bullets = 0;
+            QTextTable* table = nullptr;
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+                if (b.text().contains(QStringLiteral(" list: "))) {
+                    QVERIFY2(b.text().trimmed().startsWith(u'\u2022'),
+                             qPrintable(route + ": " + b.text()));
+                    ++bullets;
+                }
+                if (!table) table = QTextCursor(b).currentTable();
+            }
+            qInfo("%s: %d of %d figures, %d bulleted items, %s", qPrintable(route), shown, figures,
+                  bullets, table ? "a table" : "no table");
+            QCOMPARE(shown, figures);
+            QCOMPARE(placeholdersIn(text), QStringList());
+            QCOMPARE(bullets, 4);
+            QVERIFY2(table, qPrintable(route));
+            QCOMPARE(table->rows(), 2);
+            QCOMPARE(table->columns(), 2);
+            const auto cell = [&](int r, int c) {
+                QTextCursor at = table->cellAt(r, c).firstCursorPosition();
+                at.setPosition(table->cellAt(r, c).lastCursorPosition().position(),
+                               QTextCursor::KeepAnchor);
+                return at.selectedText();
+            };
+            const auto alignment = [&](int r, int c) {
+                return table->cellAt(r, c).firstCursorPosition().blockFormat().alignment() &
+                       Qt::AlignHorizontal_Mask;
+            };
+            QCOMPARE(cell(0, 0), QStringLiteral("Deposits in total"));
+            QCOMPARE(cell(1, 0), QStringLiteral("Interest in total"));
+            QCOMPARE(cell(0, 1), QString::fromStdString(values.values[12])); // xtotdep
+            QCOMPARE(cell(1, 1), QString::fromStdString(values.values[13])); // xtotint
+            for (int r = 0; r < 2; ++r) {
+                QCOMPARE(alignment(r, 0), Qt::AlignLeft);
+                QCOMPARE(alignment(r, 1), Qt::AlignRight);
+            }
+
+            dialogs.nextPrintAccepted();
+            click(w, "cmbPrint");
+            const QString printed = simplified(pdf.pages().join(QLatin1Char(' ')));
+            QVERIFY2(printed.contains(QStringLiteral("Deposits in total ") + cell(0, 1)),
+                     qPrintable(printed.right(600)));
+            w->close();
+            QTRY_VERIFY(!window());
+        }
     }
 
     void helpOnEveryControl_data() {

@@ -221,6 +221,12 @@ void rtfSeeds() {
     for (const char* name : {"international.rtf", "styles.rtf", "table.rtf"})
         put("rtf_reader", std::string("writer-") + name,
             fileBytes(source / "tests/data/rtf-writer" / name));
+    // How other programs write RTF: charsets, symbol fonts, Mac pages, tables nested and not.
+    for (const char* name :
+         {"constructs.rtf", "fcharset0-in-cp932.rtf", "mac-japanese.rtf", "nonesttables.rtf",
+          "symbol-bullets.rtf", "table-row-format.rtf", "utf8-bom.rtf"})
+        put("rtf_reader", std::string("interop-") + name,
+            fileBytes(source / "tests/data/rtf-interop" / name));
     const std::pair<const char*, std::string> sources[] = {
         {"plain", R"({\rtf1 Hello, world.})"},
         {"formats",
@@ -248,6 +254,16 @@ void rtfSeeds() {
         {"table-and-pages",
          R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row)"
          R"(\trowd\cellx1000\intbl{\nestcell c}\nestrow\page next\par\page\par last})"},
+        {"lists",
+         R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}{\*\listtable{\list)"
+         R"(\listtemplateid1{\listlevel\levelnfc23\levelstartat1\levelfollow0{\leveltext)"
+         R"(\'01\u-3913 ?;}{\levelnumbers;}\f1}\listid7}{\list{\listlevel\levelnfc0)"
+         R"(\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}}{\listlevel\levelnfc4)"
+         R"(\levelstartat1\levelfollow1{\leveltext\'04\'00.\'01);}{\levelnumbers\'01\'03;}})"
+         R"(\listid8}}{\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1})"
+         R"({\listoverride\listid8\listoverridecount0\ls2}}\pard\ls1 one\par\ls2 first\par)"
+         R"(\ls2\ilvl1 sub\par\pard{\*\pn\pnlvlbody\pndec\pnstart3{\pntxta .}}b\par)"
+         R"(\pard\intbl\ls1 cell\cell\row\pard plain})"},
         {"control-word-edges",
          "{\\rtf1\\fs99999999999999999999 a\\li-99999999999 b\\fi-5\\sb\\sa-0 c\\uc-1 "
          "\\u233 d\\f-2147483649 e\\cf99 f\\" +

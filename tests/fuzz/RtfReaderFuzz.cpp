@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF reader on any bytes, as a hand-edited explanation template may hold them: it returns,
 // with no more text than the source has bytes; it calls a source well formed only when that
-// opens with {\rtf and ends with the brace that closes it; it replaces whatever the document
-// held, leaving no undo step; and a source cut short reads as the beginning of the whole one.
+// opens with {\rtf (after a byte-order mark, if any) and ends with the brace that closes it; it
+// replaces whatever the document held, leaving no undo step; and a source cut short reads as the
+// beginning of the whole one.
 #include "FuzzSupport.h"
 #include "RtfReader.h"
 
@@ -75,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    " bytes");
     FUZZ_CHECK(doc.blockCount() <= static_cast<int>(size) + 1, "blocks");
 
-    const auto first = source.find_first_not_of(kLeadingBlanks);
+    // A byte-order mark may stand before the blanks.
+    const std::size_t bom = source.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const auto first = source.find_first_not_of(kLeadingBlanks, bom);
     const auto last = source.find_last_not_of(kTrailingBlanks);
     if (result.wellFormed) {
         FUZZ_CHECK(first != std::string_view::npos && source.substr(first).starts_with("{\\rtf"),
@@ -113,8 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const RtfReadResult partResult = readRtf(source.substr(0, cutAt), part);
         if (result.wellFormed && cutAt <= last)
             FUZZ_CHECK(!partResult.wellFormed, "cut at " + std::to_string(cutAt) + ", well formed");
-        const QString whole = doc.toPlainText();
-        const QString partText = part.toPlainText();
+        // Paragraph ends are left out of both: a table cut inside a row keeps that row's cells
+        // still to come, empty, and a row of more cells later on gives every row of its table
+        // a cell more, so the cells' texts come in the same order but the breaks between
+        // them differ.
+        QString whole = doc.toPlainText();
+        whole.remove(u'\n');
+        QString partText = part.toPlainText();
+        partText.remove(u'\n');
         FUZZ_CHECK(whole.startsWith(partText.left(std::max<qsizetype>(0, partText.size() - 4))),
                    "cut at " + std::to_string(cutAt) + ": " + shownText(partText) +
                        " does not begin " + shownText(whole));
