@@ -185,9 +185,8 @@ std::string graphDescription(const GraphDrawing& drawing) {
         if (s.values.empty()) continue;
         if (!out.empty()) out += "; ";
         const int last = static_cast<int>(s.values.size()) - 1;
-        out += s.legend + " from " + formatNumber(s.values.front(), kMoney) +
-               " at year 0 to " + formatNumber(s.values.back(), kMoney) + " at year " +
-               std::to_string(last);
+        out += s.legend + " from " + formatNumber(s.values.front(), kMoney) + " at year 0 to " +
+               formatNumber(s.values.back(), kMoney) + " at year " + std::to_string(last);
     }
     return out + '.';
 }

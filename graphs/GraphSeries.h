@@ -119,5 +119,4 @@ std::string pointToolTip(const std::string& legend, int year, double value);
 inline constexpr std::string_view kYearAxisTitle = "Years";
 std::string valueAxisTitle(const GraphDrawing& drawing);
 
-
 } // namespace nestwise
