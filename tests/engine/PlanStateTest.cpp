@@ -150,7 +150,9 @@ TEST(DepositFrequencies, EveryRowIsOneFrequency) {
         EXPECT_EQ(frequencyForFileCode(f.fileCode), i);
         EXPECT_EQ(std::to_string(f.perYear), f.text);
         // Deposits a month apart or more: the months between them fill the year.
-        if (f.perYear <= 12) EXPECT_DOUBLE_EQ(f.interval * f.perYear, 12);
+        if (f.perYear <= 12) {
+            EXPECT_DOUBLE_EQ(f.interval * f.perYear, 12);
+        }
         // A month's deposits: one deposit, or a year's weekly or fortnightly ones over 12.
         EXPECT_DOUBLE_EQ(f.monthFactor, f.perYear > 12 ? f.perYear / 12.0 : 1);
         EXPECT_FALSE(f.period.empty());
