@@ -1,14 +1,28 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # One place for the compiler settings every target of the tree shares.
 add_library(nestwise_options INTERFACE)
-target_compile_features(nestwise_options INTERFACE cxx_std_20)
-target_compile_options(nestwise_options INTERFACE -Wall -Wextra -Wpedantic)
-if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
-    target_compile_options(nestwise_options INTERFACE -Werror)
-endif()
+# Beyond the usual warnings: casts that say what they do, base classes that can be deleted
+# through, and overrides that do not hide their siblings.
+target_compile_options(nestwise_options INTERFACE -Wall -Wextra -Wpedantic -Wold-style-cast
+                                                  -Wnon-virtual-dtor -Woverloaded-virtual)
+# __FILE__ names a source by its place in the tree, so no folder of this machine is compiled in.
+target_compile_options(nestwise_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# Qt without its implicit conversions: every 8-bit text of the program says its encoding, and a
+# connection never narrows the value it passes. The tests, whose expected texts are plain ASCII
+# literals throughout, keep the cast from ASCII.
 target_compile_definitions(nestwise_options INTERFACE QT_DISABLE_DEPRECATED_BEFORE=0x060400
                                                       QT_NO_KEYWORDS
+                                                      QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
                                                       NESTWISE_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(nestwise_options INTERFACE
+    $<$<NOT:$<PATH:IS_PREFIX,${PROJECT_SOURCE_DIR}/tests,$<TARGET_PROPERTY:SOURCE_DIR>>>:QT_NO_CAST_FROM_ASCII>)
+# Warnings are errors in CI (wherever the CI environment variable is set), through CMake's own
+# switch: a choice given at configure time wins, and `cmake --compile-no-warning-as-error`
+# configures a tree with a warning in it that still builds.
+if(NOT DEFINED CMAKE_COMPILE_WARNING_AS_ERROR AND DEFINED ENV{CI}
+   AND NOT "$ENV{CI}" MATCHES "^(|0|false)$")
+    set(CMAKE_COMPILE_WARNING_AS_ERROR ON)
+endif()
 
 # Sanitizer and fuzzing builds. Both apply to every target of the tree, so the code under test
 # is the code that ships, only instrumented.

@@ -1,23 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExplanationTemplate.h"
 
+#include "DataFiles.h"
 #include "FileReading.h"
-#include <QCoreApplication>
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace nestwise {
 
 QStringList explanationTemplatePaths() {
-    const QString name = QString::fromLatin1(kExplanationTemplate);
-    QStringList paths{QDir::current().absoluteFilePath(name)};
-    const QString appDir = QCoreApplication::applicationDirPath();
-    if (!appDir.isEmpty())
-        paths << QDir::cleanPath(
-            QDir(appDir).absoluteFilePath(QStringLiteral("../share/nestwise/") + name));
-    paths << QStringLiteral(NESTWISE_BUILD_DATA_DIR "/") + name;
-    return paths;
+    return dataFilePaths(QString::fromLatin1(kExplanationTemplate));
 }
 
 TemplateLookup findExplanationTemplate(const QStringList& paths) {

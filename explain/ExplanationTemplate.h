@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the explanation template "Explanations.rtf" is found, and its reading. A template in
-// the current folder comes first, so that a person can put a template of their own there; then
-// the one installed with the program (../share/nestwise beside the program), then the one in
-// the build's data folder, for a program run from its build tree.
+// Where the explanation template "Explanations.rtf" is found, and its reading. It is looked for
+// where every data file of the program is (DataFiles.h): a template in the current folder comes
+// first, so that a person can put a template of their own there, then the one that came with
+// the program.
 #pragma once
 
 #include <QByteArray>

@@ -1654,7 +1654,8 @@ void Reader::fontTableText(char c) {
     }
     if (c == '\r' || c == '\n') return;
     const auto byte = static_cast<unsigned char>(c);
-    appendToFontName(byte < 0x80 ? QChar(byte) : QChar(codepage(m_documentCodepage).table[byte]));
+    appendToFontName(byte < 0x80 ? QLatin1Char(c)
+                                 : QChar(codepage(m_documentCodepage).table[byte]));
 }
 
 // Blanks before a font's name are no part of it. Leaving them out keeps a run of blanks with

@@ -133,7 +133,7 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
     years->setTickType(QValueAxis::TicksDynamic);
     years->setTickAnchor(0);
     years->setTickInterval(yearStep(lastYear));
-    years->setLabelFormat("%d");
+    years->setLabelFormat(QStringLiteral("%d"));
     years->setGridLineVisible((drawing.grid & 2) != 0);
     years->setMinorGridLineVisible(false);
     years->setTitleText(qs(kYearAxisTitle));

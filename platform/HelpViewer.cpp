@@ -2,12 +2,11 @@
 #include "HelpViewer.h"
 
 #include "ContextHelp.h"
+#include "DataFiles.h"
 #include "FileReading.h"
 #include "Layout.h"
 #include "Services.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -51,18 +50,8 @@ HelpViewer::~HelpViewer() {
     delete m_window.data();
 }
 
-QStringList HelpViewer::searchPaths(const QString& helpFile) {
-    QStringList paths{QDir::current().absoluteFilePath(helpFile)};
-    const QString appDir = QCoreApplication::applicationDirPath();
-    if (!appDir.isEmpty())
-        paths << QDir(appDir).absoluteFilePath(QStringLiteral("../share/nestwise/") + helpFile);
-    paths << QStringLiteral(NESTWISE_INSTALLED_DATA_DIR "/") + helpFile
-          << QStringLiteral(NESTWISE_BUILD_DATA_DIR "/") + helpFile;
-    return paths;
-}
-
 QString HelpViewer::locate(const QString& helpFile) {
-    for (const QString& p : searchPaths(helpFile))
+    for (const QString& p : dataFilePaths(helpFile))
         if (QFileInfo(p).isFile()) return QFileInfo(p).canonicalFilePath();
     return {};
 }

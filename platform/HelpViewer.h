@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: a window that shows the help file "Nestwise.Hlp" (HTML with one anchor per
-// context number) at its index or at a topic. The file is looked for by its bare name in the
-// current folder first, then where the program's data is installed.
+// context number) at its index or at a topic. The file is looked for by its bare name where
+// every data file of the program is (DataFiles.h).
 //
 // Like a browser, it remembers the topics visited: Back and Forward walk that history,
 // Contents goes to the index, Find (Ctrl+F) searches the text, and Escape closes the window.
@@ -11,7 +11,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -32,9 +31,7 @@ public:
     // Opens the file at its index (command 3) or at the topic of context (command 1).
     void show(const QString& helpFile, int command, int context);
 
-    // Where a help file of that name is looked for, in order.
-    static QStringList searchPaths(const QString& helpFile);
-    // The first of those that exists, or empty.
+    // The first place a help file of that name is found (see DataFiles.h), or empty.
     static QString locate(const QString& helpFile);
 
     QWidget* window() const;

@@ -2,9 +2,10 @@
 # Installs the build into a fresh prefix and checks what a Linux desktop finds there: the
 # program, its help file, its explanation template, its icons, its menu entry (which opens
 # estimates files), its software centre description and the ".rpe" file type, each passed by the
-# desktop's own validator.
+# desktop's own validator. The program is installed stripped, as a package ships it.
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --strip
+                RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
@@ -17,6 +18,20 @@ foreach(f bin/nestwise share/nestwise/Nestwise.Hlp share/nestwise/Explanations.r
     if(NOT EXISTS ${PREFIX}/${f})
         message(FATAL_ERROR "missing after install: ${f}")
     endif()
+endforeach()
+
+# The program finds its data from its own folder alone, so it can live under any prefix: no
+# folder of the source, the build or the configured prefix is compiled into it, neither as
+# 8-bit text nor as the UTF-16 of Qt's string literals.
+foreach(encoding UTF-8 UTF-16LE)
+    file(STRINGS ${PREFIX}/bin/nestwise texts ENCODING ${encoding})
+    foreach(folder ${SOURCE} ${BUILD} ${CONFIGURED_DATA})
+        string(FIND "${texts}" "${folder}" at)
+        if(NOT at EQUAL -1)
+            string(SUBSTRING "${texts}" ${at} 120 around)
+            message(FATAL_ERROR "the program holds the folder ${folder} (${encoding}): ${around}")
+        endif()
+    endforeach()
 endforeach()
 
 file(READ ${PREFIX}/share/applications/${id}.desktop entry)

@@ -4,6 +4,7 @@
 // escaping), the shipped template as the RTF reader and unrtf read it once filled, and where
 // the template is found.
 #include "ExplanationFill.h"
+#include "DataFiles.h"
 #include "ExplanationDocument.h"
 #include "ExplanationTemplate.h"
 #include "Format.h"
@@ -15,7 +16,6 @@
 #include "RtfReader.h"
 #include "StrangeFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -468,17 +468,13 @@ TEST(TemplateLookup, StrangeTemplatesAreRefusedUnread) {
     }
 }
 
-TEST(TemplateLookup, CurrentFolderThenBesideTheProgramThenTheBuild) {
-    const QString name = QString::fromLatin1(kExplanationTemplate);
-    const QStringList paths = explanationTemplatePaths();
-    ASSERT_EQ(paths.size(), 3);
-    EXPECT_EQ(paths[0], QDir::current().absoluteFilePath(name));
-    EXPECT_EQ(paths[1], QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                        QStringLiteral("/../share/nestwise/") + name));
-    EXPECT_EQ(paths[2], QStringLiteral(NESTWISE_BUILD_DATA_DIR "/") + name);
-    // From the build tree the program finds the build's copy of the shipped template.
+// The template is looked for where every data file is; from the build tree the program finds
+// the build's copy of the shipped template beside it.
+TEST(TemplateLookup, FoundWhereTheDataFilesAre) {
+    EXPECT_EQ(explanationTemplatePaths(), dataFilePaths(QString::fromLatin1(kExplanationTemplate)));
     const LoadedTemplate loaded = loadExplanationTemplate();
     EXPECT_EQ(loaded.message, "");
+    EXPECT_EQ(loaded.path, explanationTemplatePaths().last());
     EXPECT_EQ(loaded.source.toStdString(), readBytes(kTemplate));
 }
 

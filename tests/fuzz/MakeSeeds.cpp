@@ -3,7 +3,7 @@
 // (whole, cut short, and spoilt the way a pasted line feed once spoilt them), RTF sources (the
 // shipped template, word processors' documents from the test data and small hand-made ones),
 // and for the other targets the bytes that make each target build a chosen case. Run it as
-//   build/tests/fuzz/fuzz_make_seeds tests/fuzz/corpus
+//   build/bin/fuzz_make_seeds tests/fuzz/corpus
 // and commit what changes; the targets replay these files in ctest.
 #include "EstimatesFile.h"
 #include "FuzzSupport.h"

@@ -11,6 +11,7 @@
 #include "WindowTest.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -296,12 +297,12 @@ private Q_SLOTS:
         QVERIFY(messages.texts().isEmpty());
     }
 
-    void helpIsLookedForBesideTheInstalledProgram() {
-        const QStringList paths = HelpViewer::searchPaths(kHelpFile);
-        QCOMPARE(paths.first(), QDir::current().absoluteFilePath(kHelpFile));
-        QVERIFY(paths.contains(
-            QDir(QCoreApplication::applicationDirPath())
-                .absoluteFilePath(QStringLiteral("../share/nestwise/Nestwise.Hlp"))));
+    // The help file of the build is the one beside this program, as for an installed one.
+    void helpIsFoundBesideTheProgram() {
+        QCOMPARE(HelpViewer::locate(kHelpFile),
+                 QFileInfo(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../share/nestwise/Nestwise.Hlp"))
+                     .canonicalFilePath());
     }
 };
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chosen-file-name rule, the error report, and the thin layer that touches files: a save
-// replaces its target whole or not at all, an append adds and never damages, and a read takes
-// in only a regular file and only up to its limit.
+// replaces its target whole or not at all, an append adds and never damages, a read takes in
+// only a regular file and only up to its limit, and data files are found beside the program.
+#include "DataFiles.h"
 #include "FileErrors.h"
 #include "FileNames.h"
 #include "FileReading.h"
@@ -9,8 +10,10 @@
 #include "StrangeFiles.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -221,6 +224,21 @@ private Q_SLOTS:
             break;
         }
         QTEST(read, "lines");
+    }
+
+    // The data files are looked for in the current folder, then in share/nestwise beside the
+    // program's bin/ folder. The build tree is laid out like an install, so this test program
+    // finds the build's data files just as an installed program finds its own.
+    void dataFilesAreFoundHereThenBesideTheProgram() {
+        for (const QString& name :
+             {QStringLiteral("Nestwise.Hlp"), QStringLiteral("Explanations.rtf")}) {
+            const QStringList paths = dataFilePaths(name);
+            QCOMPARE(paths,
+                     (QStringList{QDir::current().absoluteFilePath(name),
+                                  QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                  QStringLiteral("/../share/nestwise/") + name)}));
+            QVERIFY2(QFileInfo(paths.last()).isFile(), qPrintable(paths.last()));
+        }
     }
 };
 
