@@ -375,16 +375,12 @@ void frmGraph::saveGraph() {
 
 void frmGraph::printGraph() {
     preparePrintDialog(*m_dialog);
-    // Printing reports nothing: whatever goes wrong, the command just ends.
-    try {
-        if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
-        PrintSurface& printer = m_services.printer;
-        // The chart as it stands, from the last Show or Save, across the top third of the page.
-        printer.drawPicture(chartPicture(*m_view->chart()),
-                            QRectF(0, 0, printer.pageWidth(), printer.pageHeight() / 3));
-        printer.endDocument();
-    } catch (...) {
-    }
+    if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
+    PrintSurface& printer = m_services.printer;
+    // The chart as it stands, from the last Show or Save, across the top third of the page.
+    printer.drawPicture(chartPicture(*m_view->chart()),
+                        QRectF(0, 0, printer.pageWidth(), printer.pageHeight() / 3));
+    printer.endDocument();
 }
 
 void frmGraph::copyValues() {
