@@ -35,13 +35,13 @@ constexpr int kLeft = 90, kTop = 375, kWidth = 8205, kHeight = 5970;
 struct ButtonPlace {
     const char* name;
     const char* caption;
-    int left, top, width, height;
+    TwipsRect place;
     int help;
 };
 
 constexpr ButtonPlace kButtons[] = {
-    {"cmbSave", "Save to a file", 120, 0, 1335, 495, explainhelp::kSave},
-    {"cmbPrint", "Print", 1680, 0, 1335, 495, explainhelp::kPrint},
+    {"cmbSave", "Save to a file", {120, 0, 1335, 495}, explainhelp::kSave},
+    {"cmbPrint", "Print", {1680, 0, 1335, 495}, explainhelp::kPrint},
 };
 
 } // namespace
@@ -87,9 +87,8 @@ void frmExplanations::buildControls() {
     const QFont font = layout::sansFont(9.75);
     QWidget* previous = nullptr;
     for (const ButtonPlace& place : kButtons) {
-        WrappingButton* b = makeCommandButton(
-            this, place.name, QString::fromLatin1(place.caption),
-            layout::twipsRect(place.left, place.top, place.width, place.height), font);
+        WrappingButton* b = makeCommandButton(this, place.name, QString::fromLatin1(place.caption),
+                                              layout::twipsRect(place.place), font);
         fitCaptions({b->room()});
         setHelpContext(b, place.help);
         if (previous) QWidget::setTabOrder(previous, b);

@@ -10,6 +10,7 @@
 #include "GraphChart.h"
 #include "GraphHelp.h"
 #include "Layout.h"
+#include "MainCommands.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
 #include "WorkbookFile.h"
@@ -38,10 +39,6 @@ namespace nestwise {
 namespace {
 
 const QString kValuesTitle = QStringLiteral("Select folder and name for the graph's values");
-
-QRect placeOf(const TwipsPlace& p) {
-    return layout::twipsRect(p.left, p.top, p.width, p.height);
-}
 
 // A check box whose caption wraps onto as many lines as its box is high, as the layout's
 // two-line data boxes ("Cumulative Withdrawals") need; text() stays the one caption.
@@ -112,7 +109,7 @@ void frmGraph::buildControls() {
     // The client area holds every control of the layout. The chart reaches a little past the
     // window's place on some windows; it is kept inside, so that none of its axis labels is
     // cut off.
-    const TwipsPlace& place = m_table.windowPlace;
+    const TwipsRect& place = m_table.windowPlace;
     const int bottom = std::max(place.height, m_table.graph.top + m_table.graph.height);
     const QRect client(0, 0, layout::twips(place.width), layout::twips(bottom));
     setFixedSize(client.size());
@@ -128,7 +125,7 @@ void frmGraph::buildControls() {
     auto* label = new QLabel(qs(m_table.label), this);
     label->setObjectName(qs(graphctl::kLabelName));
     label->setFont(font);
-    label->setGeometry(placeOf(m_table.label1));
+    label->setGeometry(layout::twipsRect(m_table.label1));
     fitCaptions({{label, label->text(), QSizeF(label->size()), true}});
 
     // The data boxes, all ticked at the start, in the order of the window's series table.
@@ -138,7 +135,7 @@ void frmGraph::buildControls() {
         box->setObjectName(qs(row.box));
         box->setAccessibleName(qs(row.caption));
         box->setFont(font);
-        box->setGeometry(placeOf(row.place));
+        box->setGeometry(layout::twipsRect(row.place));
         box->setChecked(true);
         setHelpContext(box, graphhelp::windowTopic(m_table.window));
         dataCaptions.push_back({box, box->text(), QSizeF(box->captionRoom().size()), true});
@@ -151,8 +148,8 @@ void frmGraph::buildControls() {
     m_patterned->setObjectName(qs(graphctl::kPatternedName));
     m_solid = new QRadioButton(qs(graphctl::kSolidCaption), this);
     m_solid->setObjectName(qs(graphctl::kSolidName));
-    m_patterned->setGeometry(placeOf(m_table.patterned));
-    m_solid->setGeometry(placeOf(m_table.solid));
+    m_patterned->setGeometry(layout::twipsRect(m_table.patterned));
+    m_solid->setGeometry(layout::twipsRect(m_table.solid));
     m_solid->setChecked(true);
     std::vector<CaptionRoom> optionCaptions;
     for (QRadioButton* b : {m_patterned, m_solid}) {
@@ -165,11 +162,11 @@ void frmGraph::buildControls() {
 
     auto* horizontal = new WrappingCheckBox(qs(graphctl::kHorizontalCaption), this);
     horizontal->setObjectName(qs(graphctl::kHorizontalName));
-    horizontal->setGeometry(placeOf(m_table.horizontal));
+    horizontal->setGeometry(layout::twipsRect(m_table.horizontal));
     horizontal->setChecked(true);
     auto* vertical = new WrappingCheckBox(qs(graphctl::kVerticalCaption), this);
     vertical->setObjectName(qs(graphctl::kVerticalName));
-    vertical->setGeometry(placeOf(m_table.vertical));
+    vertical->setGeometry(layout::twipsRect(m_table.vertical));
     for (WrappingCheckBox* b : {horizontal, vertical}) {
         b->setFont(font);
         b->setAccessibleName(b->text());
@@ -181,13 +178,13 @@ void frmGraph::buildControls() {
     m_vertical = vertical;
     fitCaptions(optionCaptions);
 
-    auto makeButton = [&](std::string_view name, std::string_view caption, const TwipsPlace& at,
+    auto makeButton = [&](std::string_view name, std::string_view caption, const TwipsRect& at,
                           const QFont& buttonFont, int help) {
         auto* b = new WrappingButton(qs(caption), this);
         b->setObjectName(qs(name));
         b->setAccessibleName(qs(caption));
         b->setFont(buttonFont);
-        b->setGeometry(placeOf(at));
+        b->setGeometry(layout::twipsRect(at));
         b->setAutoDefault(false);
         setHelpContext(b, help);
         chain(b);
@@ -217,7 +214,7 @@ void frmGraph::buildControls() {
     m_view->setObjectName(qs(graphctl::kChartName));
     m_view->setAccessibleName(QStringLiteral("Graph"));
     m_view->setAccessibleDescription(qs(graphDescription(GraphDrawing{})));
-    m_view->setGeometry(placeOf(m_table.graph).intersected(client));
+    m_view->setGeometry(layout::twipsRect(m_table.graph).intersected(client));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFocusPolicy(Qt::StrongFocus);
     m_view->viewport()->installEventFilter(this);
@@ -320,10 +317,7 @@ void frmGraph::closeAfterFailedCheck() {
     // screen comes forward so that the person types on there. close() only hides this window:
     // Qt deletes it later from the event loop, once the handler that closed it has returned.
     close();
-    if (QWidget* main = parentWidget()) {
-        main->raise();
-        main->activateWindow();
-    }
+    if (QWidget* main = parentWidget()) showMainScreen(*main);
 }
 
 bool frmGraph::draw(GraphCommand command) {

@@ -34,16 +34,16 @@ constexpr int kLeft = 45, kTop = 300, kWidth = 9615, kHeight = 6390;
 struct ButtonPlace {
     const char* name;
     const char* caption;
-    int left, top, width, height;
+    TwipsRect place;
     int help;
 };
 
 constexpr ButtonPlace kButtons[] = {
-    {"cmbPrint", "Print", 120, 0, 1335, 615, help::kPrint},
-    {"cmbSave", "Save to text file", 1560, 0, 1455, 615, help::kSave},
-    {"cmbAppend", "Append to existing file", 3120, 0, 1455, 615, help::kAppend},
-    {"cmbWdrRpt", "Withdrawal Report", 4680, 0, 1455, 615, help::kWithdrawalReport},
-    {"cmbSavRpt", "Savings Report", 6240, 0, 1455, 615, help::kSavingsReport},
+    {"cmbPrint", "Print", {120, 0, 1335, 615}, help::kPrint},
+    {"cmbSave", "Save to text file", {1560, 0, 1455, 615}, help::kSave},
+    {"cmbAppend", "Append to existing file", {3120, 0, 1455, 615}, help::kAppend},
+    {"cmbWdrRpt", "Withdrawal Report", {4680, 0, 1455, 615}, help::kWithdrawalReport},
+    {"cmbSavRpt", "Savings Report", {6240, 0, 1455, 615}, help::kSavingsReport},
 };
 
 } // namespace
@@ -75,9 +75,8 @@ void frmReport::buildControls() {
     const QFont font = layout::sansFont(9.75, true);
     QWidget* previous = nullptr;
     for (const ButtonPlace& place : kButtons) {
-        WrappingButton* b = makeCommandButton(
-            this, place.name, QString::fromLatin1(place.caption),
-            layout::twipsRect(place.left, place.top, place.width, place.height), font);
+        WrappingButton* b = makeCommandButton(this, place.name, QString::fromLatin1(place.caption),
+                                              layout::twipsRect(place.place), font);
         fitCaptions({b->room()});
         setHelpContext(b, place.help);
         if (previous) QWidget::setTabOrder(previous, b);

@@ -21,10 +21,6 @@ namespace nestwise {
 
 namespace {
 
-QRect place(const TwipsRect& r) {
-    return layout::twipsRect(r.left, r.top, r.width, r.height);
-}
-
 // Makes a box select its whole text whenever it takes the focus other than by a click: after
 // a message, a command or the form's opening the value shown is one to replace, so typing
 // starts a new value instead of running on from the old one.
@@ -90,7 +86,7 @@ void VarianceForm::buildControls() {
         auto* label = new QLabel(qs(entry.text), this);
         label->setObjectName(QStringLiteral("Label%1").arg(++number));
         label->setAccessibleName(label->text().trimmed());
-        label->setGeometry(place(entry.place));
+        label->setGeometry(layout::twipsRect(entry.place));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         labelRooms.push_back({label, label->text(), QSizeF(label->size()), true});
@@ -109,7 +105,7 @@ void VarianceForm::buildControls() {
     auto makeBox = [this](std::string_view name, const TwipsRect& where, QLabel* head) {
         auto* box = new QLineEdit(this);
         box->setObjectName(qs(name));
-        box->setGeometry(place(where));
+        box->setGeometry(layout::twipsRect(where));
         box->setPalette(layout::boxPalette(layout::turquoise()));
         box->setTextMargins(0, 0, 0, 0);
         if (head) box->setAccessibleName(head->text().simplified());
@@ -143,7 +139,7 @@ void VarianceForm::buildControls() {
     m_list = new QListWidget(this);
     m_list->setObjectName(qs(m_config.listName));
     m_list->setAccessibleName(labels.at(labels.size() - 2)->text().simplified());
-    m_list->setGeometry(place(m_config.listBox));
+    m_list->setGeometry(layout::twipsRect(m_config.listBox));
     m_list->setFont(layout::fixedFont(9.75));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
@@ -184,7 +180,7 @@ QPushButton* VarianceForm::makeButton(const char* name, const QString& caption,
         wrapping ? new WrappingButton(caption, this) : new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(caption);
-    button->setGeometry(place(where));
+    button->setGeometry(layout::twipsRect(where));
     button->setAutoDefault(false);
     fitCaptions({captionRoom(button, wrapping)});
     setHelpContext(button, helpContext);

@@ -8,6 +8,7 @@
 #include "MainScreenFields.h"
 #include "Messages.h"
 #include "PlanState.h"
+#include "Twips.h"
 #include "VarianceStep.h"
 
 #include <optional>
@@ -22,11 +23,6 @@ enum class VarianceKind { Deposit, DepositIncrease, Interest, Tax };
 inline constexpr VarianceKind kVarianceKinds[] = {VarianceKind::Deposit,
                                                   VarianceKind::DepositIncrease,
                                                   VarianceKind::Interest, VarianceKind::Tax};
-
-// A place on a form in twips: left, top, width, height.
-struct TwipsRect {
-    int left = 0, top = 0, width = 0, height = 0;
-};
 
 struct VarianceLabel {
     std::string_view text;
