@@ -4,11 +4,11 @@
 #include "Captions.h"
 #include "ContextHelp.h"
 #include "ExplanationDocument.h"
-#include "ExplanationHelp.h"
 #include "ExplanationPrint.h"
 #include "FileCommands.h"
 #include "FileErrors.h"
 #include "FileNames.h"
+#include "HelpContexts.h"
 #include "Layout.h"
 #include "PlanState.h"
 
@@ -40,8 +40,8 @@ struct ButtonPlace {
 };
 
 constexpr ButtonPlace kButtons[] = {
-    {"cmbSave", "Save to a file", {120, 0, 1335, 495}, explainhelp::kSave},
-    {"cmbPrint", "Print", {1680, 0, 1335, 495}, explainhelp::kPrint},
+    {"cmbSave", "Save to a file", {120, 0, 1335, 495}, helpcontext::explanation::kSave},
+    {"cmbPrint", "Print", {1680, 0, 1335, 495}, helpcontext::explanation::kPrint},
 };
 
 } // namespace
@@ -67,7 +67,7 @@ frmExplanations::frmExplanations(PlanState& ps, Services& services, QWidget* mai
     m_dialog = m_services.makeDialog(this);
 
     buildControls();
-    setHelpContext(this, explainhelp::kWindow);
+    setHelpContext(this, helpcontext::explanation::kWindow);
     enableContextHelp(this, *m_dialog);
 }
 
@@ -107,7 +107,7 @@ void frmExplanations::buildControls() {
     m_rtb->setTabChangesFocus(true);
     wrapAtTheBox();
     m_rtb->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHelpContext(m_rtb, explainhelp::kDocument);
+    setHelpContext(m_rtb, helpcontext::explanation::kDocument);
     QWidget::setTabOrder(previous, m_rtb);
 
     connect(button(QStringLiteral("cmbSave")), &QPushButton::clicked, this, &frmExplanations::save);

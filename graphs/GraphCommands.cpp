@@ -48,9 +48,12 @@ private:
 void installGraphs(const MainSite& site) {
     auto* commands = installOnce<GraphCommands>(site, "GraphCommands");
     if (!commands) return;
-    for (const GraphMenuItem& item : kGraphMenu) {
-        const GraphWindow which = item.opens;
-        site.commands.setCommand(qs(item.name), [commands, which] { commands->open(which); });
+    // The menu lists the windows in their order.
+    static_assert(std::size(kGraphsMenu) == kGraphWindows.size());
+    for (std::size_t i = 0; i < kGraphWindows.size(); ++i) {
+        const GraphWindow which = kGraphWindows[i];
+        site.commands.setCommand(QString::fromLatin1(kGraphsMenu[i].name),
+                                 [commands, which] { commands->open(which); });
     }
 }
 

@@ -98,19 +98,4 @@ inline constexpr std::string_view kChartName = "Graph1";
 inline constexpr std::string_view kDialogName = "dlgGraphSavCum";
 } // namespace graphctl
 
-// The Graphs menu of the main screen: item name, caption and the window it opens.
-struct GraphMenuItem {
-    std::string_view name;
-    std::string_view caption;
-    GraphWindow opens;
-};
-inline constexpr std::array<GraphMenuItem, 6> kGraphMenu = {{
-    {"mnuSavCumData", "Savings Cumulative Data", GraphWindow::SavCum},
-    {"mnuSavYearlyData", "Savings Yearly Data", GraphWindow::SavYr},
-    {"mnuWdrCumData", "Withdrawal Cumulative Data", GraphWindow::WdrCum},
-    {"mnuWdrYrData", "Withdrawal Yearly Data", GraphWindow::WdrYr},
-    {"mnuSavAndWdr", "Savings and Withdrawals Cumulative Data", GraphWindow::SavAndWdrCum},
-    {"mnuSavAndWdrYearlyData", "Savings and Withdrawals Yearly Data", GraphWindow::SavAndWdrYr},
-}};
-
 } // namespace nestwise

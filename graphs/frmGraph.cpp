@@ -8,7 +8,7 @@
 #include "FileErrors.h"
 #include "FileNames.h"
 #include "GraphChart.h"
-#include "GraphHelp.h"
+#include "HelpContexts.h"
 #include "Layout.h"
 #include "MainCommands.h"
 #include "MainScreenFields.h"
@@ -39,6 +39,11 @@ namespace nestwise {
 namespace {
 
 const QString kValuesTitle = QStringLiteral("Select folder and name for the graph's values");
+
+// A window's own topic, which also covers its data boxes.
+constexpr int windowHelpContext(GraphWindow window) {
+    return helpcontext::graph::kFirstWindow + static_cast<int>(window);
+}
 
 // A check box whose caption wraps onto as many lines as its box is high, as the layout's
 // two-line data boxes ("Cumulative Withdrawals") need; text() stays the one caption.
@@ -96,7 +101,7 @@ frmGraph::frmGraph(GraphWindow window, PlanState& ps, Services& services, MainSc
     m_dialog = m_services.makeDialog(this);
 
     buildControls();
-    setHelpContext(this, graphhelp::windowTopic(window));
+    setHelpContext(this, windowHelpContext(window));
     enableContextHelp(this, *m_dialog);
 }
 
@@ -137,7 +142,7 @@ void frmGraph::buildControls() {
         box->setFont(font);
         box->setGeometry(layout::twipsRect(row.place));
         box->setChecked(true);
-        setHelpContext(box, graphhelp::windowTopic(m_table.window));
+        setHelpContext(box, windowHelpContext(m_table.window));
         dataCaptions.push_back({box, box->text(), QSizeF(box->captionRoom().size()), true});
         m_seriesBoxes.push_back(box);
         chain(box);
@@ -155,7 +160,7 @@ void frmGraph::buildControls() {
     for (QRadioButton* b : {m_patterned, m_solid}) {
         b->setFont(font);
         b->setAccessibleName(b->text());
-        setHelpContext(b, graphhelp::kLineStyle);
+        setHelpContext(b, helpcontext::graph::kLineStyle);
         optionCaptions.push_back({b, b->text(), QSizeF(radioCaptionRoom(b).size()), false});
         chain(b);
     }
@@ -170,7 +175,7 @@ void frmGraph::buildControls() {
     for (WrappingCheckBox* b : {horizontal, vertical}) {
         b->setFont(font);
         b->setAccessibleName(b->text());
-        setHelpContext(b, graphhelp::kGridLines);
+        setHelpContext(b, helpcontext::graph::kGridLines);
         optionCaptions.push_back({b, b->text(), QSizeF(b->captionRoom().size()), false});
         chain(b);
     }
@@ -190,19 +195,21 @@ void frmGraph::buildControls() {
         chain(b);
         return b;
     };
-    auto* show = makeButton(graphctl::kShowName, graphctl::kShowCaption, m_table.show,
-                            layout::sansFont(graphctl::kShowFontPoints, true), graphhelp::kShow);
+    auto* show =
+        makeButton(graphctl::kShowName, graphctl::kShowCaption, m_table.show,
+                   layout::sansFont(graphctl::kShowFontPoints, true), helpcontext::graph::kShow);
     fitCaptions({{show, show->text(), QSizeF(show->captionRoom().size()), true}});
     m_show = show;
     std::vector<CaptionRoom> buttonCaptions;
     auto* save = makeButton(graphctl::kSaveName, graphctl::kSaveCaption, m_table.save, font,
-                            graphhelp::kSave);
+                            helpcontext::graph::kSave);
     auto* print = makeButton(graphctl::kPrintName, graphctl::kPrintCaption, m_table.print, font,
-                             graphhelp::kPrint);
+                             helpcontext::graph::kPrint);
     for (WrappingButton* b : {save, print})
         buttonCaptions.push_back({b, b->text(), QSizeF(b->captionRoom().size()), true});
     for (const GraphNavButton& nav : m_table.navigation) {
-        auto* b = makeButton(nav.name, nav.caption, nav.place, font, graphhelp::kNavigation);
+        auto* b =
+            makeButton(nav.name, nav.caption, nav.place, font, helpcontext::graph::kNavigation);
         buttonCaptions.push_back({b, b->text(), QSizeF(b->captionRoom().size()), true});
         const GraphWindow target = nav.opens;
         connect(b, &QPushButton::clicked, this,
@@ -219,7 +226,7 @@ void frmGraph::buildControls() {
     m_view->setFocusPolicy(Qt::StrongFocus);
     m_view->viewport()->installEventFilter(this);
     m_view->chart()->setBackgroundRoundness(0);
-    setHelpContext(m_view, graphhelp::kChart);
+    setHelpContext(m_view, helpcontext::graph::kChart);
     chain(m_view);
 
     // The chart's context menu, from the mouse or the keyboard's menu key.

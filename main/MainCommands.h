@@ -48,6 +48,20 @@ private:
     std::map<QAction*, Entry> m_entries;
 };
 
+// The Graphs menu's items, one per graph window in the windows' order; the graph windows
+// install their commands on them.
+struct MenuItem {
+    const char* name;
+    const char* caption;
+};
+inline constexpr MenuItem kGraphsMenu[] = {
+    {"mnuSavCumData", "Savings Cumulative Data"},
+    {"mnuSavYearlyData", "Savings Yearly Data"},
+    {"mnuWdrCumData", "Withdrawal Cumulative Data"},
+    {"mnuWdrYrData", "Withdrawal Yearly Data"},
+    {"mnuSavAndWdr", "Savings and Withdrawals Cumulative Data"},
+    {"mnuSavAndWdrYearlyData", "Savings and Withdrawals Yearly Data"}};
+
 // Makes the one holder of a subsystem's windows and commands on the main window, given the
 // site and any further arguments, and names it so that a later install finds it. Null when the
 // main window has one already: installing twice changes nothing.

@@ -6,9 +6,9 @@
 #include "FileCommands.h"
 #include "FileErrors.h"
 #include "FileNames.h"
+#include "HelpContexts.h"
 #include "Layout.h"
 #include "PlanState.h"
-#include "ReportHelp.h"
 #include "ReportOutput.h"
 
 #include <QListWidget>
@@ -39,11 +39,14 @@ struct ButtonPlace {
 };
 
 constexpr ButtonPlace kButtons[] = {
-    {"cmbPrint", "Print", {120, 0, 1335, 615}, help::kPrint},
-    {"cmbSave", "Save to text file", {1560, 0, 1455, 615}, help::kSave},
-    {"cmbAppend", "Append to existing file", {3120, 0, 1455, 615}, help::kAppend},
-    {"cmbWdrRpt", "Withdrawal Report", {4680, 0, 1455, 615}, help::kWithdrawalReport},
-    {"cmbSavRpt", "Savings Report", {6240, 0, 1455, 615}, help::kSavingsReport},
+    {"cmbPrint", "Print", {120, 0, 1335, 615}, helpcontext::report::kPrint},
+    {"cmbSave", "Save to text file", {1560, 0, 1455, 615}, helpcontext::report::kSave},
+    {"cmbAppend", "Append to existing file", {3120, 0, 1455, 615}, helpcontext::report::kAppend},
+    {"cmbWdrRpt",
+     "Withdrawal Report",
+     {4680, 0, 1455, 615},
+     helpcontext::report::kWithdrawalReport},
+    {"cmbSavRpt", "Savings Report", {6240, 0, 1455, 615}, helpcontext::report::kSavingsReport},
 };
 
 } // namespace
@@ -56,7 +59,7 @@ frmReport::frmReport(PlanState& ps, Services& services, QWidget* mainWindow)
     m_dialog = m_services.makeDialog(this);
 
     buildControls();
-    setHelpContext(this, help::kWindow);
+    setHelpContext(this, helpcontext::report::kWindow);
     enableContextHelp(this, *m_dialog);
 }
 
@@ -92,7 +95,7 @@ void frmReport::buildControls() {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setPalette(layout::listPalette());
-    setHelpContext(m_list, help::kList);
+    setHelpContext(m_list, helpcontext::report::kList);
     QWidget::setTabOrder(previous, m_list);
 
     connect(button(QStringLiteral("cmbPrint")), &QPushButton::clicked, this, &frmReport::print);

@@ -4,6 +4,7 @@
 #include "Captions.h"
 #include "ContextHelp.h"
 #include "EngineText.h"
+#include "HelpContexts.h"
 #include "Layout.h"
 #include "LeaveChecks.h"
 #include "Messages.h"
@@ -116,8 +117,8 @@ void VarianceForm::buildControls() {
     m_value = makeBox(m_config.valueBoxName, m_config.valueBox, labels.at(labels.size() - 4));
     m_years = makeBox("txtNumYrs", m_config.yearsBox, labels.at(labels.size() - 3));
     m_value->installEventFilter(new SelectOnFocus(m_value));
-    setHelpContext(m_value, m_config.helpBase + kHelpValueBox);
-    setHelpContext(m_years, m_config.helpBase + kHelpYearsBox);
+    setHelpContext(m_value, m_config.helpBase + helpcontext::variance::kValueBox);
+    setHelpContext(m_years, m_config.helpBase + helpcontext::variance::kYearsBox);
 
     struct EditButton {
         const char* name;
@@ -125,11 +126,12 @@ void VarianceForm::buildControls() {
         int help;
         void (VarianceForm::*command)();
     };
-    const EditButton edits[] = {{"cmbAdd", "Add", kHelpAdd, &VarianceForm::add},
-                                {"cnbInsert", "Insert", kHelpInsert, &VarianceForm::insert},
-                                {"cmbReplace", "Replace", kHelpReplace, &VarianceForm::replace},
-                                {"cmbDelete", "Delete", kHelpDelete, &VarianceForm::remove},
-                                {"cmbClear", "Clear", kHelpClear, &VarianceForm::clear}};
+    const EditButton edits[] = {
+        {"cmbAdd", "Add", helpcontext::variance::kAdd, &VarianceForm::add},
+        {"cnbInsert", "Insert", helpcontext::variance::kInsert, &VarianceForm::insert},
+        {"cmbReplace", "Replace", helpcontext::variance::kReplace, &VarianceForm::replace},
+        {"cmbDelete", "Delete", helpcontext::variance::kDelete, &VarianceForm::remove},
+        {"cmbClear", "Clear", helpcontext::variance::kClear, &VarianceForm::clear}};
     TwipsRect where = m_config.editButtons;
     for (const EditButton& e : edits) {
         makeButton(e.name, QString::fromLatin1(e.caption), where, false, e.help, e.command);
@@ -144,12 +146,13 @@ void VarianceForm::buildControls() {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
     m_list->setPalette(layout::listPalette());
-    setHelpContext(m_list, m_config.helpBase + kHelpList);
+    setHelpContext(m_list, m_config.helpBase + helpcontext::variance::kList);
 
     m_use = makeButton(m_config.useName.data(), qs(m_config.useCaption), m_config.useButton, true,
-                       m_config.helpBase + kHelpUse, &VarianceForm::use);
-    m_save = makeButton(m_config.saveName.data(), qs(m_config.saveCaption), m_config.saveButton,
-                        true, m_config.helpBase + kHelpSave, &VarianceForm::save);
+                       m_config.helpBase + helpcontext::variance::kUse, &VarianceForm::use);
+    m_save =
+        makeButton(m_config.saveName.data(), qs(m_config.saveCaption), m_config.saveButton, true,
+                   m_config.helpBase + helpcontext::variance::kSave, &VarianceForm::save);
     // The two exit buttons read as a pair: one size for both captions.
     fitCaptions({captionRoom(m_use, true), captionRoom(m_save, true)});
 

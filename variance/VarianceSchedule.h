@@ -53,19 +53,6 @@ struct VarianceConfig {
 
 const VarianceConfig& varianceConfig(VarianceKind kind);
 
-// Help context numbers. A form's own topics are helpBase + these; the edit buttons share one
-// topic each across the four forms.
-inline constexpr int kHelpValueBox = 1;
-inline constexpr int kHelpYearsBox = 2;
-inline constexpr int kHelpList = 3;
-inline constexpr int kHelpUse = 4;
-inline constexpr int kHelpSave = 5;
-inline constexpr int kHelpAdd = 690;
-inline constexpr int kHelpInsert = 691;
-inline constexpr int kHelpReplace = 692;
-inline constexpr int kHelpDelete = 693;
-inline constexpr int kHelpClear = 694;
-
 // The most steps a plan-state list holds. (A step's format is in VarianceStep.h.)
 inline constexpr int kMaxSteps = kMaxYears;
 

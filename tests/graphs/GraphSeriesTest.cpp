@@ -393,8 +393,6 @@ TEST(GraphWindowTables, EveryWindowIsComplete) {
         EXPECT_EQ(targets.count(w), 0u) << t.name;
     }
     EXPECT_EQ(names.size(), 6u);
-    for (const auto& item : kGraphMenu)
-        EXPECT_EQ(graphWindowTable(item.opens).window, item.opens);
 }
 
 } // namespace
