@@ -8,7 +8,15 @@
 #include "PlanState.h"
 #include "Projections.h"
 
+#include <ostream>
 #include <string>
+
+namespace nestwise {
+// Names the window in ctest's case list rather than a byte dump.
+inline void PrintTo(GraphWindow w, std::ostream* os) {
+    *os << graphWindowTable(w).name;
+}
+} // namespace nestwise
 
 namespace nestwise::test {
 

@@ -111,6 +111,9 @@ struct PenCase {
     std::uint16_t units;            // the pen's width in the file
     std::vector<double> dashPixels; // the pattern on the device: dash, gap, dash, gap ...
 };
+void PrintTo(const PenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WmfPens : public ::testing::TestWithParam<PenCase> {};
 
