@@ -9,6 +9,7 @@
 #include "PlanState.h"
 #include "Projections.h"
 #include "RtfReader.h"
+#include "WorkedPlan.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -43,16 +44,7 @@ struct WorkedPlan {
         InitPlanState(ps);
         screen.select(Combo::comType, kTaxDeferred);
         screen.select(Combo::comFreq, "12");
-        for (auto [box, text] : {std::pair{Box::txtBal, "10000"},
-                                 {Box::txtDep, "200"},
-                                 {Box::txtYDI, "4"},
-                                 {Box::txtYrs, "20"},
-                                 {Box::txtInt, "11"},
-                                 {Box::txtInf, "3"},
-                                 {Box::txtRYrs, "25"},
-                                 {Box::txtRInt, "7"},
-                                 {Box::txtRTax, "30"}})
-            screen.setText(box, text);
+        test::enter(screen, test::kWorkedPlanEntries);
         ComputeSavings(ps, screen);
         if (ps.Prompt.empty()) ComputeWithdrawals(ps, screen);
     }

@@ -5,6 +5,7 @@
 #include "PlanState.h"
 #include "VariedRates.h"
 #include "WhatIfTable.h"
+#include "WorkedPlan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,17 +13,11 @@ using namespace nestwise;
 
 namespace {
 
+// The worked plan over the longest periods.
 void enterPlan(InMemoryScreen& screen) {
-    for (auto [box, text] : {std::pair{Box::txtBal, "10000"},
-                             {Box::txtDep, "200"},
-                             {Box::txtYDI, "4"},
-                             {Box::txtYrs, "99"},
-                             {Box::txtInt, "11"},
-                             {Box::txtInf, "3"},
-                             {Box::txtRYrs, "99"},
-                             {Box::txtRInt, "7"},
-                             {Box::txtRTax, "30"}})
-        screen.setText(box, text);
+    test::enter(screen, test::kWorkedPlanEntries);
+    screen.setText(Box::txtYrs, "99");
+    screen.setText(Box::txtRYrs, "99");
 }
 
 void run(benchmark::State& state, bool varied) {

@@ -11,9 +11,7 @@ namespace {
 class BudgetMenu : public QObject {
     Q_OBJECT
 public:
-    explicit BudgetMenu(const MainSite& site) : QObject(&site.window), m_site(site) {
-        setObjectName(QStringLiteral("budgetMenu"));
-    }
+    explicit BudgetMenu(const MainSite& site) : QObject(&site.window), m_site(site) {}
 
     void open(BudgetKind kind) {
         m_windows[kind == BudgetKind::Current ? 0 : 1].show([&] {
@@ -30,9 +28,8 @@ private:
 } // namespace
 
 void installBudgets(const MainSite& site) {
-    auto* menu = site.window.findChild<BudgetMenu*>(QStringLiteral("budgetMenu"),
-                                                    Qt::FindDirectChildrenOnly);
-    if (!menu) menu = new BudgetMenu(site);
+    auto* menu = installOnce<BudgetMenu>(site, "budgetMenu");
+    if (!menu) return;
     site.commands.setCommand(QStringLiteral("PreRetirementBudget"),
                              [menu] { menu->open(BudgetKind::Current); });
     site.commands.setCommand(QStringLiteral("RetirementBudget"),

@@ -249,18 +249,14 @@ void BudgetWindow::applyResult() {
 }
 
 void BudgetWindow::printWorksheet() {
-    // Nothing the printer does may escape the command; a failure ends it without a word.
-    try {
-        CommonDialog& cdl = *m_dialog;
-        preparePrintDialog(cdl);
-        cdl.CancelError = true;
-        if (cdl.ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
-        std::array<QString, kBudgetBoxes + 1> texts;
-        for (int n = 1; n <= kBudgetBoxes; ++n)
-            texts[static_cast<std::size_t>(n)] = box(n)->text();
-        printBudget(m_services.printer, m_kind, texts);
-    } catch (...) {
-    }
+    CommonDialog& cdl = *m_dialog;
+    preparePrintDialog(cdl);
+    cdl.CancelError = true;
+    if (cdl.ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
+    std::array<QString, kBudgetBoxes + 1> texts;
+    for (int n = 1; n <= kBudgetBoxes; ++n)
+        texts[static_cast<std::size_t>(n)] = box(n)->text();
+    printBudget(m_services.printer, m_kind, texts);
 }
 
 } // namespace nestwise

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "BudgetSheet.h"
+#include "HelpContexts.h"
 #include "LeaveChecks.h"
 #include "MainSite.h"
 #include "Services.h"
@@ -50,11 +51,20 @@ public:
     CommonDialog& dialog() { return *m_dialog; }
 
     // Help context numbers: the window's own topic, and those of its boxes and buttons.
-    static int helpContextBase(BudgetKind kind) { return kind == BudgetKind::Current ? 800 : 900; }
+    static int helpContextBase(BudgetKind kind) {
+        return kind == BudgetKind::Current ? helpcontext::budget::kCurrentWindow
+                                           : helpcontext::budget::kRetirementWindow;
+    }
     static int boxHelpContext(BudgetKind kind, int n) { return helpContextBase(kind) + n; }
-    static int clearHelpContext(BudgetKind kind) { return helpContextBase(kind) + 41; }
-    static int applyHelpContext(BudgetKind kind) { return helpContextBase(kind) + 42; }
-    static int printHelpContext(BudgetKind kind) { return helpContextBase(kind) + 43; }
+    static int clearHelpContext(BudgetKind kind) {
+        return helpContextBase(kind) + helpcontext::budget::kClear;
+    }
+    static int applyHelpContext(BudgetKind kind) {
+        return helpContextBase(kind) + helpcontext::budget::kApply;
+    }
+    static int printHelpContext(BudgetKind kind) {
+        return helpContextBase(kind) + helpcontext::budget::kPrint;
+    }
 
 public Q_SLOTS:
     void clearAllEntries(); // Command3

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmChance.h"
 
+#include "HelpContexts.h"
 #include "HistoryFile.h"
 #include "SaveChosenFile.h"
 
@@ -42,18 +43,7 @@ namespace nestwise {
 
 namespace {
 
-constexpr int kHelpWindow = 960;
-constexpr int kHelpTrials = 961;
-constexpr int kHelpSpread = 962;
-constexpr int kHelpWithdrawal = 963;
-constexpr int kHelpSeed = 964;
-constexpr int kHelpSource = 965;
-constexpr int kHelpRun = 966;
-constexpr int kHelpResults = 967;
-constexpr int kHelpFan = 968;
-constexpr int kHelpTable = 969;
-constexpr int kHelpHistogram = 970;
-constexpr int kHelpPrint = 971;
+namespace help = helpcontext::chance;
 
 // Okabe-Ito colours, as the graph windows use them.
 const QColor kSkyBlue(86, 180, 233);
@@ -63,7 +53,7 @@ const QColor kGreen(0, 158, 115);
 const QColor kGrey(96, 96, 96);
 
 QString money(double v) {
-    return qs(formatNumber(v, "$###,###,##0.00"));
+    return qs(formatNumber(v, kMoney));
 }
 QString count(double v) {
     return qs(formatNumber(v, "###,###,##0"));
@@ -128,39 +118,39 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
         return box;
     };
     m_trials = entry("txtTrials", QStringLiteral("&Trials:"), QStringLiteral("10,000"),
-                     QStringLiteral("How many plans to run, from 100 to 1,000,000"), kHelpTrials);
+                     QStringLiteral("How many plans to run, from 100 to 1,000,000"), help::kTrials);
     m_sdSaving = entry("txtSdSaving",
                        QStringLiteral("Ups and downs of the interest &before "
                                       "retirement (points):"),
                        QStringLiteral("10"),
                        QStringLiteral("Standard deviation of the yearly interest while saving"),
-                       kHelpSpread);
+                       help::kSpread);
     m_sdRetirement = entry(
         "txtSdRetirement",
         QStringLiteral("Ups and downs of the interest &during retirement (points):"),
         QStringLiteral("8"),
-        QStringLiteral("Standard deviation of the yearly interest while withdrawing"), kHelpSpread);
+        QStringLiteral("Standard deviation of the yearly interest while withdrawing"), help::kSpread);
     m_sdInflation =
         entry("txtSdInflation", QStringLiteral("Ups and downs of &inflation (points):"),
               QStringLiteral("1.0"), QStringLiteral("Standard deviation of the yearly inflation"),
-              kHelpSpread);
+              help::kSpread);
     m_withdrawal = entry("txtWithdrawal", QStringLiteral("Monthly &withdrawal to test:"), {},
                          QStringLiteral("The first year's monthly withdrawal; it grows each year "
                                         "with the drawn inflation"),
-                         kHelpWithdrawal);
+                         help::kWithdrawal);
     m_fixed = new QCheckBox(QStringLiteral("&Fixed monthly withdrawal"), this);
     m_fixed->setObjectName(QStringLiteral("chkFixed"));
     m_fixed->setAccessibleName(QStringLiteral("Fixed monthly withdrawal"));
     m_fixed->setToolTip(QStringLiteral("Test the plan's fixed withdrawal, which does not grow"));
-    setHelpContext(m_fixed, kHelpWithdrawal);
+    setHelpContext(m_fixed, help::kWithdrawal);
     grid->addWidget(m_fixed, row++, 1);
     m_seed = entry("txtSeed", QStringLiteral("&Seed:"), QString::number(freshSeed()),
-                   QStringLiteral("The same seed gives the same trials again"), kHelpSeed);
+                   QStringLiteral("The same seed gives the same trials again"), help::kSeed);
     auto* newSeed = new QPushButton(QStringLiteral("&New seed"), this);
     newSeed->setObjectName(QStringLiteral("cmdNewSeed"));
     newSeed->setAccessibleName(QStringLiteral("New seed"));
     newSeed->setToolTip(QStringLiteral("Sets a new seed"));
-    setHelpContext(newSeed, kHelpSeed);
+    setHelpContext(newSeed, help::kSeed);
     grid->addWidget(newSeed, row - 1, 2);
 
     m_source = new QComboBox(this);
@@ -170,18 +160,18 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     sourceLabel->setBuddy(m_source);
     m_source->setAccessibleName(QStringLiteral("Source of the yearly figures"));
     m_source->setToolTip(QStringLiteral("Drawn at random, or from your own history file"));
-    setHelpContext(m_source, kHelpSource);
+    setHelpContext(m_source, help::kSource);
     grid->addWidget(sourceLabel, row, 0);
     grid->addWidget(m_source, row++, 1);
     m_historyPath = entry("txtHistoryFile", QStringLiteral("&History file:"), {},
                           QStringLiteral("A CSV file of year, interest percent, inflation percent"),
-                          kHelpSource);
+                          help::kSource);
     m_historyPath->setReadOnly(true);
     m_browse = new QPushButton(QStringLiteral("Choose\u2026"), this);
     m_browse->setObjectName(QStringLiteral("cmdHistoryFile"));
     m_browse->setAccessibleName(QStringLiteral("Choose history file"));
     m_browse->setToolTip(QStringLiteral("Pick the history file"));
-    setHelpContext(m_browse, kHelpSource);
+    setHelpContext(m_browse, help::kSource);
     grid->addWidget(m_browse, row - 1, 2);
     m_historyWay = new QComboBox(this);
     m_historyWay->setObjectName(QStringLiteral("cboHistoryWay"));
@@ -192,7 +182,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_historyWay->setAccessibleName(QStringLiteral("History years"));
     m_historyWay->setToolTip(
         QStringLiteral("Replay the file from every start, or draw its years at random"));
-    setHelpContext(m_historyWay, kHelpSource);
+    setHelpContext(m_historyWay, help::kSource);
     grid->addWidget(wayLabel, row, 0);
     grid->addWidget(m_historyWay, row++, 1);
 
@@ -211,7 +201,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_progress->setRange(0, 1000);
     m_progress->setValue(0);
     for (QWidget* w : std::initializer_list<QWidget*>{m_run, m_cancelButton, m_progress}) {
-        setHelpContext(w, kHelpRun);
+        setHelpContext(w, help::kRun);
         runRow->addWidget(w);
     }
     grid->addLayout(runRow, row++, 0, 1, 3);
@@ -222,7 +212,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
         l->setAccessibleName(accessible);
         l->setWordWrap(true);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        setHelpContext(l, kHelpResults);
+        setHelpContext(l, help::kResults);
         grid->addWidget(l, row++, 0, 1, 3);
         return l;
     };
@@ -237,7 +227,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    setHelpContext(m_table, kHelpTable);
+    setHelpContext(m_table, help::kTable);
     grid->addWidget(m_table, row, 0, 1, 3);
     auto* tableButtons = new QHBoxLayout;
     const std::pair<const char*, QString> buttons[] = {
@@ -251,7 +241,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
         b->setAccessibleName(plain.remove(QLatin1Char('&')).remove(QChar(0x2026)));
         b->setEnabled(false);
         b->setAutoDefault(false);
-        setHelpContext(b, std::strcmp(name, "cmdPrint") == 0 ? kHelpPrint : kHelpTable);
+        setHelpContext(b, std::strcmp(name, "cmdPrint") == 0 ? help::kPrint : help::kTable);
         tableButtons->addWidget(b);
     }
     grid->addLayout(tableButtons, row + 1, 0, 1, 3);
@@ -262,7 +252,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_today->setObjectName(QStringLiteral("chkToday"));
     m_today->setAccessibleName(QStringLiteral("Today's dollars"));
     m_today->setToolTip(QStringLiteral("Show the balance in today's dollars, not future dollars"));
-    setHelpContext(m_today, kHelpFan);
+    setHelpContext(m_today, help::kFan);
     charts->addWidget(m_today, 0, 0);
     m_fan = new QChartView(this);
     m_fan->setObjectName(QStringLiteral("chartFan"));
@@ -270,7 +260,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_fan->setRenderHint(QPainter::Antialiasing);
     m_fan->setFocusPolicy(Qt::StrongFocus);
     m_fan->setMinimumSize(460, 300);
-    setHelpContext(m_fan, kHelpFan);
+    setHelpContext(m_fan, help::kFan);
     m_fan->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* copyAction = new QAction(QStringLiteral("Copy values"), m_fan);
     copyAction->setObjectName(QStringLiteral("actCopyValues"));
@@ -285,7 +275,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_histogram->setRenderHint(QPainter::Antialiasing);
     m_histogram->setFocusPolicy(Qt::StrongFocus);
     m_histogram->setMinimumSize(460, 220);
-    setHelpContext(m_histogram, kHelpHistogram);
+    setHelpContext(m_histogram, help::kHistogram);
     charts->addWidget(m_histogram, 2, 0);
 
     auto* top = new QHBoxLayout(this);
@@ -316,7 +306,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
             &frmChance::saveValuesAsCsv);
     connect(saveAction, &QAction::triggered, this, &frmChance::saveValuesAsCsv);
     connect(child<QPushButton>("cmdPrint"), &QPushButton::clicked, this, &frmChance::print);
-    setHelpContext(this, kHelpWindow);
+    setHelpContext(this, help::kWindow);
     enableContextHelp(this, *m_dialog);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             [this] { running() ? cancel() : (void)close(); });

@@ -3,7 +3,6 @@
 
 #include "ExplanationTemplate.h"
 #include "MainCommands.h"
-#include "Projections.h"
 #include "ShownOnce.h"
 #include "frmExplanations.h"
 
@@ -15,18 +14,10 @@ namespace {
 class ExplanationCommands : public QObject {
 public:
     ExplanationCommands(const MainSite& site, TemplatePaths templatePaths)
-        : QObject(&site.window), m_site(site), m_templatePaths(std::move(templatePaths)) {
-        setObjectName(QStringLiteral("ExplanationCommands"));
-    }
+        : QObject(&site.window), m_site(site), m_templatePaths(std::move(templatePaths)) {}
 
     void explainResults() {
-        // A failed check has shown its message and put the focus on the entry at fault; the
-        // main screen comes forward so that the person sees where.
-        if (!ComputeResults(m_site.ps, m_site.screen)) {
-            m_site.window.raise();
-            m_site.window.activateWindow();
-            return;
-        }
+        if (!computeOrShowMain(m_site)) return;
         // An open window keeps its document: it explains the plan as it was when it opened.
         if (!m_window.get()) {
             frmExplanations* made = frmExplanations::make(
@@ -47,10 +38,9 @@ private:
 } // namespace
 
 void installExplanations(const MainSite& site, TemplatePaths templatePaths) {
-    if (site.window.findChild<ExplanationCommands*>(QStringLiteral("ExplanationCommands"),
-                                                    Qt::FindDirectChildrenOnly))
-        return;
-    auto* commands = new ExplanationCommands(site, std::move(templatePaths));
+    auto* commands =
+        installOnce<ExplanationCommands>(site, "ExplanationCommands", std::move(templatePaths));
+    if (!commands) return;
     site.commands.setCommand(QStringLiteral("SavingsResults"),
                              [commands] { commands->explainResults(); });
 }

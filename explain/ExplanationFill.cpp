@@ -6,6 +6,7 @@
 #include "MainScreenFields.h"
 #include "PlanState.h"
 #include "Projections.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,20 +30,6 @@ double yearCell(const YearTable& table, double year) {
     return table[static_cast<std::size_t>(y)];
 }
 
-// Windows-1252 bytes 0x80 to 0x9F, for the stand-in of a character that code page holds.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// The Windows-1252 byte of a character, or 0 when that code page lacks it.
-int windows1252Byte(char32_t c) {
-    if (c >= 0xA0 && c <= 0xFF) return static_cast<int>(c);
-    for (std::size_t i = 0; i < kWindows1252High.size(); ++i)
-        if (kWindows1252High[i] != 0 && kWindows1252High[i] == c) return static_cast<int>(0x80 + i);
-    return 0;
-}
-
 // The next character of UTF-8 text; a byte that starts no valid sequence stands for itself as
 // a Windows-1252 byte, as the program reads 8-bit text of older systems.
 char32_t nextCharacter(std::string_view text, std::size_t& at) {
@@ -58,9 +45,7 @@ char32_t nextCharacter(std::string_view text, std::size_t& at) {
         length = 4, c = lead & 0x07;
     if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) {
         ++at;
-        if (lead >= 0x80 && lead <= 0x9F && kWindows1252High[lead - 0x80] != 0)
-            return kWindows1252High[lead - 0x80];
-        return lead;
+        return fromWindows1252(lead);
     }
     for (int i = 1; i < length; ++i) {
         const unsigned char next = byte(at + static_cast<std::size_t>(i));

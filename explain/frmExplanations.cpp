@@ -4,8 +4,8 @@
 #include "Captions.h"
 #include "ContextHelp.h"
 #include "ExplanationDocument.h"
-#include "ExplanationHelp.h"
 #include "ExplanationPrint.h"
+#include "HelpContexts.h"
 #include "Layout.h"
 #include "PlanState.h"
 #include "SaveChosenFile.h"
@@ -33,13 +33,13 @@ constexpr int kLeft = 90, kTop = 375, kWidth = 8205, kHeight = 5970;
 struct ButtonPlace {
     const char* name;
     const char* caption;
-    int left, top, width, height;
+    TwipsRect place;
     int help;
 };
 
 constexpr ButtonPlace kButtons[] = {
-    {"cmbSave", "Save to a file", 120, 0, 1335, 495, explainhelp::kSave},
-    {"cmbPrint", "Print", 1680, 0, 1335, 495, explainhelp::kPrint},
+    {"cmbSave", "Save to a file", {120, 0, 1335, 495}, helpcontext::explanation::kSave},
+    {"cmbPrint", "Print", {1680, 0, 1335, 495}, helpcontext::explanation::kPrint},
 };
 
 } // namespace
@@ -65,7 +65,7 @@ frmExplanations::frmExplanations(PlanState& ps, Services& services, QWidget* mai
     m_dialog = m_services.makeDialog(this);
 
     buildControls();
-    setHelpContext(this, explainhelp::kWindow);
+    setHelpContext(this, helpcontext::explanation::kWindow);
     enableContextHelp(this, *m_dialog);
 }
 
@@ -85,9 +85,8 @@ void frmExplanations::buildControls() {
     const QFont font = layout::sansFont(9.75);
     QWidget* previous = nullptr;
     for (const ButtonPlace& place : kButtons) {
-        WrappingButton* b = makeCommandButton(
-            this, place.name, QString::fromLatin1(place.caption),
-            layout::twipsRect(place.left, place.top, place.width, place.height), font);
+        WrappingButton* b = makeCommandButton(this, place.name, QString::fromLatin1(place.caption),
+                                              layout::twipsRect(place.place), font);
         fitCaptions({b->room()});
         setHelpContext(b, place.help);
         if (previous) QWidget::setTabOrder(previous, b);
@@ -106,7 +105,7 @@ void frmExplanations::buildControls() {
     m_rtb->setTabChangesFocus(true);
     wrapAtTheBox();
     m_rtb->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHelpContext(m_rtb, explainhelp::kDocument);
+    setHelpContext(m_rtb, helpcontext::explanation::kDocument);
     QWidget::setTabOrder(previous, m_rtb);
 
     connect(button(QStringLiteral("cmbSave")), &QPushButton::clicked, this, &frmExplanations::save);

@@ -12,14 +12,10 @@ namespace nestwise {
 
 namespace {
 
-const QString kHolderName = QStringLiteral("GraphCommands");
-
 // Holds the open graph windows, one place per window; lives as long as the main window.
 class GraphCommands : public QObject {
 public:
-    explicit GraphCommands(const MainSite& site) : QObject(&site.window), m_site(site) {
-        setObjectName(kHolderName);
-    }
+    explicit GraphCommands(const MainSite& site) : QObject(&site.window), m_site(site) {}
 
     frmGraph* open(GraphWindow which) {
         ShownOnce<frmGraph>& holder = m_windows[static_cast<std::size_t>(which)];
@@ -47,18 +43,17 @@ private:
     std::array<ShownOnce<frmGraph>, kGraphWindows.size()> m_windows;
 };
 
-GraphCommands* commandsOf(QWidget& window) {
-    return window.findChild<GraphCommands*>(kHolderName, Qt::FindDirectChildrenOnly);
-}
-
 } // namespace
 
 void installGraphs(const MainSite& site) {
-    if (commandsOf(site.window)) return;
-    auto* commands = new GraphCommands(site);
-    for (const GraphMenuItem& item : kGraphMenu) {
-        const GraphWindow which = item.opens;
-        site.commands.setCommand(qs(item.name), [commands, which] { commands->open(which); });
+    auto* commands = installOnce<GraphCommands>(site, "GraphCommands");
+    if (!commands) return;
+    // The menu lists the windows in their order.
+    static_assert(std::size(kGraphsMenu) == kGraphWindows.size());
+    for (std::size_t i = 0; i < kGraphWindows.size(); ++i) {
+        const GraphWindow which = kGraphWindows[i];
+        site.commands.setCommand(QString::fromLatin1(kGraphsMenu[i].name),
+                                 [commands, which] { commands->open(which); });
     }
 }
 

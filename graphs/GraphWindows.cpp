@@ -161,10 +161,10 @@ const GraphSeriesRow kSavAndWdrYrSeries[] = {
 };
 
 constexpr int kButtonHeight = 255;
-constexpr TwipsPlace nav(int left, int top, int width) {
+constexpr TwipsRect nav(int left, int top, int width) {
     return {left, top, width, kButtonHeight};
 }
-constexpr TwipsPlace option(int left, int top, int width) {
+constexpr TwipsRect option(int left, int top, int width) {
     return {left, top, width, 255};
 }
 

@@ -9,6 +9,8 @@
 // needs Qt.
 #pragma once
 
+#include "Twips.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -28,13 +30,6 @@ enum class GraphKind { Savings, Retirement, BothPeriods };
 // A window has at most four data check boxes, so a chart at most four series.
 inline constexpr int kMaxGraphSeries = 4;
 
-struct TwipsPlace {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
 // Where the value of a point comes from: the start point (year 0), and the end of a saving year
 // y (1..SavYrs) or of a retirement year r (1..WdrYrs).
 using StartValueFn = double (*)(const PlanState&);
@@ -44,7 +39,7 @@ using YearValueFn = double (*)(const PlanState&, int year);
 struct GraphSeriesRow {
     std::string_view box;     // the check box's control name, e.g. "chbBalance"
     std::string_view caption; // the check box's caption
-    TwipsPlace place;
+    TwipsRect place;
     std::string_view legend; // the series' legend text
     StartValueFn start;
     YearValueFn saving;     // null in a retirement window
@@ -55,7 +50,7 @@ struct GraphSeriesRow {
 struct GraphNavButton {
     std::string_view name; // "Command3" .. "Command7"
     std::string_view caption;
-    TwipsPlace place;
+    TwipsRect place;
     GraphWindow opens;
 };
 
@@ -65,16 +60,16 @@ struct GraphWindowTable {
     std::string_view caption;
     GraphKind kind;
     std::string_view label; // the text of Label1
-    TwipsPlace windowPlace;
-    TwipsPlace show;       // cmbShowGraph
-    TwipsPlace save;       // Command1
-    TwipsPlace print;      // Command2
-    TwipsPlace patterned;  // opbPatterned
-    TwipsPlace solid;      // opbSolid
-    TwipsPlace horizontal; // chbHorizontal
-    TwipsPlace vertical;   // chbVertical
-    TwipsPlace label1;     // Label1
-    TwipsPlace graph;      // Graph1, the chart
+    TwipsRect windowPlace;
+    TwipsRect show;       // cmbShowGraph
+    TwipsRect save;       // Command1
+    TwipsRect print;      // Command2
+    TwipsRect patterned;  // opbPatterned
+    TwipsRect solid;      // opbSolid
+    TwipsRect horizontal; // chbHorizontal
+    TwipsRect vertical;   // chbVertical
+    TwipsRect label1;     // Label1
+    TwipsRect graph;      // Graph1, the chart
     std::span<const GraphSeriesRow> series;
     std::array<GraphNavButton, 5> navigation;
 };
@@ -102,20 +97,5 @@ inline constexpr std::string_view kLabelName = "Label1";
 inline constexpr std::string_view kChartName = "Graph1";
 inline constexpr std::string_view kDialogName = "dlgGraphSavCum";
 } // namespace graphctl
-
-// The Graphs menu of the main screen: item name, caption and the window it opens.
-struct GraphMenuItem {
-    std::string_view name;
-    std::string_view caption;
-    GraphWindow opens;
-};
-inline constexpr std::array<GraphMenuItem, 6> kGraphMenu = {{
-    {"mnuSavCumData", "Savings Cumulative Data", GraphWindow::SavCum},
-    {"mnuSavYearlyData", "Savings Yearly Data", GraphWindow::SavYr},
-    {"mnuWdrCumData", "Withdrawal Cumulative Data", GraphWindow::WdrCum},
-    {"mnuWdrYrData", "Withdrawal Yearly Data", GraphWindow::WdrYr},
-    {"mnuSavAndWdr", "Savings and Withdrawals Cumulative Data", GraphWindow::SavAndWdrCum},
-    {"mnuSavAndWdrYearlyData", "Savings and Withdrawals Yearly Data", GraphWindow::SavAndWdrYr},
-}};
 
 } // namespace nestwise

@@ -2,6 +2,8 @@
 // The metafile paint engine: QPainter's drawing as metafile records.
 #include "WmfWriter.h"
 
+#include "Windows1252.h"
+
 #include <QFontInfo>
 #include <QGraphicsScene>
 #include <QPaintEngine>
@@ -801,11 +803,6 @@ int WmfDevice::metric(PaintDeviceMetric metric) const {
 }
 
 QByteArray toWindows1252(const QString& text) {
-    // The characters of 0x80..0x9F, where the code page differs from Latin-1 (0 = unused).
-    static constexpr char16_t kHigh[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -815,15 +812,12 @@ QByteArray toWindows1252(const QString& text) {
             out.append('?');
             continue;
         }
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        if (c < 0x80) {
             out.append(static_cast<char>(c));
             continue;
         }
-        const auto found = std::find(std::begin(kHigh), std::end(kHigh), c);
-        if (c != 0 && found != std::end(kHigh))
-            out.append(static_cast<char>(0x80 + (found - std::begin(kHigh))));
-        else
-            out.append('?');
+        const int byte = windows1252Byte(c);
+        out.append(byte != 0 ? static_cast<char>(byte) : '?');
     }
     return out;
 }

@@ -18,6 +18,8 @@
 // the program's atomic save.
 #pragma once
 
+#include "Twips.h"
+
 #include <QByteArray>
 #include <QPaintDevice>
 #include <QSize>
@@ -54,8 +56,5 @@ private:
 
 // A text in Windows-1252, the code page of metafile text; a character it lacks becomes '?'.
 QByteArray toWindows1252(const QString& text);
-
-// Logical pixels to twips.
-inline constexpr int kTwipsPerPixel = 15;
 
 } // namespace nestwise

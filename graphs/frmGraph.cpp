@@ -5,8 +5,9 @@
 #include "ContextHelp.h"
 #include "EngineText.h"
 #include "GraphChart.h"
-#include "GraphHelp.h"
+#include "HelpContexts.h"
 #include "Layout.h"
+#include "MainCommands.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
 #include "SaveChosenFile.h"
@@ -36,8 +37,9 @@ namespace {
 
 const QString kValuesTitle = QStringLiteral("Select folder and name for the graph's values");
 
-QRect placeOf(const TwipsPlace& p) {
-    return layout::twipsRect(p.left, p.top, p.width, p.height);
+// A window's own topic, which also covers its data boxes.
+constexpr int windowHelpContext(GraphWindow window) {
+    return helpcontext::graph::kFirstWindow + static_cast<int>(window);
 }
 
 // A check box whose caption wraps onto as many lines as its box is high, as the layout's
@@ -96,7 +98,7 @@ frmGraph::frmGraph(GraphWindow window, PlanState& ps, Services& services, MainSc
     m_dialog = m_services.makeDialog(this);
 
     buildControls();
-    setHelpContext(this, graphhelp::windowTopic(window));
+    setHelpContext(this, windowHelpContext(window));
     enableContextHelp(this, *m_dialog);
 }
 
@@ -109,7 +111,7 @@ void frmGraph::buildControls() {
     // The client area holds every control of the layout. The chart reaches a little past the
     // window's place on some windows; it is kept inside, so that none of its axis labels is
     // cut off.
-    const TwipsPlace& place = m_table.windowPlace;
+    const TwipsRect& place = m_table.windowPlace;
     const int bottom = std::max(place.height, m_table.graph.top + m_table.graph.height);
     const QRect client(0, 0, layout::twips(place.width), layout::twips(bottom));
     setFixedSize(client.size());
@@ -125,7 +127,7 @@ void frmGraph::buildControls() {
     auto* label = new QLabel(qs(m_table.label), this);
     label->setObjectName(qs(graphctl::kLabelName));
     label->setFont(font);
-    label->setGeometry(placeOf(m_table.label1));
+    label->setGeometry(layout::twipsRect(m_table.label1));
     fitCaptions({{label, label->text(), QSizeF(label->size()), true}});
 
     // The data boxes, all ticked at the start, in the order of the window's series table.
@@ -135,9 +137,9 @@ void frmGraph::buildControls() {
         box->setObjectName(qs(row.box));
         box->setAccessibleName(qs(row.caption));
         box->setFont(font);
-        box->setGeometry(placeOf(row.place));
+        box->setGeometry(layout::twipsRect(row.place));
         box->setChecked(true);
-        setHelpContext(box, graphhelp::windowTopic(m_table.window));
+        setHelpContext(box, windowHelpContext(m_table.window));
         dataCaptions.push_back({box, box->text(), QSizeF(box->captionRoom().size()), true});
         m_seriesBoxes.push_back(box);
         chain(box);
@@ -148,29 +150,29 @@ void frmGraph::buildControls() {
     m_patterned->setObjectName(qs(graphctl::kPatternedName));
     m_solid = new QRadioButton(qs(graphctl::kSolidCaption), this);
     m_solid->setObjectName(qs(graphctl::kSolidName));
-    m_patterned->setGeometry(placeOf(m_table.patterned));
-    m_solid->setGeometry(placeOf(m_table.solid));
+    m_patterned->setGeometry(layout::twipsRect(m_table.patterned));
+    m_solid->setGeometry(layout::twipsRect(m_table.solid));
     m_solid->setChecked(true);
     std::vector<CaptionRoom> optionCaptions;
     for (QRadioButton* b : {m_patterned, m_solid}) {
         b->setFont(font);
         b->setAccessibleName(b->text());
-        setHelpContext(b, graphhelp::kLineStyle);
+        setHelpContext(b, helpcontext::graph::kLineStyle);
         optionCaptions.push_back({b, b->text(), QSizeF(radioCaptionRoom(b).size()), false});
         chain(b);
     }
 
     auto* horizontal = new WrappingCheckBox(qs(graphctl::kHorizontalCaption), this);
     horizontal->setObjectName(qs(graphctl::kHorizontalName));
-    horizontal->setGeometry(placeOf(m_table.horizontal));
+    horizontal->setGeometry(layout::twipsRect(m_table.horizontal));
     horizontal->setChecked(true);
     auto* vertical = new WrappingCheckBox(qs(graphctl::kVerticalCaption), this);
     vertical->setObjectName(qs(graphctl::kVerticalName));
-    vertical->setGeometry(placeOf(m_table.vertical));
+    vertical->setGeometry(layout::twipsRect(m_table.vertical));
     for (WrappingCheckBox* b : {horizontal, vertical}) {
         b->setFont(font);
         b->setAccessibleName(b->text());
-        setHelpContext(b, graphhelp::kGridLines);
+        setHelpContext(b, helpcontext::graph::kGridLines);
         optionCaptions.push_back({b, b->text(), QSizeF(b->captionRoom().size()), false});
         chain(b);
     }
@@ -178,31 +180,33 @@ void frmGraph::buildControls() {
     m_vertical = vertical;
     fitCaptions(optionCaptions);
 
-    auto makeButton = [&](std::string_view name, std::string_view caption, const TwipsPlace& at,
+    auto makeButton = [&](std::string_view name, std::string_view caption, const TwipsRect& at,
                           const QFont& buttonFont, int help) {
         auto* b = new WrappingButton(qs(caption), this);
         b->setObjectName(qs(name));
         b->setAccessibleName(qs(caption));
         b->setFont(buttonFont);
-        b->setGeometry(placeOf(at));
+        b->setGeometry(layout::twipsRect(at));
         b->setAutoDefault(false);
         setHelpContext(b, help);
         chain(b);
         return b;
     };
-    auto* show = makeButton(graphctl::kShowName, graphctl::kShowCaption, m_table.show,
-                            layout::sansFont(graphctl::kShowFontPoints, true), graphhelp::kShow);
+    auto* show =
+        makeButton(graphctl::kShowName, graphctl::kShowCaption, m_table.show,
+                   layout::sansFont(graphctl::kShowFontPoints, true), helpcontext::graph::kShow);
     fitCaptions({{show, show->text(), QSizeF(show->captionRoom().size()), true}});
     m_show = show;
     std::vector<CaptionRoom> buttonCaptions;
     auto* save = makeButton(graphctl::kSaveName, graphctl::kSaveCaption, m_table.save, font,
-                            graphhelp::kSave);
+                            helpcontext::graph::kSave);
     auto* print = makeButton(graphctl::kPrintName, graphctl::kPrintCaption, m_table.print, font,
-                             graphhelp::kPrint);
+                             helpcontext::graph::kPrint);
     for (WrappingButton* b : {save, print})
         buttonCaptions.push_back({b, b->text(), QSizeF(b->captionRoom().size()), true});
     for (const GraphNavButton& nav : m_table.navigation) {
-        auto* b = makeButton(nav.name, nav.caption, nav.place, font, graphhelp::kNavigation);
+        auto* b =
+            makeButton(nav.name, nav.caption, nav.place, font, helpcontext::graph::kNavigation);
         buttonCaptions.push_back({b, b->text(), QSizeF(b->captionRoom().size()), true});
         const GraphWindow target = nav.opens;
         connect(b, &QPushButton::clicked, this,
@@ -214,12 +218,12 @@ void frmGraph::buildControls() {
     m_view->setObjectName(qs(graphctl::kChartName));
     m_view->setAccessibleName(QStringLiteral("Graph"));
     m_view->setAccessibleDescription(qs(graphDescription(GraphDrawing{})));
-    m_view->setGeometry(placeOf(m_table.graph).intersected(client));
+    m_view->setGeometry(layout::twipsRect(m_table.graph).intersected(client));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFocusPolicy(Qt::StrongFocus);
     m_view->viewport()->installEventFilter(this);
     m_view->chart()->setBackgroundRoundness(0);
-    setHelpContext(m_view, graphhelp::kChart);
+    setHelpContext(m_view, helpcontext::graph::kChart);
     chain(m_view);
 
     // The chart's context menu, from the mouse or the keyboard's menu key.
@@ -317,10 +321,7 @@ void frmGraph::closeAfterFailedCheck() {
     // screen comes forward so that the person types on there. close() only hides this window:
     // Qt deletes it later from the event loop, once the handler that closed it has returned.
     close();
-    if (QWidget* main = parentWidget()) {
-        main->raise();
-        main->activateWindow();
-    }
+    if (QWidget* main = parentWidget()) showMainScreen(*main);
 }
 
 bool frmGraph::draw(GraphCommand command) {
@@ -365,16 +366,12 @@ void frmGraph::saveGraph() {
 
 void frmGraph::printGraph() {
     preparePrintDialog(*m_dialog);
-    // Printing reports nothing: whatever goes wrong, the command just ends.
-    try {
-        if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
-        PrintSurface& printer = m_services.printer;
-        // The chart as it stands, from the last Show or Save, across the top third of the page.
-        printer.drawPicture(chartPicture(*m_view->chart()),
-                            QRectF(0, 0, printer.pageWidth(), printer.pageHeight() / 3));
-        printer.endDocument();
-    } catch (...) {
-    }
+    if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
+    PrintSurface& printer = m_services.printer;
+    // The chart as it stands, from the last Show or Save, across the top third of the page.
+    printer.drawPicture(chartPicture(*m_view->chart()),
+                        QRectF(0, 0, printer.pageWidth(), printer.pageHeight() / 3));
+    printer.endDocument();
 }
 
 void frmGraph::copyValues() {

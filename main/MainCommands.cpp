@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainCommands.h"
 
+#include "Projections.h"
+
 #include <QAction>
 
 namespace nestwise {
@@ -39,6 +41,17 @@ void MainCommands::run(QAction* item) {
     if (e.itemBefore && !e.itemBefore()) return;
     if (e.commandBefore && !e.commandBefore()) return;
     if (e.command) e.command();
+}
+
+void showMainScreen(QWidget& main) {
+    main.raise();
+    main.activateWindow();
+}
+
+bool computeOrShowMain(const MainSite& site) {
+    if (ComputeResults(site.ps, site.screen)) return true;
+    showMainScreen(site.window);
+    return false;
 }
 
 } // namespace nestwise

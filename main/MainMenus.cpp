@@ -5,6 +5,7 @@
 #include "ContextHelp.h"
 #include "EngineText.h"
 #include "FileCommands.h"
+#include "HelpContexts.h"
 #include "Layout.h"
 #include "LedgerExport.h"
 #include "MainCommands.h"
@@ -41,44 +42,53 @@ protected:
 } // namespace
 
 void frmMain::assignHelpContexts() {
-    const std::pair<Box, int> boxes[] = {
-        {Box::txtBal, 260},    {Box::txtDep, 270},    {Box::txtYDI, 290},
-        {Box::txtYrs, 300},    {Box::txtInt, 310},    {Box::txtInf, 320},
-        {Box::txtTax, 330},    {Box::txtEndBal, 340}, {Box::txtTrueWorth, 350},
-        {Box::txtRYrs, 370},   {Box::txtRInt, 380},   {Box::txtRTax, 400},
-        {Box::txtFxdWdr, 410}, {Box::txtVarWdr, 420}, {Box::txtTrueWdr, 500}};
+    namespace help = helpcontext::mainscreen;
+    const std::pair<Box, int> boxes[] = {{Box::txtBal, help::kBalance},
+                                         {Box::txtDep, help::kDeposit},
+                                         {Box::txtYDI, help::kDepositIncrease},
+                                         {Box::txtYrs, help::kYears},
+                                         {Box::txtInt, help::kInterest},
+                                         {Box::txtInf, help::kInflation},
+                                         {Box::txtTax, help::kTax},
+                                         {Box::txtEndBal, help::kEndBalance},
+                                         {Box::txtTrueWorth, help::kBuyingPower},
+                                         {Box::txtRYrs, help::kRetirementYears},
+                                         {Box::txtRInt, help::kRetirementInterest},
+                                         {Box::txtRTax, help::kRetirementTax},
+                                         {Box::txtFxdWdr, help::kFixedWithdrawal},
+                                         {Box::txtVarWdr, help::kVariableWithdrawal},
+                                         {Box::txtTrueWdr, help::kWithdrawalBuyingPower}};
     for (const auto& [b, context] : boxes)
         setHelpContext(box(b), context);
-    setHelpContext(m_comType, 250);
-    setHelpContext(m_comFreq, 280);
-    const std::pair<const char*, int> items[] = {{"New", 30},
-                                                 {"Open", 40},
-                                                 {"save", 50},
-                                                 {"Save_as", 60},
-                                                 {"Print", 70},
-                                                 {"mnuExportLedger", 955},
-                                                 {"Exit", 80},
-                                                 {"FullScreen", 90},
-                                                 {"ReqDepAmt", 100},
-                                                 {"mnuWhatIf", 950},
-                                                 {"mnuChance", 960},
-                                                 {"SavingsResults", 110},
-                                                 {"mnuSavingsReport", 120},
-                                                 {"mnuWithdrawalReport", 130},
-                                                 {"mnuSavCumData", 140},
-                                                 {"mnuSavYearlyData", 150},
-                                                 {"mnuWdrCumData", 160},
-                                                 {"mnuWdrYrData", 170},
-                                                 {"mnuSavAndWdr", 180},
-                                                 {"mnuSavAndWdrYearlyData", 190},
-                                                 {"VarDeps", 200},
-                                                 {"VarYDIs", 210},
-                                                 {"VarInts", 220},
-                                                 {"VarTaxes", 240},
-                                                 {"PreRetirementBudget", 305},
-                                                 {"RetirementBudget", 307}};
+    setHelpContext(m_comType, help::kPlanType);
+    setHelpContext(m_comFreq, help::kFrequency);
+    const std::pair<const char*, int> items[] = {{"New", help::kNew},
+                                                 {"Open", help::kOpen},
+                                                 {"save", help::kSave},
+                                                 {"Save_as", help::kSaveAs},
+                                                 {"Print", help::kPrint},
+                                                 {"mnuExportLedger", help::kExportLedger},
+                                                 {"Exit", help::kExit},
+                                                 {"FullScreen", help::kFullScreen},
+                                                 {"ReqDepAmt", help::kRequiredDeposit},
+                                                 {"mnuWhatIf", help::kWhatIf},
+                                                 {"mnuChance", help::kChance},
+                                                 {"SavingsResults", help::kExplainResults},
+                                                 {"mnuSavingsReport", help::kSavingsReport},
+                                                 {"mnuWithdrawalReport", help::kWithdrawalReport},
+                                                 {"VarDeps", help::kVaryDeposits},
+                                                 {"VarYDIs", help::kVaryDepositIncreases},
+                                                 {"VarInts", help::kVaryInterest},
+                                                 {"VarTaxes", help::kVaryTaxes},
+                                                 {"PreRetirementBudget", help::kCurrentBudget},
+                                                 {"RetirementBudget", help::kRetirementBudget}};
     for (const auto& [name, context] : items)
         if (QAction* a = action(QString::fromLatin1(name))) setHelpContext(a, context);
+    int graphContext = help::kFirstGraph;
+    for (const MenuItem& item : kGraphsMenu) {
+        if (QAction* a = action(QString::fromLatin1(item.name))) setHelpContext(a, graphContext);
+        graphContext += help::kGraphStep;
+    }
 }
 
 void frmMain::buildMenus() {
@@ -149,13 +159,8 @@ void frmMain::buildMenus() {
                     QKeySequence(Qt::Key_F6)));
 
     QMenu* graphs = addMenu("Graphs", QStringLiteral("&Graphs"));
-    for (auto [name, cap] : {std::pair{"mnuSavCumData", "Savings Cumulative Data"},
-                             {"mnuSavYearlyData", "Savings Yearly Data"},
-                             {"mnuWdrCumData", "Withdrawal Cumulative Data"},
-                             {"mnuWdrYrData", "Withdrawal Yearly Data"},
-                             {"mnuSavAndWdr", "Savings and Withdrawals Cumulative Data"},
-                             {"mnuSavAndWdrYearlyData", "Savings and Withdrawals Yearly Data"}})
-        pending(addItem(graphs, name, QString::fromLatin1(cap)));
+    for (const MenuItem& item : kGraphsMenu)
+        pending(addItem(graphs, item.name, QString::fromLatin1(item.caption)));
 
     QMenu* variable = addMenu("VarEnt", QStringLiteral("&Variable Entries"));
     // The four variance forms share one close mode, which each item resets before its form

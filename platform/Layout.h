@@ -5,6 +5,8 @@
 // that every window maps the layout's fonts to the desktop's in the same way.
 #pragma once
 
+#include "Twips.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
@@ -15,10 +17,13 @@
 namespace nestwise::layout {
 
 constexpr int twips(int value) {
-    return (value + 7) / 15;
+    return (value + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
 inline QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+inline QRect twipsRect(const TwipsRect& r) {
+    return twipsRect(r.left, r.top, r.width, r.height);
 }
 
 inline QColor grey() {

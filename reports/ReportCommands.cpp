@@ -2,7 +2,6 @@
 #include "ReportCommands.h"
 
 #include "MainCommands.h"
-#include "Projections.h"
 #include "ReportLines.h"
 #include "ShownOnce.h"
 #include "frmReport.h"
@@ -14,31 +13,20 @@ namespace {
 // Holds the one report window while it is open; lives as long as the main window.
 class ReportCommands : public QObject {
 public:
-    explicit ReportCommands(const MainSite& site) : QObject(&site.window), m_site(site) {
-        setObjectName(QStringLiteral("ReportCommands"));
-    }
+    explicit ReportCommands(const MainSite& site) : QObject(&site.window), m_site(site) {}
 
     void savingsReport() {
-        if (!projectionsReady()) return;
+        if (!computeOrShowMain(m_site)) return;
         show(BuildSavingsReport(m_site.ps, savingsReportTexts(m_site.screen)));
     }
 
     void withdrawalReport() {
-        if (!projectionsReady()) return;
+        if (!computeOrShowMain(m_site)) return;
         show(BuildWithdrawalReport(m_site.ps, withdrawalReportTexts(m_site.screen)));
     }
 
 private:
-    // Both projections, which return at once when nothing changed since the last run. A failed
-    // check has shown its message and put the focus on the entry at fault; the main screen is
-    // brought forward so that the person sees where (the report window keeps its report).
-    bool projectionsReady() {
-        if (ComputeResults(m_site.ps, m_site.screen)) return true;
-        m_site.window.raise();
-        m_site.window.activateWindow();
-        return false;
-    }
-
+    // After a failed check the report window keeps its report.
     void show(const ReportLines& lines) {
         frmReport* window = m_window.getOrMake([this] {
             auto* made = new frmReport(m_site.ps, m_site.services, &m_site.window);
@@ -58,10 +46,8 @@ private:
 } // namespace
 
 void installReports(const MainSite& site) {
-    if (site.window.findChild<ReportCommands*>(QStringLiteral("ReportCommands"),
-                                               Qt::FindDirectChildrenOnly))
-        return;
-    auto* commands = new ReportCommands(site);
+    auto* commands = installOnce<ReportCommands>(site, "ReportCommands");
+    if (!commands) return;
     site.commands.setCommand(QStringLiteral("mnuSavingsReport"),
                              [commands] { commands->savingsReport(); });
     site.commands.setCommand(QStringLiteral("mnuWithdrawalReport"),

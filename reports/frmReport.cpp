@@ -3,9 +3,9 @@
 
 #include "Captions.h"
 #include "ContextHelp.h"
+#include "HelpContexts.h"
 #include "Layout.h"
 #include "PlanState.h"
-#include "ReportHelp.h"
 #include "ReportOutput.h"
 #include "SaveChosenFile.h"
 
@@ -30,16 +30,19 @@ constexpr int kLeft = 45, kTop = 300, kWidth = 9615, kHeight = 6390;
 struct ButtonPlace {
     const char* name;
     const char* caption;
-    int left, top, width, height;
+    TwipsRect place;
     int help;
 };
 
 constexpr ButtonPlace kButtons[] = {
-    {"cmbPrint", "Print", 120, 0, 1335, 615, help::kPrint},
-    {"cmbSave", "Save to text file", 1560, 0, 1455, 615, help::kSave},
-    {"cmbAppend", "Append to existing file", 3120, 0, 1455, 615, help::kAppend},
-    {"cmbWdrRpt", "Withdrawal Report", 4680, 0, 1455, 615, help::kWithdrawalReport},
-    {"cmbSavRpt", "Savings Report", 6240, 0, 1455, 615, help::kSavingsReport},
+    {"cmbPrint", "Print", {120, 0, 1335, 615}, helpcontext::report::kPrint},
+    {"cmbSave", "Save to text file", {1560, 0, 1455, 615}, helpcontext::report::kSave},
+    {"cmbAppend", "Append to existing file", {3120, 0, 1455, 615}, helpcontext::report::kAppend},
+    {"cmbWdrRpt",
+     "Withdrawal Report",
+     {4680, 0, 1455, 615},
+     helpcontext::report::kWithdrawalReport},
+    {"cmbSavRpt", "Savings Report", {6240, 0, 1455, 615}, helpcontext::report::kSavingsReport},
 };
 
 } // namespace
@@ -52,7 +55,7 @@ frmReport::frmReport(PlanState& ps, Services& services, QWidget* mainWindow)
     m_dialog = m_services.makeDialog(this);
 
     buildControls();
-    setHelpContext(this, help::kWindow);
+    setHelpContext(this, helpcontext::report::kWindow);
     enableContextHelp(this, *m_dialog);
 }
 
@@ -71,9 +74,8 @@ void frmReport::buildControls() {
     const QFont font = layout::sansFont(9.75, true);
     QWidget* previous = nullptr;
     for (const ButtonPlace& place : kButtons) {
-        WrappingButton* b = makeCommandButton(
-            this, place.name, QString::fromLatin1(place.caption),
-            layout::twipsRect(place.left, place.top, place.width, place.height), font);
+        WrappingButton* b = makeCommandButton(this, place.name, QString::fromLatin1(place.caption),
+                                              layout::twipsRect(place.place), font);
         fitCaptions({b->room()});
         setHelpContext(b, place.help);
         if (previous) QWidget::setTabOrder(previous, b);
@@ -89,7 +91,7 @@ void frmReport::buildControls() {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setPalette(layout::listPalette());
-    setHelpContext(m_list, help::kList);
+    setHelpContext(m_list, helpcontext::report::kList);
     QWidget::setTabOrder(previous, m_list);
 
     connect(button(QStringLiteral("cmbPrint")), &QPushButton::clicked, this, &frmReport::print);

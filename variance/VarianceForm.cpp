@@ -4,6 +4,7 @@
 #include "Captions.h"
 #include "ContextHelp.h"
 #include "EngineText.h"
+#include "HelpContexts.h"
 #include "Layout.h"
 #include "LeaveChecks.h"
 #include "Messages.h"
@@ -20,10 +21,6 @@
 namespace nestwise {
 
 namespace {
-
-QRect place(const TwipsRect& r) {
-    return layout::twipsRect(r.left, r.top, r.width, r.height);
-}
 
 // Makes a box select its whole text whenever it takes the focus other than by a click: after
 // a message, a command or the form's opening the value shown is one to replace, so typing
@@ -90,7 +87,7 @@ void VarianceForm::buildControls() {
         auto* label = new QLabel(qs(entry.text), this);
         label->setObjectName(QStringLiteral("Label%1").arg(++number));
         label->setAccessibleName(label->text().trimmed());
-        label->setGeometry(place(entry.place));
+        label->setGeometry(layout::twipsRect(entry.place));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         labelRooms.push_back({label, label->text(), QSizeF(label->size()), true});
@@ -109,7 +106,7 @@ void VarianceForm::buildControls() {
     auto makeBox = [this](std::string_view name, const TwipsRect& where, QLabel* head) {
         auto* box = new QLineEdit(this);
         box->setObjectName(qs(name));
-        box->setGeometry(place(where));
+        box->setGeometry(layout::twipsRect(where));
         box->setPalette(layout::boxPalette(layout::turquoise()));
         box->setTextMargins(0, 0, 0, 0);
         if (head) box->setAccessibleName(head->text().simplified());
@@ -120,8 +117,8 @@ void VarianceForm::buildControls() {
     m_value = makeBox(m_config.valueBoxName, m_config.valueBox, labels.at(labels.size() - 4));
     m_years = makeBox("txtNumYrs", m_config.yearsBox, labels.at(labels.size() - 3));
     m_value->installEventFilter(new SelectOnFocus(m_value));
-    setHelpContext(m_value, m_config.helpBase + kHelpValueBox);
-    setHelpContext(m_years, m_config.helpBase + kHelpYearsBox);
+    setHelpContext(m_value, m_config.helpBase + helpcontext::variance::kValueBox);
+    setHelpContext(m_years, m_config.helpBase + helpcontext::variance::kYearsBox);
 
     struct EditButton {
         const char* name;
@@ -129,11 +126,12 @@ void VarianceForm::buildControls() {
         int help;
         void (VarianceForm::*command)();
     };
-    const EditButton edits[] = {{"cmbAdd", "Add", kHelpAdd, &VarianceForm::add},
-                                {"cnbInsert", "Insert", kHelpInsert, &VarianceForm::insert},
-                                {"cmbReplace", "Replace", kHelpReplace, &VarianceForm::replace},
-                                {"cmbDelete", "Delete", kHelpDelete, &VarianceForm::remove},
-                                {"cmbClear", "Clear", kHelpClear, &VarianceForm::clear}};
+    const EditButton edits[] = {
+        {"cmbAdd", "Add", helpcontext::variance::kAdd, &VarianceForm::add},
+        {"cnbInsert", "Insert", helpcontext::variance::kInsert, &VarianceForm::insert},
+        {"cmbReplace", "Replace", helpcontext::variance::kReplace, &VarianceForm::replace},
+        {"cmbDelete", "Delete", helpcontext::variance::kDelete, &VarianceForm::remove},
+        {"cmbClear", "Clear", helpcontext::variance::kClear, &VarianceForm::clear}};
     TwipsRect where = m_config.editButtons;
     for (const EditButton& e : edits) {
         makeButton(e.name, QString::fromLatin1(e.caption), where, false, e.help, e.command);
@@ -143,17 +141,18 @@ void VarianceForm::buildControls() {
     m_list = new QListWidget(this);
     m_list->setObjectName(qs(m_config.listName));
     m_list->setAccessibleName(labels.at(labels.size() - 2)->text().simplified());
-    m_list->setGeometry(place(m_config.listBox));
+    m_list->setGeometry(layout::twipsRect(m_config.listBox));
     m_list->setFont(layout::fixedFont(9.75));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
     m_list->setPalette(layout::listPalette());
-    setHelpContext(m_list, m_config.helpBase + kHelpList);
+    setHelpContext(m_list, m_config.helpBase + helpcontext::variance::kList);
 
     m_use = makeButton(m_config.useName.data(), qs(m_config.useCaption), m_config.useButton, true,
-                       m_config.helpBase + kHelpUse, &VarianceForm::use);
-    m_save = makeButton(m_config.saveName.data(), qs(m_config.saveCaption), m_config.saveButton,
-                        true, m_config.helpBase + kHelpSave, &VarianceForm::save);
+                       m_config.helpBase + helpcontext::variance::kUse, &VarianceForm::use);
+    m_save =
+        makeButton(m_config.saveName.data(), qs(m_config.saveCaption), m_config.saveButton, true,
+                   m_config.helpBase + helpcontext::variance::kSave, &VarianceForm::save);
     // The two exit buttons read as a pair: one size for both captions.
     fitCaptions({captionRoom(m_use, true), captionRoom(m_save, true)});
 
@@ -184,7 +183,7 @@ QPushButton* VarianceForm::makeButton(const char* name, const QString& caption,
         wrapping ? new WrappingButton(caption, this) : new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(caption);
-    button->setGeometry(place(where));
+    button->setGeometry(layout::twipsRect(where));
     button->setAutoDefault(false);
     fitCaptions({captionRoom(button, wrapping)});
     setHelpContext(button, helpContext);

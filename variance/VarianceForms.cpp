@@ -16,9 +16,7 @@ namespace {
 class VarianceForms : public QObject {
     Q_OBJECT
 public:
-    explicit VarianceForms(const MainSite& site) : QObject(&site.window), m_site(site) {
-        setObjectName(QStringLiteral("varianceForms"));
-    }
+    explicit VarianceForms(const MainSite& site) : QObject(&site.window), m_site(site) {}
 
     void show(VarianceKind kind) {
         m_forms[static_cast<std::size_t>(kind)].show([&] {
@@ -36,16 +34,18 @@ private:
     std::array<ShownOnce<VarianceForm>, std::size(kVarianceKinds)> m_forms;
 };
 
+constexpr const char* kHolderName = "varianceForms";
+
 VarianceForms* installed(QWidget& main) {
-    return main.findChild<VarianceForms*>(QStringLiteral("varianceForms"),
+    return main.findChild<VarianceForms*>(QString::fromLatin1(kHolderName),
                                           Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
 
 void installVarianceForms(const MainSite& site) {
-    if (installed(site.window)) return;
-    auto* forms = new VarianceForms(site);
+    auto* forms = installOnce<VarianceForms>(site, kHolderName);
+    if (!forms) return;
     // The main screen resets the close mode before each of these runs, and refuses Tax Rates
     // itself while the plan has no pre-retirement tax.
     for (VarianceKind kind : kVarianceKinds) {

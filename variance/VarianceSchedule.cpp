@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VarianceSchedule.h"
 
+#include "HelpContexts.h"
 #include "Parsers.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ std::vector<VarianceConfig> makeConfigs() {
             {" Deposit amounts and years entered", {3360, 2520, 2655, 255}},
             {"$", {120, 2760, 255, 255}},
         },
-        600,
+        helpcontext::variance::kDepositForm,
     };
     configs.push_back(dep);
 
@@ -113,7 +114,7 @@ std::vector<VarianceConfig> makeConfigs() {
              {3240, 2400, 3255, 495}},
             {"%", {1080, 2760, 255, 255}},
         },
-        610,
+        helpcontext::variance::kDepositIncreaseForm,
     };
     configs.push_back(ydi);
 
@@ -156,7 +157,7 @@ std::vector<VarianceConfig> makeConfigs() {
              {3360, 1560, 2655, 495}},
             {"%", {1080, 2040, 255, 255}},
         },
-        620,
+        helpcontext::variance::kInterestForm,
     };
     configs.push_back(in);
 
@@ -199,7 +200,7 @@ std::vector<VarianceConfig> makeConfigs() {
              {3360, 1320, 2655, 495}},
             {" %", {960, 1800, 255, 255}},
         },
-        630,
+        helpcontext::variance::kTaxForm,
     };
     configs.push_back(tax);
     return configs;

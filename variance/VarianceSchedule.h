@@ -8,6 +8,7 @@
 #include "MainScreenFields.h"
 #include "Messages.h"
 #include "PlanState.h"
+#include "Twips.h"
 #include "VarianceStep.h"
 
 #include <optional>
@@ -22,11 +23,6 @@ enum class VarianceKind { Deposit, DepositIncrease, Interest, Tax };
 inline constexpr VarianceKind kVarianceKinds[] = {VarianceKind::Deposit,
                                                   VarianceKind::DepositIncrease,
                                                   VarianceKind::Interest, VarianceKind::Tax};
-
-// A place on a form in twips: left, top, width, height.
-struct TwipsRect {
-    int left = 0, top = 0, width = 0, height = 0;
-};
 
 struct VarianceLabel {
     std::string_view text;
@@ -56,19 +52,6 @@ struct VarianceConfig {
 };
 
 const VarianceConfig& varianceConfig(VarianceKind kind);
-
-// Help context numbers. A form's own topics are helpBase + these; the edit buttons share one
-// topic each across the four forms.
-inline constexpr int kHelpValueBox = 1;
-inline constexpr int kHelpYearsBox = 2;
-inline constexpr int kHelpList = 3;
-inline constexpr int kHelpUse = 4;
-inline constexpr int kHelpSave = 5;
-inline constexpr int kHelpAdd = 690;
-inline constexpr int kHelpInsert = 691;
-inline constexpr int kHelpReplace = 692;
-inline constexpr int kHelpDelete = 693;
-inline constexpr int kHelpClear = 694;
 
 // The most steps a plan-state list holds. (A step's format is in VarianceStep.h.)
 inline constexpr int kMaxSteps = kMaxYears;

@@ -12,16 +12,10 @@ namespace {
 
 class WhatIfCommands : public QObject {
 public:
-    explicit WhatIfCommands(const MainSite& site) : QObject(&site.window), m_site(site) {
-        setObjectName(QStringLiteral("WhatIfCommands"));
-    }
+    explicit WhatIfCommands(const MainSite& site) : QObject(&site.window), m_site(site) {}
 
     void whatIf() {
-        if (!ComputeResults(m_site.ps, m_site.screen)) {
-            m_site.window.raise();
-            m_site.window.activateWindow();
-            return;
-        }
+        if (!computeOrShowMain(m_site)) return;
         const std::vector<WhatIfRow> rows = BuildWhatIfTable(m_site.ps, m_site.screen);
         frmWhatIf* window =
             m_window.getOrMake([this] { return new frmWhatIf(m_site.services, &m_site.window); });
@@ -37,10 +31,8 @@ private:
 } // namespace
 
 void installWhatIf(const MainSite& site) {
-    if (site.window.findChild<WhatIfCommands*>(QStringLiteral("WhatIfCommands"),
-                                               Qt::FindDirectChildrenOnly))
-        return;
-    auto* commands = new WhatIfCommands(site);
+    auto* commands = installOnce<WhatIfCommands>(site, "WhatIfCommands");
+    if (!commands) return;
     site.commands.setCommand(QStringLiteral("mnuWhatIf"), [commands] { commands->whatIf(); });
 }
 

@@ -3,6 +3,7 @@
 
 #include "ContextHelp.h"
 #include "EngineText.h"
+#include "HelpContexts.h"
 #include "Layout.h"
 
 #include <QApplication>
@@ -16,10 +17,7 @@ namespace nestwise {
 
 namespace {
 
-constexpr int kHelpWindow = 950;
-constexpr int kHelpTable = 951;
-constexpr int kHelpCopy = 952;
-constexpr int kHelpPrint = 953;
+namespace help = helpcontext::whatif;
 
 // The printed table: the change in 36 characters, each result right-aligned in 16.
 constexpr int kChangeWidth = 36;
@@ -39,8 +37,8 @@ frmWhatIf::frmWhatIf(Services& services, QWidget* mainWindow)
     setFixedSize(layout::twips(14160), layout::twips(9300));
 
     const QFont font = layout::sansFont(9.75, true);
-    const std::pair<const char*, int> buttons[] = {{"cmbCopy", kHelpCopy},
-                                                   {"cmbPrint", kHelpPrint}};
+    const std::pair<const char*, int> buttons[] = {{"cmbCopy", help::kCopy},
+                                                   {"cmbPrint", help::kPrint}};
     int left = 120;
     for (const auto& [name, context] : buttons) {
         const QString text = QString::fromLatin1(name) == QLatin1String("cmbCopy")
@@ -69,7 +67,7 @@ frmWhatIf::frmWhatIf(Services& services, QWidget* mainWindow)
     // All 23 rows in view at once, one line of text each.
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     m_table->setPalette(layout::listPalette());
-    setHelpContext(m_table, kHelpTable);
+    setHelpContext(m_table, help::kTable);
     QStringList headings;
     for (const std::string& h : whatIfHeadings())
         headings << qs(h);
@@ -79,7 +77,7 @@ frmWhatIf::frmWhatIf(Services& services, QWidget* mainWindow)
 
     connect(button(QStringLiteral("cmbCopy")), &QPushButton::clicked, this, &frmWhatIf::copy);
     connect(button(QStringLiteral("cmbPrint")), &QPushButton::clicked, this, &frmWhatIf::print);
-    setHelpContext(this, kHelpWindow);
+    setHelpContext(this, help::kWindow);
     enableContextHelp(this, *m_dialog);
     // Escape closes the window as its close box does.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,

@@ -8,6 +8,7 @@
 #include "PlanState.h"
 #include "Projections.h"
 #include "WindowTest.h"
+#include "WorkedPlan.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -500,15 +501,7 @@ private Q_SLOTS:
         PlanState expectedPs;
         InitPlanState(expectedPs);
         InMemoryScreen screen(expectedPs);
-        for (auto [b, text] : {std::pair{Box::txtBal, "10000"},
-                               {Box::txtYrs, "20"},
-                               {Box::txtRYrs, "25"},
-                               {Box::txtInf, "3"},
-                               {Box::txtYDI, "4"},
-                               {Box::txtInt, "11"},
-                               {Box::txtRInt, "7"},
-                               {Box::txtRTax, "30"}})
-            screen.setText(b, text);
+        test::enter(screen, test::kWorkedPlanEntries);
         screen.setText(Box::txtDep, deposit.toStdString());
         ComputeSavings(expectedPs, screen);
         ComputeWithdrawals(expectedPs, screen);

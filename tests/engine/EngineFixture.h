@@ -6,6 +6,7 @@
 #include "PlanState.h"
 #include "Projections.h"
 #include "VarianceStep.h"
+#include "WorkedPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,8 @@ protected:
             screen.setText(box, text);
     }
 
-    // Balance 10000, deposit 200 monthly growing 4 % a year for 20 years at 11 %, no tax,
-    // inflation 3; then 25 years of withdrawing at 7 % with a retirement tax of 30.
-    void enterWorkedPlan() {
-        enter({{Box::txtBal, "10000"},
-               {Box::txtDep, "200"},
-               {Box::txtYDI, "4"},
-               {Box::txtYrs, "20"},
-               {Box::txtInt, "11"},
-               {Box::txtInf, "3"},
-               {Box::txtRYrs, "25"},
-               {Box::txtRInt, "7"},
-               {Box::txtRTax, "30"}});
-    }
+    // The worked plan, with no pre-retirement tax.
+    void enterWorkedPlan() { test::enter(screen, kWorkedPlanEntries); }
 
     void computeAll() {
         ComputeSavings(ps, screen);

@@ -700,30 +700,6 @@ private Q_SLOTS:
             QTRY_VERIFY(!window());
         }
     }
-
-    void helpOnEveryControl_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("context");
-        QTest::newRow("cmbSave") << "cmbSave" << 651;
-        QTest::newRow("cmbPrint") << "cmbPrint" << 652;
-        QTest::newRow("RTB") << "RTB" << 653;
-        QTest::newRow("the window") << "frmExplanations" << 650;
-    }
-    void helpOnEveryControl() {
-        QFETCH(QString, control);
-        QFETCH(int, context);
-        frmExplanations* w = explain();
-        QVERIFY(w);
-        QWidget* target = control == w->objectName() ? w : w->findChild<QWidget*>(control);
-        QVERIFY(target);
-        pressF1On(w, target);
-        QCOMPARE(dialogs.helpRequests().size(), 1);
-        QCOMPARE(dialogs.helpRequests().first(),
-                 (test::HelpRequest{QStringLiteral("Nestwise.Hlp"), kHelpContext, context}));
-        // The help file has a topic under that number.
-        const QByteArray help = readFile(QStringLiteral(NESTWISE_EXPLANATIONS_HELP_FRAGMENT));
-        QVERIFY(help.contains(QStringLiteral("<a name=\"%1\"></a>").arg(context).toUtf8()));
-    }
 };
 
 QTEST_MAIN(frmExplanationsTest)

@@ -118,6 +118,9 @@ struct TickCase {
     std::vector<double> values;
     std::vector<std::string> labels;
 };
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ValueTickLabels : public ::testing::TestWithParam<TickCase> {};
 
@@ -152,6 +155,9 @@ struct GridCase {
     bool horizontal;
     bool vertical;
 };
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GraphGridLines : public ::testing::TestWithParam<GridCase> {};
 
@@ -213,6 +219,9 @@ std::vector<int> runsAlong(const QImage& image, int row, QColor colour) {
 }
 
 enum class Medium { Screen, Paper };
+void PrintTo(Medium m, std::ostream* os) {
+    *os << (m == Medium::Paper ? "Paper" : "Screen");
+}
 
 class PatternRhythms : public ::testing::TestWithParam<Medium> {};
 

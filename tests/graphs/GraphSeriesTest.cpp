@@ -4,6 +4,7 @@
 // main screen.
 #include "GraphSeries.h"
 #include "EngineFixture.h"
+#include "GraphFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@
 
 #include <ostream>
 #include <set>
-
-namespace nestwise {
-// Names the window in ctest's case list rather than a byte dump.
-inline void PrintTo(GraphWindow w, std::ostream* os) {
-    *os << graphWindowTable(w).name;
-}
-} // namespace nestwise
 
 namespace nestwise::test {
 namespace {
@@ -190,6 +184,9 @@ struct DepositCase {
     const char* frequency;
     double yearly; // for deposits of 100 each
 };
+void PrintTo(const DepositCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class YearlyDeposits : public GraphSeriesTest, public ::testing::WithParamInterface<DepositCase> {};
 
@@ -254,6 +251,9 @@ struct CheckCase {
     const char* message; // "" when the graph is drawn
     Box focus;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GraphChecks : public GraphSeriesTest, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -393,8 +393,6 @@ TEST(GraphWindowTables, EveryWindowIsComplete) {
         EXPECT_EQ(targets.count(w), 0u) << t.name;
     }
     EXPECT_EQ(names.size(), 6u);
-    for (const auto& item : kGraphMenu)
-        EXPECT_EQ(graphWindowTable(item.opens).window, item.opens);
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "GraphFixture.h"
 #include "Layout.h"
 #include "MetafileReader.h"
+#include "Windows1252.h"
 
 #include <QChart>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,9 @@ struct PenCase {
     std::uint16_t units;            // the pen's width in the file
     std::vector<double> dashPixels; // the pattern on the device: dash, gap, dash, gap ...
 };
+void PrintTo(const PenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WmfPens : public ::testing::TestWithParam<PenCase> {};
 
@@ -285,6 +290,23 @@ TEST(WmfWriter, Windows1252) {
               QByteArray("\xE9\xFF\x80\x97\x9F"));
     // A character the code page lacks is one question mark, also beyond the BMP.
     EXPECT_EQ(toWindows1252(QString::fromUtf8("a\u0101b\U0001F600c\u0081")), QByteArray("a?b?c?"));
+}
+
+// The program's one code-page table against the system's decoder: every byte means the same
+// character, and every character the code page holds goes back to its byte.
+TEST(WmfWriter, Windows1252TableAgreesWithTheSystemDecoder) {
+    QStringDecoder decoder("windows-1252", QStringDecoder::Flag::Stateless);
+    ASSERT_TRUE(decoder.isValid());
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char byte = static_cast<char>(b);
+        const QString system = decoder.decode(QByteArrayView(&byte, 1));
+        ASSERT_EQ(system.size(), 1) << b;
+        EXPECT_EQ(char32_t(system.at(0).unicode()), fromWindows1252(static_cast<unsigned char>(b)))
+            << "byte " << b;
+        const bool unused = b < 0xA0 && kWindows1252High[static_cast<std::size_t>(b - 0x80)] == 0;
+        EXPECT_EQ(windows1252Byte(fromWindows1252(static_cast<unsigned char>(b))), unused ? 0 : b)
+            << "byte " << b;
+    }
 }
 
 // A clip is a SAVEDC ... RESTOREDC bracket; objects changed inside it stay sound after it.

@@ -8,7 +8,7 @@
 #include "EngineText.h"
 #include "GraphChart.h"
 #include "GraphCommands.h"
-#include "GraphHelp.h"
+#include "MainCommands.h"
 #include "Messages.h"
 #include "MetafileReader.h"
 #include "PdfPrintSurface.h"
@@ -121,8 +121,8 @@ class frmGraphTest : public test::WindowTest {
 
     // Opens a window through its menu item, as a person does.
     frmGraph* openFromMenu(GraphWindow which) {
-        for (const GraphMenuItem& item : kGraphMenu)
-            if (item.opens == which) main->action(qs(item.name))->trigger();
+        main->action(QString::fromLatin1(kGraphsMenu[static_cast<std::size_t>(which)].name))
+            ->trigger();
         frmGraph* window = findWindow(which);
         if (window && !QTest::qWaitForWindowExposed(window)) return nullptr;
         return window;
@@ -791,62 +791,6 @@ private Q_SLOTS:
         QVERIFY(reached.contains(w->findChild<QRadioButton*>("opbPatterned")) ||
                 reached.contains(w->findChild<QRadioButton*>("opbSolid")));
         QVERIFY(reached.contains(w->chartView()));
-    }
-
-    // F1 on every control opens the help file at a topic the help file has.
-    void helpOnEveryControl_data() {
-        QTest::addColumn<GraphWindow>("window");
-        for (GraphWindow which : kGraphWindows)
-            QTest::newRow(graphWindowTable(which).name.data()) << which;
-    }
-    void helpOnEveryControl() {
-        QFETCH(GraphWindow, window);
-        const QByteArray help = readFile(QStringLiteral(NESTWISE_GRAPHS_HELP_FRAGMENT));
-        frmGraph* w = openFromMenu(window);
-        QVERIFY(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QList<QWidget*> controls;
-        for (QWidget* c : w->findChildren<QWidget*>())
-            if (c->focusPolicy() & Qt::TabFocus && c->parentWidget() == w) controls << c;
-        controls << w;
-        QVERIFY(controls.size() >= 14);
-        QSet<QString> dataBoxes;
-        for (const GraphSeriesRow& row : graphWindowTable(window).series)
-            dataBoxes << qs(row.box);
-        for (QWidget* c : controls) {
-            const int before = static_cast<int>(dialogs.helpRequests().size());
-            if (c == w) {
-                if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
-                w->setFocus(Qt::OtherFocusReason);
-            } else {
-                c->setFocus(Qt::TabFocusReason);
-            }
-            QTRY_COMPARE(QApplication::focusWidget(), c);
-            QTest::keyClick(c, Qt::Key_F1);
-            QCOMPARE(dialogs.helpRequests().size(), before + 1);
-            const test::HelpRequest asked = dialogs.helpRequests().last();
-            QCOMPARE(asked.helpFile, QStringLiteral("Nestwise.Hlp"));
-            QCOMPARE(asked.command, kHelpContext);
-            QVERIFY2(asked.context > 0, qPrintable(c->objectName()));
-            // The data boxes are told of in the window's own topic.
-            if (c == w || dataBoxes.contains(c->objectName()))
-                QCOMPARE(asked.context, graphhelp::windowTopic(window));
-            const QByteArray anchor =
-                QStringLiteral("<a name=\"%1\"></a>").arg(asked.context).toUtf8();
-            const qsizetype at = help.indexOf(anchor);
-            QVERIFY2(at >= 0, qPrintable(c->objectName()));
-            // A button or box of the strip has a topic headed by its own caption.
-            const qsizetype start = at + anchor.size();
-            const QString heading =
-                QString::fromUtf8(help.mid(start, help.indexOf("</h", start) - start));
-            auto* button = qobject_cast<QAbstractButton*>(c);
-            bool navigation = false;
-            for (const GraphNavButton& nav : graphWindowTable(window).navigation)
-                navigation = navigation || c->objectName() == qs(nav.name);
-            if (button && !dataBoxes.contains(c->objectName()) && !navigation)
-                QVERIFY2(heading.contains(button->text()), qPrintable(heading));
-        }
-        QCOMPARE(helpContextOf(w), graphhelp::windowTopic(window));
     }
 };
 

@@ -4,6 +4,7 @@
 // tooltip of the box's own given back.
 #include "StaleResults.h"
 #include "WindowTest.h"
+#include "WorkedPlan.h"
 
 using namespace nestwise;
 using namespace nestwise::test;
@@ -11,18 +12,7 @@ using namespace nestwise::test;
 class StaleResultsTest : public WindowTest {
     Q_OBJECT
 
-    void enterWorkedPlan() {
-        for (auto [b, t] : {std::pair{Box::txtBal, "10000"},
-                            {Box::txtDep, "200"},
-                            {Box::txtYDI, "4"},
-                            {Box::txtYrs, "20"},
-                            {Box::txtInt, "11"},
-                            {Box::txtInf, "3"},
-                            {Box::txtRYrs, "25"},
-                            {Box::txtRInt, "7"},
-                            {Box::txtRTax, "30"}})
-            set(b, QString::fromLatin1(t));
-    }
+    void enterWorkedPlan() { enter(main->screen(), kWorkedPlanEntries); }
     void press(const char* action) {
         trigger(action);
         QCoreApplication::processEvents();

@@ -3,7 +3,8 @@
 // windows owned by the main screen, so the window manager keeps them above it and minimises
 // them with it. On the offscreen platform the window flags are checked; on X11 with a window
 // manager (tests/window/on-x11 runs this program so) what the window manager is told is read
-// back with xprop.
+// back with xprop, and what it did (the active window, the stacking) from its root window
+// properties over the program's own X connection, which costs a round trip instead of a process.
 #include "WindowTest.h"
 #include "Windows.h"
 #include "frmMain.h"
@@ -23,6 +24,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#if defined(NESTWISE_HAVE_XCB)
+#include <xcb/xcb.h>
+#endif
 
 using namespace nestwise;
 using nestwise::test::WindowTest;
@@ -232,6 +240,9 @@ private Q_SLOTS:
     void applyShowsTheMainScreenInFront() {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server with a window manager (tests/window/on-x11)");
+#if !defined(NESTWISE_HAVE_XCB)
+        QSKIP("reads the window manager's state through xcb, which this build lacks");
+#endif
         QFETCH(QString, window);
         QFETCH(QString, menuItem);
         QWidget* sheet = openWindow(window, menuItem);
@@ -275,10 +286,38 @@ private:
         return QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1")
             .arg(QString::number(owner->winId(), 16));
     }
+    // A window list the window manager keeps on the root window, bottom to top; empty where
+    // there is none (or no X connection).
+    static std::vector<WId> rootWindows(const char* property) {
+        std::vector<WId> windows;
+#if defined(NESTWISE_HAVE_XCB)
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c) return windows;
+        xcb_intern_atom_reply_t* name = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(property)), property),
+            nullptr);
+        const xcb_atom_t atom = name ? name->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(name);
+        if (atom == XCB_ATOM_NONE) return windows;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        if (reply && reply->format == 32) {
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / 4;
+            windows.assign(values, values + count);
+        }
+        std::free(reply);
+#else
+        Q_UNUSED(property);
+#endif
+        return windows;
+    }
     // The window the window manager has made active.
     static WId activeOnX() {
-        const QString said = xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-        return said.section(QLatin1Char('#'), 1).trimmed().toULongLong(nullptr, 16);
+        const std::vector<WId> active = rootWindows("_NET_ACTIVE_WINDOW");
+        return active.empty() ? 0 : active.front();
     }
     // Waits until w is the active window for the window manager and for Qt alike, and has
     // stayed so for a moment.
@@ -294,10 +333,10 @@ private:
     }
     // Of two windows, the one the window manager stacks higher, or nullptr.
     static QWidget* topOf(QWidget* a, QWidget* b) {
-        const QString stacking =
-            xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        const std::vector<WId> stacking = rootWindows("_NET_CLIENT_LIST_STACKING");
         const auto at = [&](QWidget* w) {
-            return stacking.indexOf(QStringLiteral("0x%1").arg(QString::number(w->winId(), 16)));
+            const auto found = std::find(stacking.begin(), stacking.end(), w->winId());
+            return found == stacking.end() ? -1 : found - stacking.begin();
         };
         if (at(a) < 0 || at(b) < 0) return nullptr;
         return at(a) > at(b) ? a : b;

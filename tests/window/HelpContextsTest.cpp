@@ -4,6 +4,8 @@
 // table walks the controls of each window as built, so a new control with a context but no
 // topic fails here without anyone listing its number.
 #include "ContextHelp.h"
+#include "GraphWindows.h"
+#include "MainCommands.h"
 #include "VarianceForm.h"
 #include "VarianceForms.h"
 #include "WindowTest.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -61,8 +64,10 @@ class HelpContextsTest : public WindowTest {
     QWidget* openWindow(const QString& name, const char* menuItem) {
         if (!menuItem) return main.get();
         if (name == QLatin1String("frmTax")) choose(Combo::comType, qs(kFullyTaxed));
+        // The windows that show results open on a plan that computes.
         if (name == QLatin1String("frmReport") || name == QLatin1String("frmWhatIf") ||
-            name == QLatin1String("frmChance")) {
+            name == QLatin1String("frmChance") || name == QLatin1String("frmExplanations") ||
+            name.startsWith(QLatin1String("frmGraph"))) {
             set(Box::txtBal, QStringLiteral("10000"));
             set(Box::txtYrs, QStringLiteral("20"));
             set(Box::txtRYrs, QStringLiteral("25"));
@@ -95,6 +100,13 @@ private Q_SLOTS:
                                         << "PreRetirementBudget";
         QTest::newRow("retirement budget") << "frmRetireBudget"
                                            << "RetirementBudget";
+        QTest::newRow("explanation") << "frmExplanations"
+                                     << "SavingsResults";
+        for (std::size_t i = 0; i < kGraphWindows.size(); ++i) {
+            const GraphWindowTable& table = graphWindowTable(kGraphWindows[i]);
+            QTest::newRow(table.name.data())
+                << QString::fromUtf8(table.name) << QString::fromLatin1(kGraphsMenu[i].name);
+        }
     }
     void everyContextHasItsTopic() {
         QFETCH(QString, window);
@@ -116,6 +128,9 @@ private Q_SLOTS:
         QVERIFY(carriers.size() > 1);
 
         const QString help = helpText();
+        QHash<int, int> sharing;
+        for (const QObject* carrier : carriers)
+            ++sharing[helpContextOf(carrier)];
         QSet<int> seen;
         for (const QObject* carrier : carriers) {
             const int context = helpContextOf(carrier);
@@ -132,13 +147,35 @@ private Q_SLOTS:
                     help.indexOf(QLatin1Char('>'), help.indexOf(QStringLiteral("<h"), after));
                 heading = help.mid(start + 1).section(QLatin1Char('<'), 0, 0);
             }
-            const QString name = nameOf(carrier);
+            // A control that shares its window's topic is told of under the window's heading;
+            // a row of buttons with one topic between them (the graphs' strip to the other
+            // graphs) under a heading for the row, which names none of them.
+            const bool windowTopic = context == helpContextOf(shown);
+            if (!windowTopic && sharing.value(context) > 2) continue;
+            const QObject* named = windowTopic ? shown : carrier;
+            const QString name = nameOf(named);
             QVERIFY2(!name.isEmpty(), qPrintable(where));
             QVERIFY2(
                 words(heading).intersects(words(name)),
                 qPrintable(where + QStringLiteral(": ") + heading + QStringLiteral(" / ") + name));
         }
         QVERIFY(messages.shown().isEmpty());
+
+        // F1 reaches the help viewer with the topic of the control that has the focus: the
+        // window's own, or else its first control's.
+        QWidget* target = shown;
+        if (helpContextOf(shown) <= 0)
+            for (QObject* carrier : carriers)
+                if (auto* w = qobject_cast<QWidget*>(carrier);
+                    w && w->focusPolicy() != Qt::NoFocus) {
+                    target = w;
+                    break;
+                }
+        dialogs.clear();
+        pressF1On(shown, target);
+        QCOMPARE(dialogs.helpRequests().size(), 1);
+        QCOMPARE(dialogs.helpRequests().first(),
+                 (test::HelpRequest{kHelpFile, kHelpContext, helpContextOf(target)}));
     }
 };
 
