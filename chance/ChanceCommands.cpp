@@ -2,7 +2,6 @@
 #include "ChanceCommands.h"
 
 #include "MainCommands.h"
-#include "Projections.h"
 #include "ShownOnce.h"
 #include "frmChance.h"
 
@@ -12,16 +11,10 @@ namespace {
 
 class ChanceCommands : public QObject {
 public:
-    explicit ChanceCommands(const MainSite& site) : QObject(&site.window), m_site(site) {
-        setObjectName(QStringLiteral("ChanceCommands"));
-    }
+    explicit ChanceCommands(const MainSite& site) : QObject(&site.window), m_site(site) {}
 
     void chanceOfLasting() {
-        if (!ComputeResults(m_site.ps, m_site.screen)) {
-            m_site.window.raise();
-            m_site.window.activateWindow();
-            return;
-        }
+        if (!computeOrShowMain(m_site)) return;
         frmChance* window = m_window.getOrMake(
             [this] { return new frmChance(m_site.services, m_site.ps, &m_site.window); });
         window->setPlan(chance::PlanFromResults(m_site.ps, m_site.screen), m_site.ps);
@@ -36,10 +29,8 @@ private:
 } // namespace
 
 void installChance(const MainSite& site) {
-    if (site.window.findChild<ChanceCommands*>(QStringLiteral("ChanceCommands"),
-                                               Qt::FindDirectChildrenOnly))
-        return;
-    auto* commands = new ChanceCommands(site);
+    auto* commands = installOnce<ChanceCommands>(site, "ChanceCommands");
+    if (!commands) return;
     site.commands.setCommand(QStringLiteral("mnuChance"),
                              [commands] { commands->chanceOfLasting(); });
 }

@@ -125,11 +125,12 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
                        QStringLiteral("10"),
                        QStringLiteral("Standard deviation of the yearly interest while saving"),
                        help::kSpread);
-    m_sdRetirement = entry(
-        "txtSdRetirement",
-        QStringLiteral("Ups and downs of the interest &during retirement (points):"),
-        QStringLiteral("8"),
-        QStringLiteral("Standard deviation of the yearly interest while withdrawing"), help::kSpread);
+    m_sdRetirement =
+        entry("txtSdRetirement",
+              QStringLiteral("Ups and downs of the interest &during retirement (points):"),
+              QStringLiteral("8"),
+              QStringLiteral("Standard deviation of the yearly interest while withdrawing"),
+              help::kSpread);
     m_sdInflation =
         entry("txtSdInflation", QStringLiteral("Ups and downs of &inflation (points):"),
               QStringLiteral("1.0"), QStringLiteral("Standard deviation of the yearly inflation"),

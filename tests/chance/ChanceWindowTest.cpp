@@ -7,6 +7,7 @@
 #include "Format.h"
 #include "PdfPrintSurface.h"
 #include "WindowTest.h"
+#include "WorkedPlan.h"
 #include "frmChance.h"
 
 #include <QCheckBox>
@@ -28,18 +29,7 @@ class ChanceWindowTest : public WindowTest {
 
     void install(frmMain& window) override { installChance(window.site()); }
 
-    void enterWorkedPlan() {
-        for (auto [b, t] : {std::pair{Box::txtBal, "10000"},
-                            {Box::txtDep, "200"},
-                            {Box::txtYDI, "4"},
-                            {Box::txtYrs, "20"},
-                            {Box::txtInt, "11"},
-                            {Box::txtInf, "3"},
-                            {Box::txtRYrs, "25"},
-                            {Box::txtRInt, "7"},
-                            {Box::txtRTax, "30"}})
-            set(b, QString::fromLatin1(t));
-    }
+    void enterWorkedPlan() { test::enter(main->screen(), test::kWorkedPlanEntries); }
 
     frmChance* open() {
         trigger("mnuChance");
