@@ -50,7 +50,6 @@ const QColor kSkyBlue(86, 180, 233);
 const QColor kBlue(0, 114, 178);
 const QColor kVermilion(213, 94, 0);
 const QColor kGreen(0, 158, 115);
-const QColor kGrey(96, 96, 96);
 
 QString money(double v) {
     return qs(formatNumber(v, kMoney));
