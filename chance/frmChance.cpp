@@ -532,7 +532,12 @@ void frmChance::drawFan() {
                 [today, i](const chance::YearBand& b) { return today ? b.today[i] : b.future[i]; };
         };
         auto band = [&](int lo, int hi, const QString& name, QColor colour) {
-            auto* area = new QAreaSeries(line(at(hi)), line(at(lo)));
+            QLineSeries* upper = line(at(hi));
+            QLineSeries* lower = line(at(lo));
+            auto* area = new QAreaSeries(upper, lower);
+            // An area does not own the lines it spans; they go with it.
+            upper->setParent(area);
+            lower->setParent(area);
             area->setName(name);
             colour.setAlpha(110);
             area->setBrush(colour);

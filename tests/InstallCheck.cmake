@@ -22,8 +22,13 @@ endforeach()
 
 # The program finds its data from its own folder alone, so it can live under any prefix: no
 # folder of the source, the build or the configured prefix is compiled into it, neither as
-# 8-bit text nor as the UTF-16 of Qt's string literals.
-foreach(encoding UTF-8 UTF-16LE)
+# 8-bit text nor as the UTF-16 of Qt's string literals. A sanitizer build is the exception: its
+# error reports name the source files by design, and it is never the program that ships.
+set(encodings UTF-8 UTF-16LE)
+if(SANITIZED)
+    set(encodings)
+endif()
+foreach(encoding ${encodings})
     file(STRINGS ${PREFIX}/bin/nestwise texts ENCODING ${encoding})
     foreach(folder ${SOURCE} ${BUILD} ${CONFIGURED_DATA})
         string(FIND "${texts}" "${folder}" at)

@@ -235,7 +235,9 @@ private Q_SLOTS:
             viewer.show(QString::fromLatin1(name), kHelpIndex, 0);
         const long grown = test::peakMemoryMegabytes() - peakBefore;
         QVERIFY(QDir::setCurrent(home));
-        QVERIFY(grown < 32);
+        // Far below the gigabyte a whole read would take; the sanitizer build's own bookkeeping
+        // of the viewer's first showing alone is some 35 MB.
+        QVERIFY2(grown < 64, qPrintable(QStringLiteral("grew %1 MB").arg(grown)));
         const QString tooLarge = QStringLiteral(
             "The help file %1 could not be read, so no help can be shown.\n\rError number  6 was "
             "encountered.\n\rError Message:\n\rOverflow: the file is larger than 16 MB, more "
