@@ -30,14 +30,7 @@ const QString kReservedName = QStringLiteral("EXPLANATIONS.RTF");
 
 constexpr int kLeft = 90, kTop = 375, kWidth = 8205, kHeight = 5970;
 
-struct ButtonPlace {
-    const char* name;
-    const char* caption;
-    TwipsRect place;
-    int help;
-};
-
-constexpr ButtonPlace kButtons[] = {
+constexpr CommandButtonPlace kButtons[] = {
     {"cmbSave", "Save to a file", {120, 0, 1335, 495}, helpcontext::explanation::kSave},
     {"cmbPrint", "Print", {1680, 0, 1335, 495}, helpcontext::explanation::kPrint},
 };
@@ -83,15 +76,7 @@ void frmExplanations::buildControls() {
     move(layout::twips(kLeft), layout::twips(kTop));
 
     const QFont font = layout::sansFont(9.75);
-    QWidget* previous = nullptr;
-    for (const ButtonPlace& place : kButtons) {
-        WrappingButton* b = makeCommandButton(this, place.name, QString::fromLatin1(place.caption),
-                                              layout::twipsRect(place.place), font);
-        fitCaptions({b->room()});
-        setHelpContext(b, place.help);
-        if (previous) QWidget::setTabOrder(previous, b);
-        previous = b;
-    }
+    QWidget* previous = makeCommandButtons(this, kButtons, font);
 
     m_rtb = new QTextEdit(this);
     m_rtb->setObjectName(QStringLiteral("RTB"));

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Captions.h"
 
+#include "ContextHelp.h"
+#include "Layout.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -124,6 +127,21 @@ WrappingButton* makeCommandButton(QWidget* window, const char* name, const QStri
     button->setGeometry(place);
     button->setAutoDefault(false);
     return button;
+}
+
+QWidget* makeCommandButtons(QWidget* window, std::span<const CommandButtonPlace> places,
+                            const QFont& font) {
+    QWidget* previous = nullptr;
+    for (const CommandButtonPlace& place : places) {
+        WrappingButton* b =
+            makeCommandButton(window, place.name, QString::fromLatin1(place.caption),
+                              layout::twipsRect(place.place), font);
+        fitCaptions({b->room()});
+        setHelpContext(b, place.help);
+        if (previous) QWidget::setTabOrder(previous, b);
+        previous = b;
+    }
+    return previous;
 }
 
 } // namespace nestwise

@@ -5,10 +5,13 @@
 // captions shares one size, so a window still looks even.
 #pragma once
 
+#include "Twips.h"
+
 #include <QPushButton>
 #include <QSizeF>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 class QComboBox;
@@ -53,5 +56,19 @@ protected:
 // group, with room().
 WrappingButton* makeCommandButton(QWidget* window, const char* name, const QString& caption,
                                   const QRect& place, const QFont& font);
+
+// One button of a window's row of command buttons: its name, caption, place and help topic.
+struct CommandButtonPlace {
+    const char* name;
+    const char* caption;
+    TwipsRect place;
+    int help;
+};
+
+// Makes a window's command buttons in the order given, which is also their tab order, each with
+// its caption fitted alone and its help topic. Returns the last one, after which the window's
+// next control takes its turn.
+QWidget* makeCommandButtons(QWidget* window, std::span<const CommandButtonPlace> places,
+                            const QFont& font);
 
 } // namespace nestwise

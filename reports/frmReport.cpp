@@ -27,14 +27,7 @@ const QString kTextFilter = QStringLiteral("Text files|*.txt");
 // window is as wide as that plus the list's left margin, and nothing of the list is cut off.
 constexpr int kLeft = 45, kTop = 300, kWidth = 9615, kHeight = 6390;
 
-struct ButtonPlace {
-    const char* name;
-    const char* caption;
-    TwipsRect place;
-    int help;
-};
-
-constexpr ButtonPlace kButtons[] = {
+constexpr CommandButtonPlace kButtons[] = {
     {"cmbPrint", "Print", {120, 0, 1335, 615}, helpcontext::report::kPrint},
     {"cmbSave", "Save to text file", {1560, 0, 1455, 615}, helpcontext::report::kSave},
     {"cmbAppend", "Append to existing file", {3120, 0, 1455, 615}, helpcontext::report::kAppend},
@@ -72,15 +65,7 @@ void frmReport::buildControls() {
     move(layout::twips(kLeft), layout::twips(kTop));
 
     const QFont font = layout::sansFont(9.75, true);
-    QWidget* previous = nullptr;
-    for (const ButtonPlace& place : kButtons) {
-        WrappingButton* b = makeCommandButton(this, place.name, QString::fromLatin1(place.caption),
-                                              layout::twipsRect(place.place), font);
-        fitCaptions({b->room()});
-        setHelpContext(b, place.help);
-        if (previous) QWidget::setTabOrder(previous, b);
-        previous = b;
-    }
+    QWidget* previous = makeCommandButtons(this, kButtons, font);
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstReport"));

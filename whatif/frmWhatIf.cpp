@@ -37,13 +37,14 @@ frmWhatIf::frmWhatIf(Services& services, QWidget* mainWindow)
     setFixedSize(layout::twips(14160), layout::twips(9300));
 
     const QFont font = layout::sansFont(9.75, true);
-    const std::pair<const char*, int> buttons[] = {{"cmbCopy", help::kCopy},
-                                                   {"cmbPrint", help::kPrint}};
+    const struct {
+        const char* name;
+        const char* caption;
+        int context;
+    } buttons[] = {{"cmbCopy", "Copy", help::kCopy}, {"cmbPrint", "Print", help::kPrint}};
     int left = 120;
-    for (const auto& [name, context] : buttons) {
-        const QString text = QString::fromLatin1(name) == QLatin1String("cmbCopy")
-                                 ? QStringLiteral("Copy")
-                                 : QStringLiteral("Print");
+    for (const auto& [name, caption, context] : buttons) {
+        const QString text = QString::fromLatin1(caption);
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAccessibleName(text);
