@@ -18,9 +18,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -522,119 +520,8 @@ struct WordInfo {
     char16_t ch = 0;
 };
 
-// Eight bytes of the source at a time. A word processor's RTF is mostly short control words,
-// and a branch on every byte, taken a different number of times for each word, is most of
-// what reading them costs; so a word's letters and its parameter's digits are counted and
-// read eight bytes together. The first byte of the eight is the lowest.
-constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-
-// The eight bytes from p, as many as there are before end and zeros after them.
-std::uint64_t eightBytes(const char* p, const char* end) {
-    std::uint64_t bytes = 0;
-    if (end - p >= 8) {
-        std::memcpy(&bytes, p, 8);
-    } else {
-        for (int i = 0; p + i < end; ++i)
-            bytes |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-        return bytes;
-    }
-    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
-    return bytes;
-}
-
-// The n lowest of the eight bytes (n from 0 to 8).
-constexpr std::uint64_t lowBytes(int n) {
-    return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-}
-
-// How many of the bytes, from the lowest up, lie strictly between `above` and `below` (both at
-// most 128); a byte of 128 or more never does.
-int leadingBetween(std::uint64_t bytes, std::uint64_t above, std::uint64_t below) {
-    const std::uint64_t low7 = bytes & (kEachByte * 127);
-    const std::uint64_t inside = (kEachByte * (127 + below) - low7) & ~bytes &
-                                 (low7 + kEachByte * (127 - above)) & (kEachByte * 128);
-    const std::uint64_t outside = ~inside & (kEachByte * 128);
-    return outside == 0 ? 8 : std::countr_zero(outside) / 8;
-}
-
-int leadingLetters(std::uint64_t bytes) {
-    // Lower case and upper case differ in one bit; with it set, the letters are 'a' to 'z'.
-    return leadingBetween(bytes | (kEachByte * 0x20), 'a' - 1, 'z' + 1);
-}
-
-int leadingDigits(std::uint64_t bytes) {
-    return leadingBetween(bytes, '0' - 1, '9' + 1);
-}
-
-// The number the n lowest bytes write in decimal digits (n from 1 to 8).
-std::int64_t digitsValue(std::uint64_t bytes, int n) {
-    // The digits' values, last digit in the highest byte, zeros before the first.
-    std::uint64_t v = ((bytes ^ (kEachByte * '0')) & lowBytes(n)) << (8 * (8 - n));
-    v = v * 10 + (v >> 8); // two-digit numbers in every other byte
-    v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-         (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-        32;
-    return static_cast<std::int64_t>(v);
-}
-
-// The control words by name: a small open-addressed table with a cheap hash, because a word
-// processor's RTF is mostly control words and each one is looked up. Most of a word
-// processor's words are ones the reader does not act on, so a lookup usually misses; each slot
-// keeps its name's hash, so that a miss is settled without comparing names.
-class WordTable {
-public:
-    // A name's hash is built from its bytes eight at a time, so that the reader works it out
-    // while it scans the word: one step for each eight letters, the last step with what is
-    // left of them (maybe none), each as eightBytes gives them.
-    static constexpr std::uint64_t hashStep(std::uint64_t h, std::uint64_t eight) {
-        return (h ^ eight) * 0x9E3779B97F4A7C15u;
-    }
-    static constexpr std::uint64_t hash(std::string_view name) {
-        std::uint64_t h = 0;
-        for (std::size_t i = 0;; i += 8) {
-            std::uint64_t eight = 0;
-            for (std::size_t j = 0; j < 8 && i + j < name.size(); ++j)
-                eight |= std::uint64_t{static_cast<unsigned char>(name[i + j])} << (8 * j);
-            h = hashStep(h, eight);
-            if (name.size() - i < 8) return h;
-        }
-    }
-
-    WordTable(std::initializer_list<std::pair<std::string_view, WordInfo>> known) {
-        for (const auto& [name, info] : known)
-            add(name, info);
-    }
-    void add(std::string_view name, WordInfo info) {
-        const std::uint64_t h = hash(name);
-        std::size_t slot = slotOf(h);
-        while (!m_slots[slot].name.empty() && m_slots[slot].name != name)
-            slot = (slot + 1) & kMask;
-        m_slots[slot] = {name, h, info};
-    }
-    // `h` is hash(name).
-    const WordInfo* find(std::string_view name, std::uint64_t h) const {
-        for (std::size_t slot = slotOf(h);; slot = (slot + 1) & kMask) {
-            const Slot& s = m_slots[slot];
-            if (s.name.empty()) return nullptr;
-            if (s.hash == h && s.name == name) return &s.info;
-        }
-    }
-
-private:
-    static constexpr int kBits = 9;
-    static constexpr std::size_t kSize = std::size_t{1} << kBits; // less than half full
-    static constexpr std::size_t kMask = kSize - 1;
-    struct Slot {
-        std::string_view name;
-        std::uint64_t hash = 0;
-        WordInfo info{Word::Unknown};
-    };
-    // The hash's highest bits are its best mixed.
-    static std::size_t slotOf(std::uint64_t h) {
-        return static_cast<std::size_t>(h >> (64 - kBits));
-    }
-    std::array<Slot, kSize> m_slots{};
-};
+// The control words by name, built once; every control word in the source is looked up.
+using WordTable = std::unordered_map<std::string_view, WordInfo>;
 
 const WordTable& words() {
     static const WordTable table = [] {
@@ -787,7 +674,7 @@ const WordTable& words() {
               "aftncn",       "private",      "fchars",    "lchars",
               "mmathPr",      "objdata",      "falt",      "panose",
               "title",        "author",       "operator",  "comment"})
-            t.add(skipped, WordInfo{Word::SkipDest});
+            t.emplace(skipped, WordInfo{Word::SkipDest});
         return t;
     }();
     return table;
@@ -890,11 +777,7 @@ private:
     bool closeGroup();
     void controlWord();
     void controlSymbol(char symbol);
-    // `hash` is the table's hash of the name.
-    void word(std::string_view name, std::uint64_t hash, bool hasParam, std::int64_t param);
-    void word(std::string_view name, bool hasParam, std::int64_t param) {
-        word(name, WordTable::hash(name), hasParam, param);
-    }
+    void word(std::string_view name, bool hasParam, std::int64_t param);
     void plainText();
     void fontTableText(char c);
     void appendToFontName(QChar c);
@@ -1143,13 +1026,8 @@ void Reader::controlWord() {
         return;
     }
     const char* start = m_p;
-    std::uint64_t hash = 0;
-    for (int letters = 8; letters == 8;) {
-        const std::uint64_t bytes = eightBytes(m_p, m_end);
-        letters = leadingLetters(bytes);
-        hash = WordTable::hashStep(hash, bytes & lowBytes(letters));
-        m_p += letters;
-    }
+    while (m_p < m_end && isLetter(*m_p))
+        ++m_p;
     const std::string_view name(start, static_cast<std::size_t>(m_p - start));
     bool negative = false;
     if (m_p + 1 < m_end && *m_p == '-' && isDigit(m_p[1])) {
@@ -1160,20 +1038,14 @@ void Reader::controlWord() {
     std::int64_t param = 0;
     // A parameter is read whole but held within what any control word can mean.
     constexpr std::int64_t kSaturated = 1'000'000'000'000;
-    const std::uint64_t bytes = eightBytes(m_p, m_end);
-    if (const int digits = leadingDigits(bytes); digits > 0) {
+    for (; m_p < m_end && isDigit(*m_p); ++m_p) {
         hasParam = true;
-        param = digitsValue(bytes, digits);
-        m_p += digits;
-        if (digits == 8) {
-            for (; m_p < m_end && isDigit(*m_p); ++m_p)
-                if (param < kSaturated) param = param * 10 + (*m_p - '0');
-        }
+        if (param < kSaturated) param = param * 10 + (*m_p - '0');
     }
     if (negative) param = -param;
     if (m_p < m_end && *m_p == ' ') ++m_p;
     if (name.size() > kMaxWordLength) return;
-    word(name, hash, hasParam, param);
+    word(name, hasParam, param);
 }
 
 void Reader::controlSymbol(char symbol) {
@@ -1239,10 +1111,11 @@ void Reader::controlSymbol(char symbol) {
     }
 }
 
-void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std::int64_t param) {
-    const WordInfo* found = m_words.find(name, hash);
-    if (found == nullptr) return;
-    const Word w = found->word;
+void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
+    const auto entry = m_words.find(name);
+    if (entry == m_words.end()) return;
+    const WordInfo& found = entry->second;
+    const Word w = found.word;
     // Bytes of a multi-byte code page gathered so far are text written before this word: they
     // take the format, the place and the visibility in force before it acts.
     flushBytes();
@@ -1314,7 +1187,7 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
     }
     if (g.dest == Dest::ListTable || g.dest == Dest::ListOverrides || g.dest == Dest::Pn ||
         g.dest == Dest::LevelText || g.dest == Dest::PnBefore || g.dest == Dest::PnAfter) {
-        listWord(g, *found, param);
+        listWord(g, found, param);
         return;
     }
     if (g.dest == Dest::ColorTable) {
@@ -1462,7 +1335,7 @@ void Reader::word(std::string_view name, std::uint64_t hash, bool hasParam, std:
         endCell(w == Word::NestCell);
         break;
     case Word::Char:
-        appendChar(found->ch);
+        appendChar(found.ch);
         break;
     case Word::Pard:
         para = ParaState{};
