@@ -7,6 +7,7 @@
 #include "PlanState.h"
 #include "Projections.h"
 #include "VariedRates.h"
+#include "WorkedPlan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,16 +18,11 @@ using namespace nestwise;
 
 namespace {
 
+// The worked plan over the longest periods.
 void enterFixedPlan(InMemoryScreen& screen) {
-    screen.setText(Box::txtBal, "10000");
-    screen.setText(Box::txtDep, "200");
-    screen.setText(Box::txtYDI, "4");
+    test::enter(screen, test::kWorkedPlanEntries);
     screen.setText(Box::txtYrs, "99");
-    screen.setText(Box::txtInt, "11");
-    screen.setText(Box::txtInf, "3");
     screen.setText(Box::txtRYrs, "99");
-    screen.setText(Box::txtRInt, "7");
-    screen.setText(Box::txtRTax, "30");
 }
 
 void enterVariedPlan(PlanState& ps, InMemoryScreen& screen) {

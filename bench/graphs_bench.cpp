@@ -16,6 +16,7 @@
 #include "PlanState.h"
 #include "Projections.h"
 #include "WmfWriter.h"
+#include "WorkedPlan.h"
 #include "frmGraph.h"
 
 #include <QApplication>
@@ -40,15 +41,10 @@ struct LongestPlan {
 
     LongestPlan() {
         InitPlanState(ps);
-        screen.setText(Box::txtBal, "10000");
-        screen.setText(Box::txtDep, "200");
-        screen.setText(Box::txtYDI, "4");
+        // The worked plan over the longest periods.
+        test::enter(screen, test::kWorkedPlanEntries);
         screen.setText(Box::txtYrs, "99");
-        screen.setText(Box::txtInt, "11");
-        screen.setText(Box::txtInf, "3");
         screen.setText(Box::txtRYrs, "99");
-        screen.setText(Box::txtRInt, "7");
-        screen.setText(Box::txtRTax, "30");
         ComputeSavings(ps, screen);
         if (ps.Prompt.empty()) ComputeWithdrawals(ps, screen);
     }
