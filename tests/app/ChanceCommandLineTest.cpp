@@ -2,6 +2,8 @@
 // --chance through the real executable with no display: its CSV layout, a run with no spread
 // against the plan's own figures, the same bytes for the same seed, and the exit statuses and
 // messages of bad settings, bad history files and a plan that fails a check.
+#include "RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,18 +20,7 @@ namespace fs = std::filesystem;
 
 const fs::path kData = NESTWISE_TEST_DATA_DIR;
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using namespace nestwise::test;
 
 fs::path scratch(const std::string& name) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
@@ -37,17 +28,6 @@ fs::path scratch(const std::string& name) {
                          (std::string(test->test_suite_name()) + "." + test->name());
     fs::create_directories(dir);
     return dir / name;
-}
-
-Outcome run(const std::string& arguments) {
-    static int runs = 0;
-    const fs::path out = scratch("out" + std::to_string(++runs));
-    const fs::path err = scratch("err" + std::to_string(runs));
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                                std::string(NESTWISE_EXECUTABLE) + "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(out), readBytes(err)};
 }
 
 const std::string kPlan = "'" + (kData / "report-worked-plan" / "estimates.rpe").string() + "'";

@@ -7,6 +7,8 @@
 // computes itself).
 #include "Parsers.h"
 
+#include "RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -30,52 +32,7 @@ namespace fs = std::filesystem;
 
 const fs::path kData = NESTWISE_TEST_DATA_DIR;
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// A folder of the running test's own: the cases run in parallel.
-fs::path ownFolder() {
-    static int runs = 0;
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        std::string(test->test_suite_name()) + "." + test->name() + "." + std::to_string(++runs);
-    for (char& ch : name)
-        if (ch == '/') ch = '_';
-    const fs::path dir = fs::path(testing::TempDir()) / "nestwise-command-line" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-// Runs the program with every display and platform setting taken away, its standard output
-// going to a file of the run's own or to `out`.
-Outcome run(const std::string& arguments, const std::string& out = {}) {
-    const fs::path dir = ownFolder();
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C '" +
-                                std::string(NESTWISE_EXECUTABLE) + "' " + arguments + " >'" +
-                                (out.empty() ? (dir / "out").string() : out) + "' 2>'" +
-                                (dir / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    Outcome r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (out.empty()) r.out = readBytes(dir / "out");
-    r.err = readBytes(dir / "err");
-    return r;
-}
-
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
+using namespace nestwise::test;
 
 struct Golden {
     const char* folder;
