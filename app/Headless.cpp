@@ -18,33 +18,33 @@
 
 namespace nestwise {
 
-namespace {
-
-void writeMessage(std::FILE* err, QString text) {
+void writeHeadlessMessage(std::FILE* err, QString text) {
     text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     const QByteArray bytes = text.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err);
     std::fflush(err);
 }
 
-} // namespace
+int computeEstimatesFile(const QString& path, std::FILE* err, ComputedPlan& plan) {
+    auto read = readEstimatesFile(path);
+    if (const FileError* error = std::get_if<FileError>(&read)) {
+        writeHeadlessMessage(err, errorReport(*error));
+        return kUnreadableFile;
+    }
+    applyEstimates(*plan.ps, plan.screen, std::get<Estimates>(read));
+    if (!ComputeResults(*plan.ps, plan.screen)) {
+        writeHeadlessMessage(err, QString::fromStdString(plan.ps->Prompt));
+        return kCheckFailed;
+    }
+    return 0;
+}
 
 int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, std::FILE* err,
                   const LedgerOutput& ledgerOutput) {
-    auto read = readEstimatesFile(path);
-    if (const FileError* error = std::get_if<FileError>(&read)) {
-        writeMessage(err, errorReport(*error));
-        return kUnreadableFile;
-    }
-
-    auto ps = std::make_unique<PlanState>();
-    InitPlanState(*ps);
-    InMemoryScreen screen(*ps);
-    applyEstimates(*ps, screen, std::get<Estimates>(read));
-    if (!ComputeResults(*ps, screen)) {
-        writeMessage(err, QString::fromStdString(ps->Prompt));
-        return kCheckFailed;
-    }
+    ComputedPlan computed;
+    if (const int status = computeEstimatesFile(path, err, computed)) return status;
+    PlanState* ps = computed.ps.get();
+    InMemoryScreen& screen = computed.screen;
 
     QByteArray text;
     switch (output) {
@@ -59,13 +59,13 @@ int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, st
         MonthlyLedger ledger;
         std::string prompt;
         if (!RecordMonthlyLedger(*ps, screen, ledger, prompt)) {
-            writeMessage(err, QString::fromStdString(prompt));
+            writeHeadlessMessage(err, QString::fromStdString(prompt));
             return kCheckFailed;
         }
         if (!ledgerOutput.workbook.isEmpty()) {
             if (const auto error = saveWorkbookAtomically(
                     ledgerOutput.workbook, ledgerWorkbook(ledger, ledgerOutput.precision))) {
-                writeMessage(err, errorReport(*error));
+                writeHeadlessMessage(err, errorReport(*error));
                 return kOutputFailed;
             }
             return 0;
@@ -82,8 +82,9 @@ int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, st
     int error = std::fwrite(text.constData(), 1, size, out) == size ? 0 : errno;
     if (std::fflush(out) != 0 && error == 0) error = errno;
     if (error != 0 || std::ferror(out)) {
-        writeMessage(err, QStringLiteral("Could not write the output: ") +
-                              QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO)));
+        writeHeadlessMessage(err,
+                             QStringLiteral("Could not write the output: ") +
+                                 QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO)));
         return kOutputFailed;
     }
     return 0;

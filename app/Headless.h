@@ -6,11 +6,14 @@
 // File > Export Monthly Ledger, or its workbook. No window is made, so no display is needed.
 #pragma once
 
+#include "MainScreenFields.h"
 #include "MonthlyLedger.h"
+#include "PlanState.h"
 
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 
 namespace nestwise {
 
@@ -31,6 +34,25 @@ struct LedgerOutput {
     LedgerPrecision precision = LedgerPrecision::Cents;
     QString workbook;
 };
+
+// Writes a message as the statuses above say: LF CR as a line feed, a line feed at its end.
+void writeHeadlessMessage(std::FILE* err, QString text);
+
+// An estimates file taken in as File > Open takes it, with both projections run as F2 runs
+// them, on a plan of its own.
+struct ComputedPlan {
+    static std::unique_ptr<PlanState> freshPlan() {
+        auto ps = std::make_unique<PlanState>();
+        InitPlanState(*ps);
+        return ps;
+    }
+    std::unique_ptr<PlanState> ps = freshPlan();
+    InMemoryScreen screen{*ps};
+};
+
+// Fills `plan` from the file and returns 0, or writes the error report or the check's message to
+// `err` and returns kUnreadableFile or kCheckFailed.
+int computeEstimatesFile(const QString& path, std::FILE* err, ComputedPlan& plan);
 
 int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, std::FILE* err,
                   const LedgerOutput& ledgerOutput = {});

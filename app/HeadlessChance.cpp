@@ -21,16 +21,9 @@ namespace nestwise {
 
 namespace {
 
-void writeLine(std::FILE* to, QString text) {
-    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
-    std::fflush(to);
-}
-
 int usage(const std::string& text) {
-    writeLine(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") +
-                          QString::fromStdString(text));
+    writeHeadlessMessage(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") +
+                                     QString::fromStdString(text));
     return 1;
 }
 
@@ -93,20 +86,9 @@ int printChance(const QCommandLineParser& parser) {
     if (!history && (every || bootstrap))
         return usage("--every-start and --bootstrap need --history.");
 
-    auto estimates = readEstimatesFile(files.first());
-    if (const FileError* error = std::get_if<FileError>(&estimates)) {
-        writeLine(stderr, errorReport(*error));
-        return kUnreadableFile;
-    }
-    auto ps = std::make_unique<PlanState>();
-    InitPlanState(*ps);
-    InMemoryScreen screen(*ps);
-    applyEstimates(*ps, screen, std::get<Estimates>(estimates));
-    if (!ComputeResults(*ps, screen)) {
-        writeLine(stderr, QString::fromStdString(ps->Prompt));
-        return kCheckFailed;
-    }
-    const chance::ChancePlan plan = chance::PlanFromResults(*ps, screen);
+    ComputedPlan computed;
+    if (const int status = computeEstimatesFile(files.first(), stderr, computed)) return status;
+    const chance::ChancePlan plan = chance::PlanFromResults(*computed.ps, computed.screen);
 
     chance::History file;
     if (history) {
@@ -115,7 +97,7 @@ int printChance(const QCommandLineParser& parser) {
         file = chance::readHistoryFile(name);
         if (file.ok()) file.error = chance::HistoryTooShort(file, path, plan.years());
         if (!file.ok()) {
-            writeLine(stderr, QString::fromStdString(file.error));
+            writeHeadlessMessage(stderr, QString::fromStdString(file.error));
             return kUnreadableFile;
         }
         o.history = &file;

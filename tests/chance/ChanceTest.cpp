@@ -7,6 +7,7 @@
 #include "Random.h"
 
 #include "EngineFixture.h"
+#include "WorkedPlan.h"
 
 #include <cmath>
 #include <numeric>
@@ -32,34 +33,8 @@ struct Plan {
     }
 };
 
-// Balance 10000, deposit 200 growing 4 %, 12 years at 11 % taxed 25 where the plan type taxes,
-// inflation 3; 9 years of withdrawing at 7 % taxed 30. Varied: the deposit increase, interest,
-// tax and the saving years' inflation follow schedules of uneven steps instead.
 void enterPlan(Plan& plan, std::string_view type, std::string_view frequency, bool varied) {
-    InMemoryScreen& s = plan.screen;
-    s.select(Combo::comType, type);
-    s.select(Combo::comFreq, frequency);
-    const bool preTax = type == kFullyTaxed;
-    plan.enter({{Box::txtBal, "10000"},
-                {Box::txtDep, "200"},
-                {Box::txtYDI, "4"},
-                {Box::txtYrs, "12"},
-                {Box::txtInt, "11"},
-                {Box::txtTax, preTax ? "25" : ""},
-                {Box::txtInf, "3"},
-                {Box::txtRYrs, "9"},
-                {Box::txtRInt, "7"},
-                {Box::txtRTax, type == kNotTaxed ? "" : "30"}});
-    if (!varied) return;
-    setSchedule(plan.ps.YdiVarList, {{"5", 3}, {"0", 4}, {"2.5", 5}});
-    setSchedule(plan.ps.IntVarList, {{"8.75", 5}, {"6.1", 7}});
-    setSchedule(plan.ps.InfVarList, {{"2.2", 6}, {"4", 6}});
-    s.setText(Box::txtYDI, "Varied");
-    s.setText(Box::txtInt, "Varied");
-    if (preTax) {
-        setSchedule(plan.ps.TaxVarList, {{"28", 2}, {"31.5", 10}});
-        s.setText(Box::txtTax, "Varied");
-    }
+    test::enterPlanOfEveryKind(plan.ps, plan.screen, type, frequency, varied);
 }
 
 double cents(double v) {

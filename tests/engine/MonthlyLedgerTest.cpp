@@ -8,6 +8,8 @@
 #include "Format.h"
 #include "VarianceStep.h"
 
+#include "WorkedPlan.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -27,42 +29,8 @@ struct Plan {
     Plan() { InitPlanState(ps); }
 };
 
-// Balance 10000, deposit 200 growing 4 %, 12 years at 11 % taxed 25 where the plan type taxes,
-// inflation 3; 9 years of withdrawing at 7 % taxed 30. Varied: the deposit increase, interest,
-// tax and inflation follow schedules of uneven steps instead.
 void enterPlan(Plan& plan, std::string_view type, std::string_view frequency, bool varied) {
-    InMemoryScreen& s = plan.screen;
-    s.select(Combo::comType, type);
-    s.select(Combo::comFreq, frequency);
-    const bool preTax = type == kFullyTaxed;
-    for (auto [box, text] : {std::pair{Box::txtBal, "10000"},
-                             {Box::txtDep, "200"},
-                             {Box::txtYDI, "4"},
-                             {Box::txtYrs, "12"},
-                             {Box::txtInt, "11"},
-                             {Box::txtTax, preTax ? "25" : ""},
-                             {Box::txtInf, "3"},
-                             {Box::txtRYrs, "9"},
-                             {Box::txtRInt, "7"},
-                             {Box::txtRTax, type == kNotTaxed ? "" : "30"}})
-        s.setText(box, text);
-    if (!varied) return;
-    auto steps = [](VarianceList& list,
-                    std::initializer_list<std::pair<const char*, const char*>> l) {
-        int cell = 1;
-        for (auto [value, years] : l)
-            list[static_cast<std::size_t>(cell++)] = *VarianceItem(value, years);
-    };
-    steps(plan.ps.YdiVarList, {{"5", "3"}, {"0", "4"}, {"2.5", "5"}});
-    steps(plan.ps.IntVarList, {{"8.75", "5"}, {"6.1", "7"}});
-    steps(plan.ps.InfVarList, {{"2.2", "6"}, {"4", "6"}});
-    s.setText(Box::txtYDI, "Varied");
-    s.setText(Box::txtInt, "Varied");
-    if (preTax) {
-        steps(plan.ps.TaxVarList, {{"28", "2"}, {"31.5", "10"}});
-        s.setText(Box::txtTax, "Varied");
-    }
-    // A varied inflation passes saving; retirement needs one rate, so it stays typed there.
+    test::enterPlanOfEveryKind(plan.ps, plan.screen, type, frequency, varied);
 }
 
 using Case = std::tuple<std::string_view, std::string_view, bool>;

@@ -225,6 +225,20 @@ void PrintTo(Medium m, std::ostream* os) {
 
 class PatternRhythms : public ::testing::TestWithParam<Medium> {};
 
+// A 633 x 353 chart drawn white-backed on screen, or played from its picture three times larger,
+// as paper takes it.
+QImage drawnOn(Medium medium, GraphScene& graph) {
+    const int scale = medium == Medium::Paper ? 3 : 1;
+    QImage image(633 * scale, 353 * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    if (medium == Medium::Paper)
+        playPicture(p, chartPicture(graph.chart()), QRectF(0, 0, 633 * scale, 353 * scale));
+    else
+        renderChart(graph.chart(), p, QRectF(0, 0, 633, 353));
+    return image;
+}
+
 // The five patterns look different on screen and on paper (the chart's picture played into a
 // page three times the size): a level line of each has its own rhythm of dashes and gaps.
 TEST_P(PatternRhythms, DifferForEveryPattern) {
@@ -236,15 +250,7 @@ TEST_P(PatternRhythms, DifferForEveryPattern) {
         d.patterned = true;
         d.series = {{"Level", 1, pattern, std::vector<double>(11, 500)}};
         GraphScene graph(d, QSizeF(633, 353));
-        QImage image(633 * scale, 353 * scale, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            if (GetParam() == Medium::Paper)
-                playPicture(p, chartPicture(graph.chart()), QRectF(0, 0, 633 * scale, 353 * scale));
-            else
-                renderChart(graph.chart(), p, QRectF(0, 0, 633, 353));
-        }
+        const QImage image = drawnOn(GetParam(), graph);
         // The row of the line: the one with most of the series colour.
         int best = 0;
         int bestCount = -1;
@@ -315,15 +321,7 @@ TEST_P(LegendLines, ShowEachSeriesInItsColourAndPattern) {
     const int scale = GetParam() == Medium::Paper ? 3 : 1;
     const GraphDrawing drawing = workedDrawing(GraphWindow::SavAndWdrCum, patternedOptions());
     GraphScene graph(drawing, QSizeF(633, 353));
-    QImage image(633 * scale, 353 * scale, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        if (GetParam() == Medium::Paper)
-            playPicture(p, chartPicture(graph.chart()), QRectF(0, 0, 633 * scale, 353 * scale));
-        else
-            renderChart(graph.chart(), p, QRectF(0, 0, 633, 353));
-    }
+    const QImage image = drawnOn(GetParam(), graph);
     const QRectF legend = graph.chart().legend()->geometry();
     const QRect area(QPoint(int(legend.left() * scale), int(legend.top() * scale)),
                      QPoint(int(legend.right() * scale), int(legend.bottom() * scale)));
