@@ -75,11 +75,15 @@ int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, st
         break;
     }
     }
+    return writeHeadlessOutput(
+        out, err, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+int writeHeadlessOutput(std::FILE* out, std::FILE* err, std::string_view bytes) {
     // Output that stops short (a full disk, a reader gone) is a failure, not a report written:
     // the stream is checked once everything has been handed to it and flushed.
     errno = 0;
-    const auto size = static_cast<std::size_t>(text.size());
-    int error = std::fwrite(text.constData(), 1, size, out) == size ? 0 : errno;
+    int error = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() ? 0 : errno;
     if (std::fflush(out) != 0 && error == 0) error = errno;
     if (error != 0 || std::ferror(out)) {
         writeHeadlessMessage(err,

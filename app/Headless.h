@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace nestwise {
 
@@ -37,6 +38,11 @@ struct LedgerOutput {
 
 // Writes a message as the statuses above say: LF CR as a line feed, a line feed at its end.
 void writeHeadlessMessage(std::FILE* err, QString text);
+
+// Writes the whole output to `out` and flushes it: 0, or kOutputFailed with "Could not write
+// the output: " and the reason on `err` when the stream did not take it all (a full disk, a
+// reader gone). The one writer of every command's output.
+int writeHeadlessOutput(std::FILE* out, std::FILE* err, std::string_view bytes);
 
 // An estimates file taken in as File > Open takes it, with both projections run as F2 runs
 // them, on a plan of its own.

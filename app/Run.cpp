@@ -76,10 +76,12 @@ bool asksOnlyForText(const QCommandLineParser& parser) {
 }
 
 // --report, --ledger and --chance print an estimates file's report, ledger or chance of
-// lasting and exit, with no window; so do the ledger's own options, which without --ledger are
-// a usage error.
+// lasting and exit, with no window; so do the options of the ledger and of the chance, which
+// without their command are a usage error.
 bool asksForOutput(const QCommandLineParser& parser) {
     for (const char* option : {"report", "ledger", "exact", "xlsx", "chance"})
+        if (parser.isSet(QLatin1String(option))) return true;
+    for (const char* option : kChanceSettings)
         if (parser.isSet(QLatin1String(option))) return true;
     return false;
 }
@@ -92,6 +94,10 @@ void usageError(const QString& text) {
 
 int printOutput(const QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("chance"))) return printChance(parser);
+    for (const char* option : kChanceSettings)
+        if (parser.isSet(QLatin1String(option)))
+            return refuseUsage(
+                parser, QStringLiteral("--%1 goes with --chance.").arg(QLatin1String(option)));
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
         usageError(QStringLiteral("give one estimates file."));
@@ -118,7 +124,7 @@ int printOutput(const QCommandLineParser& parser) {
     ledger.workbook = parser.value(QStringLiteral("xlsx"));
     if ((parser.isSet(QStringLiteral("exact")) || parser.isSet(QStringLiteral("xlsx"))) &&
         !parser.isSet(QStringLiteral("ledger"))) {
-        usageError(QStringLiteral("--exact and --xlsx go with --ledger."));
+        usageError(QStringLiteral("--exact goes with --ledger, --xlsx with --ledger or --chance."));
         return 1;
     }
     if (parser.isSet(QStringLiteral("xlsx")) && ledger.workbook.isEmpty()) {

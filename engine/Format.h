@@ -22,6 +22,9 @@ inline constexpr std::string_view kWithdrawalMoney = "$#,###,##0.00";
 inline constexpr std::string_view kDepositMoney = "$##,###,##0.00";
 // Whole dollars, for graph axes whose steps are a dollar or more.
 inline constexpr std::string_view kWholeMoney = "$###,###,##0";
+// An amount to the cent with no dollar sign and no grouping, for values handed to other
+// programs (the graph and chance values as CSV): one field, whatever its size.
+inline constexpr std::string_view kPlainAmount = "#########0.00";
 
 // Formats a value by a pattern made of a literal prefix (such as "$"), digit placeholders
 // ("#" shows a digit only when there is one, "0" always shows one), an optional comma (group

@@ -20,9 +20,6 @@ constexpr std::string_view kTrueWorthLegend = "True Worth";
 // Colour and pattern index by series number.
 constexpr SeriesLook kLooks[kMaxGraphSeries] = {{1, 3}, {2, 2}, {4, 1}, {5, 4}};
 
-// A plain number for a spreadsheet: a minus sign when negative, no grouping, two decimals.
-constexpr std::string_view kPlainAmount = "#########0.00";
-
 int years(double count) {
     return static_cast<int>(count);
 }
