@@ -151,7 +151,7 @@ TEST(CommandLineFailures, AnUnknownReportOrNoFileIsAUsageError) {
 
 TEST(CommandLineFailures, OutputThatCannotBeWrittenGivesItsReasonAndStatus4) {
     const std::string file = quoted(kData / "report-worked-plan" / "estimates.rpe");
-    for (const char* option : {"--report savings", "--ledger"}) {
+    for (const char* option : {"--report savings", "--ledger", "--chance --trials 100"}) {
         const Outcome r = run(std::string(option) + " " + file, "/dev/full");
         EXPECT_EQ(r.status, 4) << option;
         EXPECT_EQ(r.err, std::string("Could not write the output: ") + std::strerror(ENOSPC) + "\n")

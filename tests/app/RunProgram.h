@@ -50,14 +50,15 @@ inline fs::path ownFolder() {
 }
 
 // Runs the program with the arguments (already quoted for the shell), in the C locale so that
-// system messages read the same everywhere; its standard output goes to a file of the run's
-// own, or to `out`.
-inline Outcome run(const std::string& arguments, const std::string& out = {}) {
+// system messages read the same everywhere, or in the locale given; its standard output goes
+// to a file of the run's own, or to `out`.
+inline Outcome run(const std::string& arguments, const std::string& out = {},
+                   const std::string& locale = "C") {
     const fs::path dir = ownFolder();
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C '" +
-                                std::string(NESTWISE_EXECUTABLE) + "' " + arguments + " >'" +
-                                (out.empty() ? (dir / "out").string() : out) + "' 2>'" +
-                                (dir / "err").string() + "'";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=" + locale + " '" +
+        std::string(NESTWISE_EXECUTABLE) + "' " + arguments + " >'" +
+        (out.empty() ? (dir / "out").string() : out) + "' 2>'" + (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Outcome r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
