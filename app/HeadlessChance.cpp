@@ -44,7 +44,8 @@ std::string readWithdrawal(std::string_view text, double& value) {
 int refuseUsage(const QCommandLineParser& parser, const QString& text) {
     const QString help = parser.helpText();
     writeHeadlessMessage(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + text +
-                                     QLatin1Char('\n') + help.left(help.indexOf(QLatin1Char('\n'))));
+                                     QLatin1Char('\n') +
+                                     help.left(help.indexOf(QLatin1Char('\n'))));
     return 1;
 }
 
@@ -70,7 +71,7 @@ void describeChanceOptions(QCommandLineParser& parser) {
     value("sd-inflation", "With --chance: ups and downs of inflation (default 1).", "P");
     value("history",
           "With --chance: the yearly figures from a CSV file of year, interest "
-          "percent, inflation percent.",
+          "percent (the year's total return), inflation percent.",
           "FILE.csv");
     parser.addOption(QCommandLineOption(QStringLiteral("every-start"),
                                         QStringLiteral("With --history: one trial from every "

@@ -45,7 +45,8 @@ void describeProgram(QCommandLineParser& parser) {
         QStringLiteral("With --ledger: every digit of the amounts, not rounded to the cent.")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("xlsx"),
-        QStringLiteral("With --ledger: write the ledger as an Excel workbook to this file."),
+        QStringLiteral("With --ledger or --chance: write the ledger or the chance values as an "
+                       "Excel workbook to this file."),
         QStringLiteral("workbook.xlsx")));
     describeChanceOptions(parser);
     parser.addPositionalArgument(QStringLiteral("file"),
