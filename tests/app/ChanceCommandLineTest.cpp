@@ -28,8 +28,8 @@ using namespace nestwise::test;
 
 fs::path scratch(const std::string& name) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(testing::TempDir()) / "nestwise-chance" /
-                         (std::string(test->test_suite_name()) + "." + test->name());
+    const fs::path dir =
+        processFolder() / "chance" / (std::string(test->test_suite_name()) + "." + test->name());
     fs::create_directories(dir);
     return dir / name;
 }

@@ -89,7 +89,7 @@ fs::path workedPlanWith(int lineNumber, const std::string& line, const char* nam
     std::string text, l;
     for (int n = 1; std::getline(in, l); ++n)
         text += (n == lineNumber ? line + "\r" : l) + "\n";
-    const fs::path path = fs::path(testing::TempDir()) / name;
+    const fs::path path = ownFolder() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -101,7 +101,7 @@ TEST(CommandLineFailures, AFileThatCannotBeReadGivesItsErrorReportAndStatus2) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "Error number  53 was encountered.\nError Message:\nFile not found\n");
     }
-    const fs::path shortFile = fs::path(testing::TempDir()) / "short.rpe";
+    const fs::path shortFile = ownFolder() / "short.rpe";
     std::ofstream(shortFile, std::ios::binary) << "1\r\n3\r\n\"10000\"\r\n";
     const Outcome r = run("--report withdrawal " + quoted(shortFile));
     EXPECT_EQ(r.status, 2);
@@ -111,7 +111,7 @@ TEST(CommandLineFailures, AFileThatCannotBeReadGivesItsErrorReportAndStatus2) {
 // A device never ends and a pipe may never deliver: both are refused unread, with the error
 // report, rather than filling the memory or waiting for ever.
 TEST(CommandLineFailures, ADeviceOrAPipeIsRefusedWithStatus2) {
-    const fs::path pipe = fs::path(testing::TempDir()) / "nestwise-pipe.rpe";
+    const fs::path pipe = ownFolder() / "nestwise-pipe.rpe";
     fs::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::pair<fs::path, const char*> cases[] = {{"/dev/zero", "a device"}, {pipe, "a pipe"}};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,21 @@ struct Outcome {
     std::string err;
 };
 
+// The temporary folder of this test process: another checkout's tests may run the same cases
+// at the same time on the same machine, and must not clear or fill each other's files. It is
+// removed when the process ends.
+inline fs::path processFolder() {
+    struct Folder {
+        fs::path path = fs::path(testing::TempDir()) / ("nestwise-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
 // A new folder of the running test's own for each call: the cases run in parallel.
 inline fs::path ownFolder() {
     static int runs = 0;
@@ -43,7 +59,7 @@ inline fs::path ownFolder() {
         std::string(test->test_suite_name()) + "." + test->name() + "." + std::to_string(++runs);
     for (char& ch : name)
         if (ch == '/') ch = '_';
-    const fs::path dir = fs::path(testing::TempDir()) / "nestwise-command-line" / name;
+    const fs::path dir = processFolder() / "command-line" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
