@@ -35,10 +35,12 @@
 #include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -120,18 +122,28 @@ frmChance::frmChance(const MainSite& site)
     setWindowTitle(caption());
     setAccessibleName(caption());
     m_dialog = m_services.makeDialog(this);
-    resize(1000, 720);
+    // Room for the answer across the top and a table of some rows, within the screen.
+    const QRect room =
+        site.window.screen() ? site.window.screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+    resize(std::min(1120, room.width()), std::min(860, room.height() - 40));
 
-    auto* grid = new QGridLayout;
+    // The answer across the top; under it the entries and the table beside the charts.
+    auto* results = new QGridLayout;
     int row = 0;
-    buildResults(grid, row);
+    buildResults(results, row);
+    auto* grid = new QGridLayout;
+    row = 0;
     buildEntries(grid, row);
+    grid->setRowStretch(row - 2, 1); // the table takes the height that is left
 
-    auto* top = new QHBoxLayout(this);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(results);
+    auto* below = new QHBoxLayout;
     auto* left = new QWidget(this);
     left->setLayout(grid);
-    top->addWidget(left, 1);
-    top->addLayout(buildCharts(), 1);
+    below->addWidget(left, 1);
+    below->addLayout(buildCharts(), 1);
+    top->addLayout(below, 1);
 
     connectControls();
     watchMainScreen();
