@@ -108,6 +108,32 @@ QAccessibleInterface* chanceWindowAccessible(const QString& className, QObject* 
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 
+// The withdrawal that lasts in every trial, the lowest of the trials' own, where the trials
+// give it; with every starting year, the year whose start gives it.
+template <class Result>
+QString worstCase(const Result& r, const chance::ChanceOptions& o, double buyingPower) {
+    if constexpr (requires { r.worst + r.worstStart; }) {
+        QString text = QStringLiteral("in every trial: %1 (%2 today after tax)")
+                           .arg(money(r.worst), money(buyingPower));
+        if (o.source == chance::Source::EveryStart && r.trials > 0)
+            text += QStringLiteral(", the worst start being %1")
+                        .arg(QString::number(r.worstStart, 'g', 10));
+        return text;
+    } else {
+        (void)r;
+        (void)o;
+        (void)buyingPower;
+        return {};
+    }
+}
+
+template <class Result> double worstWithdrawal(const Result& r) {
+    if constexpr (requires { r.worst; })
+        return r.worst;
+    else
+        return (void)r, 0.0;
+}
+
 } // namespace
 
 frmChance::frmChance(const MainSite& site)
@@ -723,6 +749,9 @@ void frmChance::showResult() {
         parts << QStringLiteral("%1 % chance: %2 (%3 today after tax)")
                      .arg(chance::kChances[i])
                      .arg(money(r.sustainable[i]), money(buyingPower(r.sustainable[i])));
+    if (const QString worst = worstCase(r, m_options, buyingPower(worstWithdrawal(r)));
+        !worst.isEmpty())
+        parts << worst;
     m_sustainable->setText(QStringLiteral("Sustainable withdrawals, monthly in the first "
                                           "retirement year, before tax: ") +
                            parts.join(QStringLiteral("; ")) + QLatin1Char('.'));

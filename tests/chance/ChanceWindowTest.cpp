@@ -109,6 +109,12 @@ private Q_SLOTS:
                                   .arg(money(r.sustainable[2]))));
         for (int i = 0; i < 4; ++i)
             QVERIFY(text(w, "lblSustainable").contains(money(r.sustainable[i])));
+        // Where the trials give the withdrawal that lasts in every one of them, it is shown too.
+        [&](const auto& result) {
+            if constexpr (requires { result.worst; })
+                QVERIFY(text(w, "lblSustainable")
+                            .contains(QStringLiteral("in every trial: ") + money(result.worst)));
+        }(r);
         const int median = chance::MedianRunOutYear(r);
         QVERIFY(median > 20);
         QVERIFY(text(w, "lblRanOut")
