@@ -98,6 +98,11 @@ private Q_SLOTS:
         const int percent = static_cast<int>(std::lround(r.chancePercent()));
         QCOMPARE(text(w, "lblAnswer"),
                  QStringLiteral("%1 % chance that the money lasts all 25 years").arg(percent));
+        // The answer comes first, in large type.
+        QVERIFY(w->child<QLabel>("lblAnswer")->font().pointSizeF() >
+                1.5 * w->child<QLabel>("lblChance")->font().pointSizeF());
+        QVERIFY(w->child<QLabel>("lblAnswer")->mapTo(w, QPoint()).y() <
+                w->child<QLineEdit>("txtTrials")->mapTo(w, QPoint()).y());
         const QString chance = QStringLiteral("Chance that the money lasts: %1 % (%2 of 10,000 "
                                               "trials)")
                                    .arg(percent)
