@@ -2,6 +2,7 @@
 #include "HeadlessChance.h"
 
 #include "Chance.h"
+#include "ChanceEntries.h"
 #include "ChanceWorkbook.h"
 #include "EstimatesFile.h"
 #include "FileErrors.h"

@@ -124,15 +124,3 @@ struct TrialRates {
 TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, int trial);
 
 } // namespace nestwise::chance
-
-namespace nestwise::chance {
-
-// The entries of a run as a person types them, each read or refused with its message.
-inline constexpr int kFewestTrials = 100;
-inline constexpr int kMostTrials = 1000000;
-inline constexpr double kMostSpread = 50; // percentage points
-std::string ReadTrials(std::string_view text, int& trials);
-std::string ReadSpread(std::string_view text, double& fraction); // points in, fraction out
-std::string ReadSeed(std::string_view text, std::uint64_t& seed);
-
-} // namespace nestwise::chance
