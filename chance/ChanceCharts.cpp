@@ -100,7 +100,7 @@ private:
     QString lineTip(QPointF at, QRectF* zone) const {
         const Line* best = nullptr;
         int bestYear = 0;
-        double bestDistance = kPointReach;
+        double bestDistance = 0;
         for (const Line& line : m_lines) {
             if (!line.series) continue;
             const QList<QPointF> points = line.series->points();
@@ -115,7 +115,7 @@ private:
                                : 0.0;
                 const QPointF near = a + t * ab;
                 const double distance = std::hypot(near.x() - at.x(), near.y() - at.y());
-                if (distance <= bestDistance) {
+                if (distance <= kPointReach && (!best || distance < bestDistance)) {
                     bestDistance = distance;
                     best = &line;
                     bestYear = static_cast<int>(i) + (t > 0.5 ? 1 : 0);
