@@ -251,6 +251,9 @@ ChanceChart fanChart(const chance::ChanceResult* result, const chance::ChancePla
         area->setBrush(colour);
         area->setPen(QPen(colour, 1));
         attach(chart, area, years, values);
+        // A band shows in the legend as a patch of its colour, the lines as stretches of line.
+        for (QLegendMarker* m : chart.legend()->markers(area))
+            m->setShape(QLegend::MarkerShapeRectangle);
     };
     band(0, 4, QStringLiteral("10th\u201390th"), 60);
     band(1, 3, QStringLiteral("25th\u201375th"), 110);
