@@ -29,7 +29,6 @@ namespace nestwise {
 namespace {
 
 constexpr int kHistogramBins = 12;
-constexpr const char* kTipsName = "chanceChartTips";
 
 QString money(double v) {
     return qs(formatNumber(v, kMoney));
@@ -55,7 +54,7 @@ public:
     };
 
     explicit ChartTips(QChart& chart) : QObject(&chart), m_chart(&chart) {
-        setObjectName(QString::fromLatin1(kTipsName));
+        setObjectName(QStringLiteral("chanceChartTips"));
     }
 
     void addLine(QLineSeries* series) { m_lines.push_back({series, series->name()}); }
@@ -99,7 +98,7 @@ private:
     // nearer end of the stretch the place lies by, and the balance that year's own.
     QString lineTip(QPointF at, QRectF* zone) const {
         const Line* best = nullptr;
-        int bestYear = 0;
+        QPointF bestPoint;
         double bestDistance = 0;
         for (const Line& line : m_lines) {
             if (!line.series) continue;
@@ -118,15 +117,15 @@ private:
                 if (distance <= kPointReach && (!best || distance < bestDistance)) {
                     bestDistance = distance;
                     best = &line;
-                    bestYear = static_cast<int>(i) + (t > 0.5 ? 1 : 0);
+                    bestPoint = points[t > 0.5 ? i + 1 : i];
                 }
             }
         }
         if (!best) return {};
         if (zone)
             *zone = QRectF(at, at).adjusted(-kPointReach, -kPointReach, kPointReach, kPointReach);
-        const double value = best->series->at(bestYear).y();
-        return qs(pointToolTip(best->name.toStdString(), bestYear, value));
+        return qs(pointToolTip(best->name.toStdString(),
+                               static_cast<int>(std::lround(bestPoint.x())), bestPoint.y()));
     }
 
     // The bar under the place, or a few pixels above a bar too low to aim at.
@@ -160,6 +159,7 @@ std::unique_ptr<QChart> emptyChart(const QString& title) {
     auto chart = std::make_unique<QChart>();
     chart->setBackgroundRoundness(0);
     chart->setTitle(title);
+    useProgramFont(*chart);
     return chart;
 }
 
@@ -322,13 +322,15 @@ std::vector<HistogramBar> histogramBars(const chance::ChanceResult& r, bool toda
     std::vector<HistogramBar> bars{{"ran out", ranOut, 100.0 * ranOut / all}};
     if (lasted.empty()) return bars;
 
-    std::sort(lasted.begin(), lasted.end());
     // Up to the 99th percentile, so that a few huge ends do not squeeze the rest; the last bar
-    // takes all above. The edges are round amounts of at least a dollar apart.
-    const double top = std::max(chance::Percentile(lasted, 99), lasted.front() + 1);
-    const double step =
-        std::max(1.0, niceStep(top - std::min(0.0, lasted.front()), kHistogramBins));
-    const double low = std::floor(std::min(0.0, lasted.front()) / step) * step;
+    // takes all above. The edges are round amounts of at least a dollar apart. (The percentile
+    // by selection, not a sort: a million trials redraw at once when the dollars change.)
+    const auto p99 = lasted.begin() + static_cast<std::ptrdiff_t>(99 * (lasted.size() - 1) / 100);
+    std::nth_element(lasted.begin(), p99, lasted.end());
+    const double lowest = *std::min_element(lasted.begin(), p99 + 1);
+    const double top = std::max(*p99, lowest + 1);
+    const double step = std::max(1.0, niceStep(top - std::min(0.0, lowest), kHistogramBins));
+    const double low = std::floor(std::min(0.0, lowest) / step) * step;
     const int bins =
         std::clamp(static_cast<int>(std::ceil((top - low) / step - 1e-9)), 2, kHistogramBins);
     std::vector<int> counts(static_cast<std::size_t>(bins), 0);
