@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <set>
 
@@ -94,6 +95,9 @@ struct YearsCase {
     int years;
     QStringList labels;
 };
+void PrintTo(const YearsCase& c, std::ostream* os) {
+    *os << c.years << " years";
+}
 class FanYears : public ::testing::TestWithParam<YearsCase> {};
 
 // The year axis runs from 0 to the plan's last year, and its last label is that year.
@@ -116,8 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       YearsCase{45, {"0", "5", "10", "15", "20", "25", "30", "35", "40", "45"}},
                       // 35 would crowd 37, the end
                       YearsCase{37, {"0", "5", "10", "15", "20", "25", "30", "37"}},
-                      YearsCase{
-                          99, {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "99"}}));
+                      YearsCase{99,
+                                {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "99"}}),
+    [](const auto& info) { return std::to_string(info.param.years) + "Years"; });
 
 // The value axis is money in the program's format, titled by the dollars shown, over the
 // figures of those dollars.
@@ -324,6 +329,9 @@ struct ShortCase {
     double step;
     const char* text;
 };
+void PrintTo(const ShortCase& c, std::ostream* os) {
+    *os << c.value << " by " << c.step << " as " << c.text;
+}
 class ShortMoney : public ::testing::TestWithParam<ShortCase> {};
 
 // The unit is the one the rounded amount reaches, never "$1000k"; a step shows enough places to
@@ -345,7 +353,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortCase{-250000, 0, "-$250k"}, ShortCase{-0.4, 0, "$0"},
                       ShortCase{1.25e6, 250000, "$1.25M"}, ShortCase{1e6, 250000, "$1.00M"},
                       ShortCase{7500, 2500, "$7.5k"}, ShortCase{1100, 100, "$1.1k"},
-                      ShortCase{900, 100, "$900"}, ShortCase{3e6, 500000, "$3.0M"}));
+                      ShortCase{900, 100, "$900"}, ShortCase{3e6, 500000, "$3.0M"}),
+    [](const auto& info) {
+        // The case's number, then its text: "12_1_25M" for $1.25M.
+        std::string name = std::to_string(info.index) + "_";
+        for (char c : std::string(info.param.text))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 } // namespace
 } // namespace nestwise::test
