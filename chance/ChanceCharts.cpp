@@ -327,7 +327,9 @@ std::vector<HistogramBar> histogramBars(const chance::ChanceResult& r, bool toda
     // by selection, not a sort: a million trials redraw at once when the dollars change.)
     const auto p99 = lasted.begin() + static_cast<std::ptrdiff_t>(99 * (lasted.size() - 1) / 100);
     std::nth_element(lasted.begin(), p99, lasted.end());
-    const double lowest = *std::min_element(lasted.begin(), p99 + 1);
+    // A balance a hair below zero that still lasted shows as $0.00: it opens no bar below 0.
+    double lowest = *std::min_element(lasted.begin(), p99 + 1);
+    lowest = lowest < -0.005 ? lowest : std::max(lowest, 0.0);
     const double top = std::max(*p99, lowest + 1);
     const double step = std::max(1.0, niceStep(top - std::min(0.0, lowest), kHistogramBins));
     const double low = std::floor(std::min(0.0, lowest) / step) * step;

@@ -264,6 +264,20 @@ TEST(Histogram, BarsFollowTheDollarsShown) {
               (QStringList{"0 %", "10 %", "20 %", "30 %"}));
 }
 
+// A trial that lasts with a hair below zero, $0.00 to the cent, counts in the first bar from 0.
+TEST(Histogram, AHairBelowZeroIsNothingLeft) {
+    ChanceResult r;
+    r.trials = r.lasted = 4;
+    r.runOutYear = {0, 0, 0, 0};
+    r.endBalance = r.endBalanceToday = {-0.004, 0, 500, 1000};
+    const Bars bars = barsOf(histogramBars(r, false));
+    ASSERT_EQ(bars.labels.size(), 11u);
+    EXPECT_EQ(bars.labels[1], "to $50");
+    EXPECT_EQ(bars.labels[10], "over $450");
+    EXPECT_EQ(bars.trials[1], 2);
+    EXPECT_EQ(bars.trials[10], 2);
+}
+
 // On a real run the bars hold every trial once: the counts add up to the trials, the shares to
 // 100 %, and no two bars share a label.
 TEST(Histogram, SharesOfARealRunAddUpToAllTrials) {
