@@ -297,6 +297,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
     std::vector<double> all(keepAll ? static_cast<std::size_t>(n) * columns : 0);
     std::vector<double> sustainable(static_cast<std::size_t>(n));
     r.endBalance.assign(static_cast<std::size_t>(n), 0);
+    r.endBalanceToday.assign(static_cast<std::size_t>(n), 0);
     r.runOutYear.assign(static_cast<std::size_t>(n), 0);
 
     // The percentiles wanted, column by column (future dollars of years 0.., then today's).
@@ -359,6 +360,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
                     sustainable[ti] = o.sustainable;
                     r.runOutYear[ti] = o.runOut;
                     r.endBalance[ti] = row[years];
+                    r.endBalanceToday[ti] = row[width + years];
                 }
             }
             auto value = [&](std::size_t i, int c) {

@@ -83,11 +83,12 @@ struct ChanceResult {
     bool cancelled = false;
     int trials = 0;
     int lasted = 0;
-    double sustainable[4] = {};       // for kChances, to the cent below
-    std::vector<YearBand> bands;      // years 0 .. savingYears + retirementYears
-    std::vector<double> endBalance;   // per trial, 0 for those that ran out
-    std::vector<int> runOutYear;      // per trial, 0 for those that lasted
-    std::vector<double> failedStarts; // EveryStart: the first file year of each failed trial
+    double sustainable[4] = {};          // for kChances, to the cent below
+    std::vector<YearBand> bands;         // years 0 .. savingYears + retirementYears
+    std::vector<double> endBalance;      // per trial, 0 for those that ran out
+    std::vector<double> endBalanceToday; // per trial, in today's dollars, 0 for those that ran out
+    std::vector<int> runOutYear;         // per trial, 0 for those that lasted
+    std::vector<double> failedStarts;    // EveryStart: the first file year of each failed trial
     double worst = 0; // the lowest of the trials' own sustainable withdrawals, to the cent below
     double worstStart = 0; // EveryStart: the first file year of the trial that gives it
     double chancePercent() const { return trials ? 100.0 * lasted / trials : 0; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmChance.h"
 
+#include "ChanceCharts.h"
 #include "ChanceEntries.h"
 #include "ClearOfResults.h"
 #include "HelpContexts.h"
@@ -17,10 +18,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -32,16 +29,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -53,24 +47,11 @@ namespace {
 
 namespace help = helpcontext::chance;
 
-// Okabe-Ito colours, as the graph windows use them.
-const QColor kSkyBlue(86, 180, 233);
-const QColor kBlue(0, 114, 178);
-const QColor kVermilion(213, 94, 0);
-const QColor kGreen(0, 158, 115);
-
 QString money(double v) {
     return qs(formatNumber(v, kMoney));
 }
 QString count(double v) {
     return qs(formatNumber(v, "###,###,##0"));
-}
-// A short amount for an axis or a bar: $950, $12k, $1.3M.
-QString shortMoney(double v) {
-    const double a = std::fabs(v);
-    if (a >= 1e6) return QStringLiteral("$%1M").arg(v / 1e6, 0, 'f', a >= 1e7 ? 0 : 1);
-    if (a >= 1e3) return QStringLiteral("$%1k").arg(v / 1e3, 0, 'f', 0);
-    return QStringLiteral("$%1").arg(v, 0, 'f', 0);
 }
 // The withdrawal box's text for the plan's own withdrawal: the amount to the cent, ungrouped.
 QString cents(double v) {
@@ -796,166 +777,20 @@ void frmChance::fillTable() {
 }
 
 void frmChance::drawFan() {
-    auto* chart = new QChart;
-    chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignBottom);
     const bool today = m_today->isChecked();
-    if (m_result) {
-        const auto& bands = m_result->bands;
-        auto line = [&](auto pick) {
-            auto* s = new QLineSeries;
-            for (std::size_t y = 0; y < bands.size(); ++y)
-                s->append(static_cast<qreal>(y), pick(bands[y]));
-            return s;
-        };
-        auto at = [today](int i) {
-            return
-                [today, i](const chance::YearBand& b) { return today ? b.today[i] : b.future[i]; };
-        };
-        auto band = [&](int lo, int hi, const QString& name, QColor colour) {
-            QLineSeries* upper = line(at(hi));
-            QLineSeries* lower = line(at(lo));
-            auto* area = new QAreaSeries(upper, lower);
-            // An area does not own the lines it spans; they go with it.
-            upper->setParent(area);
-            lower->setParent(area);
-            area->setName(name);
-            colour.setAlpha(110);
-            area->setBrush(colour);
-            area->setPen(QPen(colour, 1));
-            chart->addSeries(area);
-        };
-        band(0, 4, QStringLiteral("10th\u201390th"), kSkyBlue);
-        band(1, 3, QStringLiteral("25th\u201375th"), kBlue);
-        QLineSeries* median = line(at(2));
-        median->setName(QStringLiteral("Median"));
-        median->setPen(QPen(kVermilion, 2));
-        chart->addSeries(median);
-        auto* plan = new QLineSeries;
-        const auto& own = today ? m_planToday : m_planFuture;
-        for (std::size_t y = 0; y < own.size(); ++y)
-            plan->append(static_cast<qreal>(y), own[y]);
-        plan->setName(QStringLiteral("The plan"));
-        plan->setPen(QPen(kGreen, 2, Qt::DashLine));
-        chart->addSeries(plan);
-        for (QLineSeries* s : {median, plan}) {
-            const QString name = s->name();
-            connect(s, &QLineSeries::hovered, m_fan, [this, name](const QPointF& p, bool on) {
-                if (!on) return QToolTip::hideText();
-                QToolTip::showText(QCursor::pos(),
-                                   QStringLiteral("%1, year %2: %3")
-                                       .arg(name)
-                                       .arg(std::lround(p.x()))
-                                       .arg(money(p.y())),
-                                   m_fan);
-            });
-        }
-        chart->createDefaultAxes();
-        if (auto axes = chart->axes(Qt::Vertical); !axes.isEmpty()) {
-            auto* y = static_cast<QValueAxis*>(axes.first());
-            y->applyNiceNumbers();
-            y->setLabelFormat(QStringLiteral("$%.0f"));
-        }
-        if (auto axes = chart->axes(Qt::Horizontal); !axes.isEmpty()) {
-            auto* x = static_cast<QValueAxis*>(axes.first());
-            x->setTickType(QValueAxis::TicksDynamic);
-            x->setTickAnchor(0);
-            x->setTickInterval(bands.size() > 40 ? 10 : 5);
-            x->setLabelFormat(QStringLiteral("%d"));
-            x->setTitleText(QStringLiteral("Year"));
-        }
-        const auto& last = bands.back();
-        const double* v = today ? last.today : last.future;
-        m_fan->setAccessibleDescription(
-            QStringLiteral("Balance by year in %1, years 0 to %2. At the end the median is %3, "
-                           "the middle half lies from %4 to %5 and four in five trials from %6 "
-                           "to %7; the plan itself ends at %8.")
-                .arg(today ? QStringLiteral("today's dollars") : QStringLiteral("future dollars"))
-                .arg(static_cast<int>(bands.size()) - 1)
-                .arg(money(v[2]), money(v[1]), money(v[3]), money(v[0]), money(v[4]),
-                     money(own.back())));
-    } else {
-        m_fan->setAccessibleDescription(QStringLiteral("No trials run yet."));
-    }
-    chart->setTitle(today ? QStringLiteral("Balance in today's dollars")
-                          : QStringLiteral("Balance in future dollars"));
+    ChanceChart fan =
+        fanChart(m_result.get(), m_plan, today ? m_planToday : m_planFuture, today, m_fan);
+    m_fan->setAccessibleDescription(fan.description);
     QChart* old = m_fan->chart();
-    m_fan->setChart(chart);
+    m_fan->setChart(fan.chart.release());
     delete old;
 }
 
 void frmChance::drawHistogram() {
-    auto* chart = new QChart;
-    chart->setBackgroundRoundness(0);
-    chart->legend()->hide();
-    chart->setTitle(QStringLiteral("Balance left at the end"));
-    if (m_result && m_result->trials > 0) {
-        const auto& r = *m_result;
-        std::vector<double> lasted;
-        int ranOut = 0;
-        for (std::size_t t = 0; t < r.endBalance.size(); ++t) {
-            if (r.runOutYear[t])
-                ++ranOut;
-            else
-                lasted.push_back(r.endBalance[t]);
-        }
-        constexpr int kBins = 12;
-        QStringList categories{QStringLiteral("ran out")};
-        auto* set = new QBarSet(QStringLiteral("Trials"));
-        *set << ranOut;
-        if (!lasted.empty()) {
-            std::sort(lasted.begin(), lasted.end());
-            // Up to the 99th percentile, so that a few huge ends do not squeeze the rest.
-            const double top = std::max(chance::Percentile(lasted, 99), lasted.front() + 1);
-            const double width = (top - std::min(0.0, lasted.front())) / kBins;
-            // The end balances from the lowest (or 0) up; the last bar takes all above.
-            std::vector<int> bins(kBins, 0);
-            for (double v : lasted)
-                ++bins[static_cast<std::size_t>(std::clamp(
-                    static_cast<int>((v - std::min(0.0, lasted.front())) / width), 0, kBins - 1))];
-            const double low = std::min(0.0, lasted.front());
-            for (int b = 0; b < kBins; ++b) {
-                *set << bins[static_cast<std::size_t>(b)];
-                const bool last = b + 1 == kBins;
-                const double edge = low + (last ? b : b + 1) * width;
-                categories << (last ? QStringLiteral("over ") : QStringLiteral("to ")) +
-                                  shortMoney(edge);
-            }
-        }
-        set->setColor(kBlue);
-        auto* series = new QBarSeries;
-        series->append(set);
-        chart->addSeries(series);
-        auto* axis = new QBarCategoryAxis;
-        axis->append(categories);
-        axis->setLabelsAngle(-90);
-        chart->addAxis(axis, Qt::AlignBottom);
-        series->attachAxis(axis);
-        auto* counts = new QValueAxis;
-        counts->setLabelFormat(QStringLiteral("%d"));
-        chart->addAxis(counts, Qt::AlignLeft);
-        series->attachAxis(counts);
-        counts->applyNiceNumbers();
-        const int median = chance::MedianRunOutYear(r);
-        m_histogram->setAccessibleDescription(
-            QStringLiteral("%1 of %2 trials ran out%3; the others end with up to %4.")
-                .arg(count(ranOut), count(r.trials),
-                     median ? QStringLiteral(", in year %1 at the median").arg(median) : QString(),
-                     money(lasted.empty() ? 0 : lasted.back())));
-        connect(series, &QBarSeries::hovered, m_histogram,
-                [this, categories, set](bool on, int index) {
-                    if (!on) return QToolTip::hideText();
-                    QToolTip::showText(QCursor::pos(),
-                                       QStringLiteral("%1: %2 trials")
-                                           .arg(categories.value(index))
-                                           .arg(count(set->at(index))),
-                                       m_histogram);
-                });
-    } else {
-        m_histogram->setAccessibleDescription(QStringLiteral("No trials run yet."));
-    }
+    ChanceChart histogram = histogramChart(m_result.get(), m_today->isChecked(), m_histogram);
+    m_histogram->setAccessibleDescription(histogram.description);
     QChart* old = m_histogram->chart();
-    m_histogram->setChart(chart);
+    m_histogram->setChart(histogram.chart.release());
     delete old;
 }
 

@@ -39,4 +39,11 @@ std::string formatNumber(double value, std::string_view pattern);
 // txtTrueWdr): the one rule for the main screen and every table that repeats those boxes.
 std::string formatResult(Box box, double value);
 
+// A short amount for a chart's bar or tick, where a whole amount takes too much room: $950,
+// $12k, $1.0M, $2.5B, $1.0T. The unit is the largest one the amount reaches once rounded, so
+// that 999,999 shows as $1.0M, never as $1000k. Given the step between neighbouring labels,
+// it shows as many decimal places (up to three) as it takes to tell them apart: $1.25M beside
+// $1.50M.
+std::string formatShortMoney(double value, double step = 0);
+
 } // namespace nestwise

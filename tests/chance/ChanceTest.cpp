@@ -9,6 +9,7 @@
 #include "EngineFixture.h"
 #include "WorkedPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -121,7 +122,7 @@ TEST_F(Trials, SameSeedSameBytesOnAnyNumberOfThreads) {
     o.trials = 3000;
     o.seed = 20261221;
     std::string first;
-    std::vector<double> endBalance;
+    std::vector<double> endBalance, endBalanceToday;
     for (int threads : {1, 2, 8}) {
         for (std::size_t keepAll : {std::size_t{64} << 20, std::size_t{0}}) {
             o.threads = threads;
@@ -131,12 +132,14 @@ TEST_F(Trials, SameSeedSameBytesOnAnyNumberOfThreads) {
             if (first.empty()) {
                 first = csv;
                 endBalance = r.endBalance;
+                endBalanceToday = r.endBalanceToday;
                 // A real spread: some trials run out and some do not.
                 EXPECT_GT(r.lasted, 0);
                 EXPECT_LT(r.lasted, r.trials);
             }
             EXPECT_EQ(csv, first) << threads << " threads, keep all " << keepAll;
             EXPECT_EQ(r.endBalance, endBalance);
+            EXPECT_EQ(r.endBalanceToday, endBalanceToday);
         }
     }
     o.seed += 1;
@@ -229,6 +232,36 @@ TEST_F(Trials, OneYearChanceIsTheLognormalTail) {
 
 // Each sustainable withdrawal lasts in at least its share of the trials when tested again, and
 // one cent more a month does not.
+// Each trial's end balance, in future and in today's dollars, is its last year's figure: their
+// percentiles are the last year's, and a trial that ran out ends with 0 in both.
+TEST_F(Trials, EndBalancesAreTheLastYearsInBothDollars) {
+    const ChancePlan plan = worked();
+    ChanceOptions o;
+    o.trials = 1500;
+    o.seed = 4;
+    for (std::size_t keepAll : {std::size_t{64} << 20, std::size_t{0}}) {
+        o.keepAllBytes = keepAll;
+        const ChanceResult r = RunChance(plan, o);
+        ASSERT_EQ(r.endBalanceToday.size(), 1500u);
+        std::vector<double> future = r.endBalance;
+        std::vector<double> today = r.endBalanceToday;
+        std::sort(future.begin(), future.end());
+        std::sort(today.begin(), today.end());
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Percentile(future, kPercentiles[i]), r.bands.back().future[i]) << keepAll;
+            EXPECT_EQ(Percentile(today, kPercentiles[i]), r.bands.back().today[i]) << keepAll;
+        }
+        for (std::size_t t = 0; t < r.runOutYear.size(); ++t) {
+            if (r.runOutYear[t]) {
+                EXPECT_EQ(r.endBalance[t], 0);
+                EXPECT_EQ(r.endBalanceToday[t], 0);
+            } else {
+                EXPECT_LT(r.endBalanceToday[t], r.endBalance[t]); // inflation of 3 % a year
+            }
+        }
+    }
+}
+
 TEST_F(Trials, SustainableWithdrawalsAreTheLargestThatLast) {
     const ChancePlan plan = worked();
     ChanceOptions o;
