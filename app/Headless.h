@@ -10,6 +10,7 @@
 #include "MonthlyLedger.h"
 #include "PlanState.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdio>
@@ -53,6 +54,10 @@ struct ComputedPlan {
 // Fills `plan` from the file and returns 0, or writes the error report or the check's message to
 // `err` and returns kUnreadableFile or kCheckFailed.
 int computeEstimatesFile(const QString& path, std::FILE* err, ComputedPlan& plan);
+
+// Writes text to `out` and returns 0, or, when it does not all arrive (a full disk, a closed
+// pipe), writes "Could not write the output:" and the reason to `err` and returns kOutputFailed.
+int writeHeadlessOutput(const QByteArray& text, std::FILE* out, std::FILE* err);
 
 int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, std::FILE* err,
                   const LedgerOutput& ledgerOutput = {});

@@ -105,9 +105,8 @@ int printChance(const QCommandLineParser& parser) {
     }
     const chance::ChanceResult result = chance::RunChance(plan, o);
     const std::string csv = chance::ChanceCsv(result, plan, o);
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
-    std::fflush(stdout);
-    return 0;
+    return writeHeadlessOutput(QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), stdout,
+                               stderr);
 }
 
 } // namespace nestwise

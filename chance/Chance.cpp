@@ -226,6 +226,7 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
         }
     };
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
     for (int i = 0; i < threads; ++i)
         pool.emplace_back(work);
     {
@@ -467,10 +468,11 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
                 auto first = all.begin() + static_cast<std::ptrdiff_t>(c) * n;
                 auto from = first;
                 for (int i = 0; i < 5; ++i) {
-                    const auto at = first + static_cast<std::ptrdiff_t>(
-                                                targets[static_cast<std::size_t>(5 * c + i)].rank);
+                    Target& target =
+                        targets[5 * static_cast<std::size_t>(c) + static_cast<std::size_t>(i)];
+                    const auto at = first + static_cast<std::ptrdiff_t>(target.rank);
                     std::nth_element(from, at, first + n);
-                    targets[static_cast<std::size_t>(5 * c + i)].value = *at;
+                    target.value = *at;
                     from = at;
                 }
             }
@@ -513,21 +515,23 @@ int MedianRunOutYear(const ChanceResult& result) {
 }
 
 namespace {
+// Each buffer holds every double in its format (%.2f of the largest double is 312 digits), so
+// snprintf never cuts one short, and what it returns tells nothing more.
 std::string cents(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", std::round(v * 100) / 100 + 0.0);
+    char buf[320];
+    (void)std::snprintf(buf, sizeof buf, "%.2f", std::round(v * 100) / 100 + 0.0);
     return buf;
 }
 std::string plain(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
+    (void)std::snprintf(buf, sizeof buf, "%.10g", v);
     return buf;
 }
 } // namespace
 
 std::string ChanceCsv(const ChanceResult& r, const ChancePlan& plan, const ChanceOptions& o) {
     char pct[32];
-    std::snprintf(pct, sizeof pct, "%.1f", r.chancePercent());
+    (void)std::snprintf(pct, sizeof pct, "%.1f", r.chancePercent()); // a percentage fits
     std::string out;
     out += "Chance of lasting (%)," + std::string(pct) + "\n";
     out += "Trials," + std::to_string(r.trials) + "\n";

@@ -227,6 +227,9 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->setMinimumHeight(
+        m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
+        10 * m_table->verticalHeader()->defaultSectionSize()); // ten years in view in any font
     setHelpContext(m_table, help::kTable);
     grid->addWidget(m_table, row, 0, 1, 3);
     auto* tableButtons = new QHBoxLayout;
@@ -429,7 +432,7 @@ void frmChance::cancel() {
     m_cancel = true;
 }
 
-void frmChance::finished(std::shared_ptr<chance::ChanceResult> result) {
+void frmChance::finished(const std::shared_ptr<chance::ChanceResult>& result) {
     if (m_worker.joinable()) m_worker.join();
     m_run->setEnabled(true);
     m_cancelButton->setEnabled(false);

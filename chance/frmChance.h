@@ -56,7 +56,7 @@ public:
     void print();
 
 private:
-    void finished(std::shared_ptr<chance::ChanceResult> result);
+    void finished(const std::shared_ptr<chance::ChanceResult>& result);
     void showResult();
     void drawFan();
     void drawHistogram();

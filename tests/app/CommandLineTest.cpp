@@ -69,6 +69,8 @@ std::vector<Golden> goldenCases() {
         cases.push_back({folder, "--ledger", "ledger.csv"});
         cases.push_back({folder, "--ledger --exact", "ledger-exact.csv"});
     }
+    // The package's own test compares the installed program with this golden too.
+    cases.push_back({"report-worked-plan", "--chance --trials 1000 --seed 1", "chance.csv"});
     return cases;
 }
 
@@ -151,7 +153,7 @@ TEST(CommandLineFailures, AnUnknownReportOrNoFileIsAUsageError) {
 
 TEST(CommandLineFailures, OutputThatCannotBeWrittenGivesItsReasonAndStatus4) {
     const std::string file = quoted(kData / "report-worked-plan" / "estimates.rpe");
-    for (const char* option : {"--report savings", "--ledger"}) {
+    for (const char* option : {"--report savings", "--ledger", "--chance --trials 100"}) {
         const Outcome r = run(std::string(option) + " " + file, "/dev/full");
         EXPECT_EQ(r.status, 4) << option;
         EXPECT_EQ(r.err, std::string("Could not write the output: ") + std::strerror(ENOSPC) + "\n")
