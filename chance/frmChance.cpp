@@ -229,7 +229,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->setMinimumHeight(
         m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
-        10 * m_table->verticalHeader()->defaultSectionSize()); // ten years in view in any font
+        5 * m_table->verticalHeader()->defaultSectionSize()); // five years in view in any font
     setHelpContext(m_table, help::kTable);
     grid->addWidget(m_table, row, 0, 1, 3);
     auto* tableButtons = new QHBoxLayout;
