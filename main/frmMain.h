@@ -54,7 +54,7 @@ public:
     const MainScreenFields& screen() const { return m_screen; }
 
     QLineEdit* box(Box box) const { return m_boxes[static_cast<int>(box)]; }
-    QComboBox* combo(Combo combo) const;
+    QComboBox* combo(Combo which) const;
     CommonDialog& fileDialog() { return *m_fileDialog; }
     PlanState& planState() { return m_ps; }
     const PlanState& planState() const { return m_ps; }

@@ -148,12 +148,16 @@ private Q_SLOTS:
         QVERIFY(usual.size() > 100);
         QVERIFY2(!usual.values().contains(QStringLiteral("did not open")),
                  qPrintable(usual.keys(QStringLiteral("did not open")).join(' ')));
-        QCOMPARE(large.keys(), usual.keys());
+        // A control shown under one font and not the other (a scroll bar, say) counts too.
         QStringList changed;
-        for (auto it = usual.cbegin(); it != usual.cend(); ++it)
-            if (large.value(it.key()) != it.value())
+        Layout both = usual;
+        both.insert(large);
+        const QString absent = QStringLiteral("absent");
+        for (auto it = both.cbegin(); it != both.cend(); ++it)
+            if (usual.value(it.key(), absent) != large.value(it.key(), absent))
                 changed << QStringLiteral("%1: %2 -> %3")
-                               .arg(it.key(), it.value(), large.value(it.key()));
+                               .arg(it.key(), usual.value(it.key(), absent),
+                                    large.value(it.key(), absent));
         QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("%1 changed, first: %2")
                                                    .arg(changed.size())
                                                    .arg(changed.mid(0, 12).join('\n'))));
