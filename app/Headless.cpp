@@ -21,8 +21,10 @@ namespace nestwise {
 void writeHeadlessMessage(std::FILE* err, QString text) {
     text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err);
-    std::fflush(err);
+    // A message that cannot reach standard error has nowhere else to go; the exit status still
+    // tells what happened.
+    (void)std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err);
+    (void)std::fflush(err);
 }
 
 int computeEstimatesFile(const QString& path, std::FILE* err, ComputedPlan& plan) {

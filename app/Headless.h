@@ -10,6 +10,7 @@
 #include "MonthlyLedger.h"
 #include "PlanState.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdio>

@@ -88,9 +88,11 @@ bool asksForOutput(const QCommandLineParser& parser) {
 }
 
 void usageError(const QString& text) {
-    std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + text +
-                          QLatin1Char('\n')),
-               stderr);
+    // A usage line that cannot reach standard error has nowhere else to go; status 1 still
+    // tells the caller.
+    (void)std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + text +
+                                QLatin1Char('\n')),
+                     stderr);
 }
 
 int printOutput(const QCommandLineParser& parser) {
@@ -153,7 +155,7 @@ int runNestwise(int argc, char* argv[], StartMode mode) {
     if (!parser.parse(commandLine(argc, argv))) {
         const QCoreApplication core(argc, argv); // the usage line names the program as started
         usageError(parser.errorText());
-        std::fputs(qPrintable(parser.helpText()), stderr);
+        (void)std::fputs(qPrintable(parser.helpText()), stderr); // as the usage line above
         return 1;
     }
     if (asksOnlyForText(parser) || asksForOutput(parser)) {

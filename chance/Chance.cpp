@@ -242,6 +242,7 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
         }
     };
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
     for (int i = 0; i < threads; ++i)
         pool.emplace_back(work);
     {
@@ -485,10 +486,11 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
                 auto first = all.begin() + static_cast<std::ptrdiff_t>(c) * n;
                 auto from = first;
                 for (int i = 0; i < 5; ++i) {
-                    const auto at = first + static_cast<std::ptrdiff_t>(
-                                                targets[static_cast<std::size_t>(5 * c + i)].rank);
+                    Target& target =
+                        targets[5 * static_cast<std::size_t>(c) + static_cast<std::size_t>(i)];
+                    const auto at = first + static_cast<std::ptrdiff_t>(target.rank);
                     std::nth_element(from, at, first + n);
-                    targets[static_cast<std::size_t>(5 * c + i)].value = *at;
+                    target.value = *at;
                     from = at;
                 }
             }

@@ -283,6 +283,9 @@ void frmChance::buildEntries(QGridLayout* grid, int& row) {
         heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         cornerLayout->addWidget(heading);
     }
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
+                              2 * m_table->frameWidth() +
+                              5 * years->defaultSectionSize()); // five years in view in any font
     setHelpContext(m_table, help::kTable);
     grid->addWidget(m_table, row++, 0, 1, 3);
     auto* tableButtons = new QHBoxLayout;
@@ -579,7 +582,7 @@ void frmChance::cancel() {
     m_cancel = true;
 }
 
-void frmChance::finished(std::shared_ptr<chance::ChanceResult> result) {
+void frmChance::finished(const std::shared_ptr<chance::ChanceResult>& result) {
     if (m_worker.joinable()) m_worker.join();
     m_run->setEnabled(true);
     m_cancelButton->setEnabled(false);

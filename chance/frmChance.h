@@ -86,7 +86,7 @@ private:
     QLayout* buildCharts();
     void connectControls();
 
-    void finished(std::shared_ptr<chance::ChanceResult> result);
+    void finished(const std::shared_ptr<chance::ChanceResult>& result);
     void markStale(Stale why);
     void showResult();
     void showStale();

@@ -36,15 +36,13 @@ double yearStep(int lastYear) {
     return 50;
 }
 
-// The chart's texts in the program's own sans font, as in every other window. Its widths are
-// Arial's, the face a saved graph names, so a reader sets the text at the width it was drawn at.
+// The chart's texts in the program's own sans font, as in every other window, at 9 points, bold
+// where the chart makes them bold. Its widths are Arial's, the face a saved graph names, so a
+// reader sets the text at the width it was drawn at. The chart's own sizes are the desktop's
+// general font, so they are not kept: in a larger desktop font the labels would crowd the graph
+// in its fixed room.
 void useProgramFont(QChart& chart) {
-    const auto ours = [](const QFont& given) {
-        QFont font =
-            layout::sansFont(given.pointSizeF() > 0 ? given.pointSizeF() : 9, given.bold());
-        if (given.pixelSize() > 0) font.setPixelSize(given.pixelSize());
-        return font;
-    };
+    const auto ours = [](const QFont& given) { return layout::sansFont(9, given.bold()); };
     for (QAbstractAxis* axis : chart.axes()) {
         axis->setLabelsFont(ours(axis->labelsFont()));
         axis->setTitleFont(ours(axis->titleFont()));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileReading.h"
 
+#include <QByteArrayView>
 #include <QIODevice>
 
 #include <cerrno>
@@ -55,7 +56,7 @@ std::optional<FileError> openForReading(const QString& path, QFile& file) {
 
 std::optional<FileError> readWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
     QFile file;
-    if (const auto error = openForReading(path, file)) return error;
+    if (auto error = openForReading(path, file)) return error;
     errno = 0;
     // One byte more than allowed tells a file that is too large, even one that grew since.
     bytes = file.read(maxBytes + 1);
@@ -70,32 +71,36 @@ std::optional<FileError> readWholeFile(const QString& path, qint64 maxBytes, QBy
     return std::nullopt;
 }
 
-BoundedLine readBoundedLine(QIODevice& device, qint64 maxBytes) {
+BoundedLine BoundedLineReader::next(qint64 maxBytes) {
     BoundedLine line;
-    if (device.atEnd()) return line;
+    if (m_device.atEnd()) return line;
     // Room for the line, its carriage return and line feed, and the zero that readLine adds:
-    // a line that fills it without ending is too long.
-    line.text.resize(maxBytes + 3);
+    // a line that fills it without ending is too long. The buffer only ever grows.
+    const qint64 room = maxBytes + 3;
+    if (m_buffer.size() < room) m_buffer.resize(room);
     errno = 0;
-    const qint64 got = device.readLine(line.text.data(), line.text.size());
+    const qint64 got = m_device.readLine(m_buffer.data(), room);
     if (got < 0) {
         line.status = BoundedLine::Status::Failed;
-        line.text.clear();
-        const auto* file = qobject_cast<const QFileDevice*>(&device);
+        const auto* file = qobject_cast<const QFileDevice*>(&m_device);
         line.error = file ? lastError(*file, file->fileName()) : fileError(57);
         return line;
     }
-    line.text.truncate(got);
-    const bool ended = line.text.endsWith('\n');
-    if (ended) line.text.chop(1);
-    if (line.text.endsWith('\r') && (ended || device.atEnd())) line.text.chop(1);
-    if (line.text.size() > maxBytes || (!ended && !device.atEnd())) {
+    QByteArrayView text(m_buffer.constData(), got);
+    const bool ended = text.endsWith('\n');
+    if (ended) text.chop(1);
+    if (text.endsWith('\r') && (ended || m_device.atEnd())) text.chop(1);
+    if (text.size() > maxBytes || (!ended && !m_device.atEnd())) {
         line.status = BoundedLine::Status::TooLong;
-        line.text.clear();
         return line;
     }
     line.status = BoundedLine::Status::Read;
+    line.text = text.toByteArray();
     return line;
+}
+
+BoundedLine readBoundedLine(QIODevice& device, qint64 maxBytes) {
+    return BoundedLineReader(device).next(maxBytes);
 }
 
 } // namespace nestwise

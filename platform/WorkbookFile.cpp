@@ -33,7 +33,7 @@ std::optional<FileError> saveWorkbookAtomically(const QString& path, const Workb
     // The workbook was made here a moment ago; the bound is only the reader's rule.
     constexpr qint64 kLargestWorkbook = qint64{1} << 30;
     QByteArray bytes;
-    if (const auto error = readWholeFile(made, kLargestWorkbook, bytes)) return error;
+    if (auto error = readWholeFile(made, kLargestWorkbook, bytes)) return error;
     return saveFileAtomically(path, bytes);
 }
 

@@ -69,7 +69,8 @@ std::vector<Golden> goldenCases() {
         cases.push_back({folder, "--ledger", "ledger.csv"});
         cases.push_back({folder, "--ledger --exact", "ledger-exact.csv"});
     }
-    // The chance of lasting is byte-stable for a seed, on any number of cores.
+    // The chance of lasting is byte-stable for a seed, on any number of cores; the package's own
+    // test compares the installed program with this golden too.
     cases.push_back({"report-worked-plan", "--chance --trials 1000 --seed 1", "chance.csv"});
     return cases;
 }

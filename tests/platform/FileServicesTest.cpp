@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 using namespace nestwise;
 
@@ -211,9 +212,10 @@ private Q_SLOTS:
         QBuffer buffer(&input);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         QStringList read;
+        BoundedLineReader lines(buffer); // one buffer for the whole input, as a file is read
         for (;;) {
             const qint64 from = buffer.pos();
-            const BoundedLine line = readBoundedLine(buffer, 4);
+            const BoundedLine line = lines.next(4);
             if (line.status == BoundedLine::Status::Read) {
                 read << QString::fromLatin1(line.text);
                 continue;
@@ -224,6 +226,28 @@ private Q_SLOTS:
             break;
         }
         QTEST(read, "lines");
+    }
+
+    // A reader keeps one buffer for the whole device: a line is what the device holds, never
+    // what a longer line before it left in the buffer, whatever the limit of each line.
+    void aReaderTakesEachLineByItsOwnLimit() {
+        QByteArray input("abcdefgh\nab\nabcdef\nxyz\nabc");
+        QBuffer buffer(&input);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        BoundedLineReader lines(buffer);
+        const std::pair<qint64, const char*> expected[] = {
+            {8, "abcdefgh"}, {2, "ab"}, {9, "abcdef"}, {2, nullptr}};
+        for (const auto& [limit, text] : expected) {
+            const BoundedLine line = lines.next(limit);
+            if (!text) {
+                QCOMPARE(line.status, BoundedLine::Status::TooLong);
+                continue;
+            }
+            QCOMPARE(line.status, BoundedLine::Status::Read);
+            QCOMPARE(line.text, QByteArray(text));
+        }
+        QCOMPARE(lines.next(3).text, QByteArray("abc"));
+        QCOMPARE(lines.next(3).status, BoundedLine::Status::End);
     }
 
     // The data files are looked for in the current folder, then in share/nestwise beside the
