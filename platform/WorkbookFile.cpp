@@ -48,9 +48,15 @@ std::optional<FileError> saveWorkbookAtomically(const QString& path, const Workb
     const std::unique_ptr<QTemporaryDir> folder = workingFolder(path);
     if (!folder->isValid()) return fileError(75);
     const QString made = folder->filePath(QStringLiteral("values.xlsx"));
+    // A workbook that ran out of room is a full disk, whether the library noticed (and
+    // said why) or not.
+    const FileError notWhole =
+        fileError(61, QStringLiteral("Disk full: the workbook could not be written whole"));
+    int systemError = 0;
     const std::string failed =
-        writeWorkbook(made.toStdString(), sheet, folder->path().toStdString());
-    if (!failed.empty()) return fileError(57);
+        writeWorkbook(made.toStdString(), sheet, folder->path().toStdString(), &systemError);
+    if (!failed.empty())
+        return fileErrorFromErrno(systemError, made).number == 61 ? notWhole : fileError(57);
     // The workbook was made here a moment ago; the bound is only the reader's rule.
     constexpr qint64 kLargestWorkbook = qint64{1} << 30;
     QByteArray bytes;
@@ -58,8 +64,7 @@ std::optional<FileError> saveWorkbookAtomically(const QString& path, const Workb
     // The library misses short writes of its own working files, so the workbook is judged
     // from its bytes before it may replace anything. Such a write runs short on a full disk or
     // past a file-size limit.
-    if (!workbookFault(bytes).isEmpty())
-        return fileError(61, QStringLiteral("Disk full: the workbook could not be written whole"));
+    if (!workbookFault(bytes).isEmpty()) return notWhole;
     return saveFileAtomically(path, bytes, other);
 }
 

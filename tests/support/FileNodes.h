@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Names that exist and are no regular file, made in a test's own folder (never the system's):
-// a FIFO, a character device that discards what it is given (as /dev/null), a bound socket, a
-// link that leads to itself, and a link to a regular file, which a save must still follow.
-// No Qt, so the command-line tests use it too.
+// a FIFO, a character device that discards what it is given (as /dev/null) or one that is
+// always full (as /dev/full), a bound socket, a link that leads to itself, and a link to a
+// regular file, which a save must still follow. No Qt, so the command-line tests use it too.
 #pragma once
 
 #include <sys/socket.h>
@@ -18,7 +18,7 @@
 
 namespace nestwise::test {
 
-enum class NodeKind { Fifo, Device, Socket, LinkLoop, LinkToFile };
+enum class NodeKind { Fifo, Device, FullDevice, Socket, LinkLoop, LinkToFile };
 
 inline const char* nodeName(NodeKind kind) {
     switch (kind) {
@@ -26,6 +26,8 @@ inline const char* nodeName(NodeKind kind) {
         return "FIFO";
     case NodeKind::Device:
         return "character device";
+    case NodeKind::FullDevice:
+        return "full device";
     case NodeKind::Socket:
         return "socket";
     case NodeKind::LinkLoop:
@@ -36,9 +38,11 @@ inline const char* nodeName(NodeKind kind) {
     return "?";
 }
 
-// The file a LinkToFile node at path leads to; it holds "old" when made.
+// The file a LinkToFile node at path leads to, in the same folder under the same extension;
+// it holds "old" when made.
 inline std::string linkedFile(const std::string& path) {
-    return path + ".target";
+    const std::size_t slash = path.rfind('/') + 1;
+    return path.substr(0, slash) + "linked-" + path.substr(slash);
 }
 
 // Makes the node at path: empty when made, otherwise why it could not be (a reason to skip).
@@ -51,7 +55,10 @@ inline std::string makeNode(NodeKind kind, const std::string& path) {
     case NodeKind::Fifo:
         return ::mkfifo(name, 0600) == 0 ? std::string() : failed("mkfifo");
     case NodeKind::Device:
-        if (::mknod(name, S_IFCHR | 0600, makedev(1, 3)) == 0) return {};
+    case NodeKind::FullDevice:
+        // Those of /dev/null, which takes everything, and /dev/full, which is always full.
+        if (::mknod(name, S_IFCHR | 0600, makedev(1, kind == NodeKind::Device ? 3 : 7)) == 0)
+            return {};
         return errno == EPERM ? "making a device node needs root" : failed("mknod");
     case NodeKind::Socket: {
         sockaddr_un address{};
