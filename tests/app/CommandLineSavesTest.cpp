@@ -181,6 +181,8 @@ TEST(WorkbookOnAFullDisk, AFullTemporaryFolderStillGivesAWholeWorkbook) {
                           "TMPDIR=" + quoted(folder / "temp") + " ");
     EXPECT_EQ(r.status, 0) << r.err;
     expectWholeWorkbook(folder / "ledger.xlsx");
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().rfind(".nestwise-", 0), 0u) << "left behind";
 }
 
 // Where no whole workbook can be made, none is called saved and the old file stays.
