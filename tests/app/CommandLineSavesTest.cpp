@@ -13,7 +13,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -140,7 +142,11 @@ class FullDisk {
 public:
     explicit FullDisk(const fs::path& at, const std::string& oldFile = {}) : m_at(at) {
         fs::create_directories(at);
-        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0) return;
+        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            m_why = std::string("a tmpfs cannot be mounted here (that needs root): ") +
+                    std::strerror(errno);
+            return;
+        }
         m_mounted = true;
         if (!oldFile.empty()) std::ofstream(at / oldFile, std::ios::binary) << "old workbook";
         std::ofstream fill(at / "fill", std::ios::binary);
@@ -154,6 +160,7 @@ public:
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
     bool mounted() const { return m_mounted; }
+    const std::string& whyNot() const { return m_why; }
     // What it holds besides its filling.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
@@ -165,11 +172,11 @@ public:
 private:
     fs::path m_at;
     bool m_mounted = false;
+    std::string m_why;
 };
 
 #define NEEDS_A_FULL_DISK(disk)                                                                    \
-    if (!(disk).mounted())                                                                         \
-    GTEST_SKIP() << "a tmpfs cannot be mounted here (that needs root): " << std::strerror(errno)
+    if (!(disk).mounted()) GTEST_SKIP() << (disk).whyNot()
 
 // With the temporary folder full, the workbook is made beside its target, whole.
 TEST(WorkbookOnAFullDisk, AFullTemporaryFolderStillGivesAWholeWorkbook) {
@@ -200,6 +207,7 @@ TEST(WorkbookOnAFullDisk, NoRoomGivesDiskFullAndKeepsTheOldFile) {
     }
     // A device has no folder to make it in: the full temporary folder is where it is made.
     const FullDisk temp(folder / "temp");
+    NEEDS_A_FULL_DISK(temp);
     const std::string device = (folder / "null").string();
     if (const std::string why = makeNode(NodeKind::Device, device); !why.empty())
         GTEST_SKIP() << why;
