@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -61,16 +63,23 @@ inline std::string makeNode(NodeKind kind, const std::string& path) {
             return {};
         return errno == EPERM ? "making a device node needs root" : failed("mknod");
     case NodeKind::Socket: {
+        // A socket's address is at most 107 bytes, so it is bound under a short name in a
+        // folder of its own beside the system's temporary files, then moved into place.
+        char folder[] = "/tmp/nestwise-socket-XXXXXX";
+        if (!::mkdtemp(folder)) return failed("mkdtemp");
+        const std::string bound = std::string(folder) + "/s";
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        if (path.size() >= sizeof address.sun_path)
-            return "the folder's name is too long for a socket";
-        std::strcpy(address.sun_path, name);
+        std::strcpy(address.sun_path, bound.c_str());
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool bound =
-            fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        const std::string why = bound ? std::string() : failed("bind");
+        std::string why;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            why = failed("bind");
+        else if (::rename(bound.c_str(), name) != 0)
+            why = failed("moving the socket into the test's folder");
         if (fd >= 0) ::close(fd);
+        ::unlink(bound.c_str());
+        ::rmdir(folder);
         return why;
     }
     case NodeKind::LinkLoop:
