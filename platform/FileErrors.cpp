@@ -8,10 +8,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <variant>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <variant>
 
 namespace nestwise {
 

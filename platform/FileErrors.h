@@ -2,7 +2,8 @@
 // File errors as the program reports them, and the thin layer that touches the disk for every
 // command that writes a file of its own. A write replaces its target only once the
 // whole file is written, so a failed save never destroys the previous file; an append never
-// damages what the file already holds.
+// damages what the file already holds; a name that is no regular file (a device, a pipe, a
+// socket, a loop of links) is never replaced by a file.
 #pragma once
 
 #include <QByteArray>
