@@ -65,8 +65,10 @@ int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, st
             return kCheckFailed;
         }
         if (!ledgerOutput.workbook.isEmpty()) {
+            // A device or a pipe named on the command line is written into, as `>` would.
             if (const auto error = saveWorkbookAtomically(
-                    ledgerOutput.workbook, ledgerWorkbook(ledger, ledgerOutput.precision))) {
+                    ledgerOutput.workbook, ledgerWorkbook(ledger, ledgerOutput.precision),
+                    NotAFile::WriteInto)) {
                 writeHeadlessMessage(err, errorReport(*error));
                 return kOutputFailed;
             }

@@ -31,7 +31,7 @@ inline constexpr int kCheckFailed = 3;
 inline constexpr int kOutputFailed = 4;
 
 // How the ledger is written: to the cent or exact, and as CSV on `out`, or as a workbook at
-// the path given (which is used as it is).
+// the path given (which is used as it is: a device or a pipe is written into, never replaced).
 struct LedgerOutput {
     LedgerPrecision precision = LedgerPrecision::Cents;
     QString workbook;

@@ -144,8 +144,8 @@ int printChance(const QCommandLineParser& parser) {
     }
     const chance::ChanceResult result = chance::RunChance(plan, o);
     if (!workbook.isEmpty()) {
-        if (const auto error =
-                saveWorkbookAtomically(workbook, chance::ChanceWorkbookSheet(result, plan, o))) {
+        if (const auto error = saveWorkbookAtomically(
+                workbook, chance::ChanceWorkbookSheet(result, plan, o), NotAFile::WriteInto)) {
             writeHeadlessMessage(stderr, errorReport(*error));
             return kOutputFailed;
         }

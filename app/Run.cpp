@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 namespace nestwise {
@@ -147,6 +148,9 @@ void openAtStart(frmMain& window, const QString& path) {
 }
 
 int runNestwise(int argc, char* argv[], StartMode mode) {
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG instead of ending the
+    // program, so it goes through the usual message and rollback and the plan stays.
+    (void)std::signal(SIGXFSZ, SIG_IGN);
     // The options are read before the window toolkit starts, so that a wrong one is refused
     // in the same words whether there is a display or not.
     nameProgram();

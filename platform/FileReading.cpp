@@ -11,38 +11,19 @@
 
 namespace nestwise {
 
-namespace {
-
-// What a name that is no regular file really names, in the error a person sees.
-FileError notAFile(mode_t mode) {
-    const char* what = "something other than a file";
-    if (S_ISDIR(mode))
-        what = "a folder";
-    else if (S_ISCHR(mode) || S_ISBLK(mode))
-        what = "a device";
-    else if (S_ISFIFO(mode))
-        what = "a pipe";
-    else if (S_ISSOCK(mode))
-        what = "a socket";
-    return fileError(75, QStringLiteral("Path/File access error: the name is %1, not a file")
-                             .arg(QLatin1String(what)));
-}
-
-} // namespace
-
 std::optional<FileError> openForReading(const QString& path, QFile& file) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     // Looked at before it is opened, so that no device is ever opened: opening some does
     // something by itself.
     if (::stat(native.constData(), &st) != 0) return fileErrorFromErrno(errno, path);
-    if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+    if (!S_ISREG(st.st_mode)) return notAFileError(st.st_mode);
     // Opened without waiting, in case the name was given to a pipe in the meantime; what was
     // opened is looked at again.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fileErrorFromErrno(errno, path);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const FileError error = notAFile(st.st_mode);
+        const FileError error = notAFileError(st.st_mode);
         ::close(fd);
         return error;
     }

@@ -100,7 +100,7 @@ TEST(ChanceCommandLine, TheSameBytesUnderAGermanLocale) {
     std::setlocale(LC_ALL, "C");
     const std::string arguments = "--chance --trials 300 --seed 5 --sd-saving 12.5 " + kPlan;
     const Outcome c = run(arguments);
-    const Outcome german = run(arguments, {}, "de_DE.UTF-8");
+    const Outcome german = run(arguments, {}, {}, "de_DE.UTF-8");
     ASSERT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(german.status, 0) << german.err;
     EXPECT_EQ(line(c.out, 4), "SD of interest before retirement (points),12.5");

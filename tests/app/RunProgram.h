@@ -67,12 +67,13 @@ inline fs::path ownFolder() {
 
 // Runs the program with the arguments (already quoted for the shell), in the C locale so that
 // system messages read the same everywhere, or in the locale given; its standard output goes
-// to a file of the run's own, or to `out`.
+// to a file of the run's own, or to `out`. `before` goes before the command, as a person would
+// type it: a limit ("ulimit -f 16; ") or a variable ("TMPDIR=/x ").
 inline Outcome run(const std::string& arguments, const std::string& out = {},
-                   const std::string& locale = "C") {
+                   const std::string& before = {}, const std::string& locale = "C") {
     const fs::path dir = ownFolder();
     const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=" + locale + " '" +
+        before + "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=" + locale + " '" +
         std::string(NESTWISE_EXECUTABLE) + "' " + arguments + " >'" +
         (out.empty() ? (dir / "out").string() : out) + "' 2>'" + (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
