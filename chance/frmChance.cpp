@@ -3,6 +3,7 @@
 
 #include "ChanceCharts.h"
 #include "ChanceEntries.h"
+#include "ChanceWorkbook.h"
 #include "ClearOfResults.h"
 #include "HelpContexts.h"
 #include "HistoryFile.h"
@@ -291,7 +292,7 @@ void frmChance::buildEntries(QGridLayout* grid, int& row) {
     auto* tableButtons = new QHBoxLayout;
     const std::pair<const char*, QString> buttons[] = {
         {"cmdCopyValues", QStringLiteral("&Copy values")},
-        {"cmdSaveValuesCsv", QStringLiteral("Save &values as CSV\u2026")},
+        {"cmdSaveValues", QStringLiteral("Save &values as\u2026")},
         {"cmdPrint", QStringLiteral("&Print")}};
     for (const auto& [name, text] : buttons) {
         auto* b = new QPushButton(text, this);
@@ -354,8 +355,8 @@ QLayout* frmChance::buildCharts() {
     m_fan->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* copyAction = new QAction(QStringLiteral("Copy values"), m_fan);
     copyAction->setObjectName(QStringLiteral("actCopyValues"));
-    auto* saveAction = new QAction(QStringLiteral("Save values as CSV\u2026"), m_fan);
-    saveAction->setObjectName(QStringLiteral("actSaveValuesCsv"));
+    auto* saveAction = new QAction(QStringLiteral("Save values as\u2026"), m_fan);
+    saveAction->setObjectName(QStringLiteral("actSaveValues"));
     m_fan->addAction(copyAction);
     m_fan->addAction(saveAction);
     charts->addWidget(m_fan, 1, 0);
@@ -387,10 +388,9 @@ void frmChance::connectControls() {
     connect(child<QPushButton>("cmdCopyValues"), &QPushButton::clicked, this,
             &frmChance::copyValues);
     connect(child<QAction>("actCopyValues"), &QAction::triggered, this, &frmChance::copyValues);
-    connect(child<QPushButton>("cmdSaveValuesCsv"), &QPushButton::clicked, this,
-            &frmChance::saveValuesAsCsv);
-    connect(child<QAction>("actSaveValuesCsv"), &QAction::triggered, this,
-            &frmChance::saveValuesAsCsv);
+    connect(child<QPushButton>("cmdSaveValues"), &QPushButton::clicked, this,
+            &frmChance::saveValues);
+    connect(child<QAction>("actSaveValues"), &QAction::triggered, this, &frmChance::saveValues);
     connect(child<QPushButton>("cmdPrint"), &QPushButton::clicked, this, &frmChance::print);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             [this] { running() ? cancel() : (void)close(); });
@@ -659,7 +659,7 @@ QStringList frmChance::answerLines() const {
 }
 
 void frmChance::showResult() {
-    for (const char* name : {"cmdCopyValues", "cmdSaveValuesCsv", "cmdPrint"})
+    for (const char* name : {"cmdCopyValues", "cmdSaveValues", "cmdPrint"})
         child<QPushButton>(name)->setEnabled(m_result != nullptr);
     for (QAction* a : m_fan->actions())
         a->setEnabled(m_result != nullptr);
@@ -831,14 +831,15 @@ void frmChance::copyValues() {
     QApplication::clipboard()->setText(valuesText());
 }
 
-void frmChance::saveValuesAsCsv() {
+void frmChance::saveValues() {
     if (!m_result) return;
-    SaveRequest request;
-    request.title = QStringLiteral("Select folder and name for the chance of lasting");
-    request.filter = QStringLiteral("CSV files|*.csv");
-    request.extension = QStringLiteral(".csv");
-    const std::string csv = chance::ChanceCsv(*m_result, m_plan, m_options);
-    saveChosenFile({*m_dialog, m_ps, m_services.messages, this}, request, std::string_view(csv));
+    // The person picks a CSV file, or a workbook with every figure a number cell, which a
+    // spreadsheet in any language reads as numbers.
+    saveChosenSheet(
+        {*m_dialog, m_ps, m_services.messages, this},
+        {.title = QStringLiteral("Select folder and name for the chance of lasting")},
+        [this] { return chance::ChanceCsv(*m_result, m_plan, m_options); },
+        [this] { return chance::ChanceWorkbookSheet(*m_result, m_plan, m_options); });
 }
 
 void frmChance::print() {

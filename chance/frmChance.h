@@ -61,7 +61,7 @@ public:
     // The answer, the withdrawals and the table, as Copy values puts them on the clipboard.
     QString valuesText() const;
     void copyValues();
-    void saveValuesAsCsv();
+    void saveValues(); // as CSV or as a workbook
     void print();
 
 protected:

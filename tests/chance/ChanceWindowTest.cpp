@@ -2,13 +2,14 @@
 // Compute Results > Chance of Lasting… (F8): the window against the trials run directly on the
 // same plan, always for the plan on the main screen as it stands, a run with no spread against
 // the main screen, the answer and its accessible text, refusals and Cancel that keep the last
-// result marked out of date, Enter, Copy values, Save values as CSV, Print, the access letters
-// and closing the window in the middle of a long run.
+// result marked out of date, Enter, Copy values, Save values as (CSV and workbook), Print, the
+// access letters and closing the window in the middle of a long run.
 #include "Chance.h"
 #include "ChanceCommands.h"
 #include "Format.h"
 #include "PdfPrintSurface.h"
 #include "WindowTest.h"
+#include "WorkbookCheck.h"
 #include "WorkedPlan.h"
 #include "frmChance.h"
 
@@ -448,7 +449,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("chance"));
         dialogs.nextSaveReturns(path);
-        w->child<QPushButton>("cmdSaveValuesCsv")->click();
+        w->child<QPushButton>("cmdSaveValues")->click();
         QFile saved(path + QStringLiteral(".csv"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         chance::ChanceOptions o;
@@ -457,6 +458,15 @@ private Q_SLOTS:
         const chance::ChancePlan plan = chance::PlanFromResults(ps, main->screen());
         const std::string csv = chance::ChanceCsv(chance::RunChance(plan, o), plan, o);
         QCOMPARE(saved.readAll(), QByteArray::fromStdString(csv));
+
+        // The second filter saves the same values as a workbook, whole.
+        dialogs.nextSaveReturns(path, 2);
+        w->child<QPushButton>("cmdSaveValues")->click();
+        QFile book(path + QStringLiteral(".xlsx"));
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        const QByteArray bytes = book.readAll();
+        QVERIFY(bytes.startsWith("PK"));
+        QCOMPARE(workbookFault(bytes), QString());
         QVERIFY(messages.texts().isEmpty());
     }
 
