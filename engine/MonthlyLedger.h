@@ -56,7 +56,7 @@ enum class LedgerPrecision { Cents, Exact };
 // entries, watching every month. The plan state and the screen given are left untouched.
 // False when a check failed; `prompt` then holds its message. A ledger to the cent is also
 // refused when its sums of cents would not fit the whole numbers they are counted in (figures
-// near a hundred million billion dollars).
+// of thousands of trillions of dollars).
 bool RecordMonthlyLedger(const PlanState& ps, const MainScreenFields& screen, MonthlyLedger& ledger,
                          std::string& prompt, LedgerPrecision precision = LedgerPrecision::Cents);
 

@@ -137,6 +137,23 @@ TEST(CommandLineFailures, APlanThatFailsACheckGivesItsMessageAndStatus3) {
     }
 }
 
+// Figures too large to count in cents: the ledger to the cent is refused with the engine's
+// message and status 3, while the exact ledger and the reports are still written.
+TEST(CommandLineFailures, ALedgerTooLargeForCentsGivesItsMessageAndStatus3) {
+    // Line 3 holds the current balance.
+    const fs::path file = workedPlanWith(3, "\"1000000000000000\"", "huge-balance.rpe");
+    const Outcome cents = run("--ledger " + quoted(file));
+    EXPECT_EQ(cents.status, 3);
+    EXPECT_EQ(cents.out, "");
+    EXPECT_EQ(cents.err,
+              "This amount makes the figures too large to compute.  Enter a smaller amount.\n");
+    for (const char* option : {"--ledger --exact", "--report savings"}) {
+        const Outcome r = run(std::string(option) + " " + quoted(file));
+        EXPECT_EQ(r.status, 0) << option;
+        EXPECT_NE(r.out, "") << option;
+    }
+}
+
 TEST(CommandLineFailures, AnUnknownReportOrNoFileIsAUsageError) {
     const std::string file = quoted(kData / "report-worked-plan" / "estimates.rpe");
     for (const std::string& arguments :
