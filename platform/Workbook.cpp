@@ -3,6 +3,8 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+
 namespace nestwise {
 
 std::string cellName(std::size_t row, std::size_t column) {
@@ -13,7 +15,7 @@ std::string cellName(std::size_t row, std::size_t column) {
 }
 
 std::string writeWorkbook(const std::string& path, const WorkbookSheet& sheet,
-                          const std::string& tempFolder) {
+                          const std::string& tempFolder, int* systemError) {
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(tempFolder.c_str());
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
@@ -65,7 +67,10 @@ std::string writeWorkbook(const std::string& path, const WorkbookSheet& sheet,
     // One page wide, as many pages down as the rows need.
     worksheet_fit_to_pages(ws, 1, 0);
     // Closing writes the file, and frees the workbook whatever happens.
-    keep(workbook_close(book));
+    errno = 0;
+    const lxw_error closed = workbook_close(book);
+    if (systemError) *systemError = closed == LXW_NO_ERROR ? 0 : errno;
+    keep(closed);
     return error == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(error));
 }
 
