@@ -36,7 +36,9 @@ constexpr double kCentsLimit = 72057594037927936.0;
 
 // Whether every sum a ledger to the cent counts (each column's total, a month's interest
 // from the rounded balances, the balance of the totals) stays well inside 64-bit cents.
-// The bound adds up the size of every amount, so no order of additions can pass it.
+// The bound adds up the size of every amount, and a month's interest telescopes into the
+// balances, so no partial sum can pass it; it is a quarter of what 64 bits hold, which leaves
+// room for the cents that each month's rounding moves.
 bool fitsInCents(double opening, const std::vector<ProjectedMonth>& months) {
     double size = std::fabs(opening), largestBalance = size;
     for (const ProjectedMonth& m : months) {
@@ -44,7 +46,6 @@ bool fitsInCents(double opening, const std::vector<ProjectedMonth>& months) {
                 std::fabs(m.withdrawal);
         largestBalance = std::max(largestBalance, std::fabs(m.balance));
     }
-    // Each month's interest moves by up to three cents against its own rounding.
     const double cents =
         100 * (size + 4 * largestBalance) + 4 * static_cast<double>(months.size()) + 8;
     return cents < 0x1.0p61;
