@@ -59,7 +59,13 @@ std::string writeWorkbook(const std::string& path, const WorkbookSheet& sheet,
             }
         }
     }
-    if (!sheet.rows.empty()) worksheet_freeze_panes(ws, 1, 0);
+    if (!sheet.rows.empty()) {
+        worksheet_freeze_panes(ws, 1, 0);
+        keep(worksheet_repeat_rows(ws, 0, 0));
+    }
+    if (sheet.landscape) worksheet_set_landscape(ws);
+    // One page wide, as many pages down as the rows need.
+    worksheet_fit_to_pages(ws, 1, 0);
     // Closing writes the file, and frees the workbook whatever happens.
     errno = 0;
     const lxw_error closed = workbook_close(book);
