@@ -17,10 +17,13 @@
 // cut anywhere, groups nested without end, absurd parameters and binary lengths that run past
 // the end never crash the reader, never loop and never make it hold more than the document
 // itself; nor do thousands of code pages or fonts, or runs of blanks, make it take time out of
-// proportion to the source. It keeps no recursion on the group depth, and groups nested deeper
-// than kMaxRtfGroupDepth are skipped whole.
+// proportion to the source. It keeps no recursion on the group depth: groups nested deeper than
+// kMaxRtfGroupDepth hold no state of their own, and their text reads in the state of the
+// deepest group. Like word processors, it reads a document up to the brace that closes it and
+// leaves whatever follows (a brace too many, an end-of-file byte, a second document).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 class QTextDocument;
@@ -31,8 +34,11 @@ inline constexpr int kMaxRtfGroupDepth = 1000;
 
 struct RtfReadResult {
     // The source began with "{\rtf" (after blanks or a byte-order mark) and its outermost group
-    // closed where it should: nothing was cut, nothing left over, no group nested too deep.
+    // closed: the document was not cut short.
     bool wellFormed = false;
+    // How many bytes of the source were read: up to the brace that closed the document, when it
+    // closed.
+    std::size_t read = 0;
 };
 
 // Replaces the document's content by what the RTF source holds.

@@ -78,13 +78,21 @@ int positionOf(const QTextDocument& doc, const char* text) {
     return static_cast<int>(doc.toPlainText().indexOf(QString::fromUtf8(text)));
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    out.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text: each construct against the text it gives. Blocks are separated by a line feed.
 
 struct TextCase {
     const char* name;
-    const char* rtf;
-    const char* text;
+    std::string rtf;
+    std::string text;
 };
 
 std::ostream& operator<<(std::ostream& out, const TextCase& c) {
@@ -202,7 +210,28 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(\pard\intbl\ls1 cell\cell\row})",
                  "x\n•\tcell\n"},
         TextCase{"TextForReadersWithoutNestedTablesIsSkipped",
-                 R"({\rtf1 a{\nonesttables fallback}b})", "ab"}),
+                 R"({\rtf1 a{\nonesttables fallback}b})", "ab"},
+        // Text in two forms shows its Unicode one; the other is for readers without Unicode.
+        TextCase{"UnicodePartOfTextInTwoForms",
+                 R"({\rtf1 a {\upr{\b caf\'e9 plain}{\*\ud{caf\u233? \u8364? unicode}}} b})",
+                 "a café € unicode b"},
+        // List text whose paragraph goes on without its paragraph mark is text all the same,
+        // before the text that follows it.
+        TextCase{"ListTextFollowedByAParagraphReset",
+                 R"({\rtf1{\listtext\'95\tab\pard after}{\pntext\'95\tab}\pard more})",
+                 "•\tafter•\tmore"},
+        TextCase{"ListTextWithAnUnknownWordForItsEnd", R"({\rtf1\pntext item\paro})", "item"},
+        // Groups nested past the depth limit show their text, as word processors show it, in the
+        // format of the deepest group; a destination among them is skipped.
+        TextCase{"NestedDeeperThanTheLimit",
+                 "{\\rtf1 a" + repeated("{\\i ", 5000) + "deep{\\*\\x no}\\tab{\\info no}x" +
+                     repeated("}", 5000) + "b}",
+                 "adeep\txb"},
+        // A document ends at the brace that closes it: what follows is not read.
+        TextCase{"ExtraClosingBrace", R"({\rtf1 a}}b)", "a"},
+        TextCase{"EndOfFileByteAfterTheEnd", "{\\rtf1 a}\x1A", "a"},
+        TextCase{"SecondDocumentAfterTheEnd", R"({\rtf1 first\par}{\rtf1 second\par})", "first"},
+        TextCase{"StrayBraceAfterTheEnd", "{\\rtf1 a}\r\n}", "a"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -472,7 +501,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "picture\n3 field: link text after field\n4 hidden: shown shown\n5 footnote: "
                     "text after\n6 table A1\nB1\nA2\nB2\nsecond line in B2\n7 list: 1.\tfirst "
                     "item\n8 tab\tand line\u2028break, emdash —, nbsp a\u00A0b, soft hy\u00ADphen",
-                    1}),
+                    1},
+        InteropCase{"symbol-font-glyphs.rtf", true,
+                    "Symbol letters: αβγ Δ Ω, Symbol signs: ≥ ∞ ± √\n"
+                    "Bullets: Symbol • Wingdings ▪ • ➢ ✔",
+                    0},
+        InteropCase{
+            "list-hanging-tab.rtf", true,
+            "•\tWith a tab stop at the indent (Word writes \\tx720)\n"
+            "•\tWithout a tab stop (Writer writes none): Word and Writer still put the text "
+            "at the indent",
+            0},
+        InteropCase{"table-page-width.rtf", true,
+                    "A two-column table as wide as the text of a Letter page (9360 twips, 6.5 in), "
+                    "as Word and Writer make it:\nDeposits in total\nxtotdep\nInterest in "
+                    "total\nxtotint\nAfter the table.",
+                    1},
+        InteropCase{"fcharset256-ansi.rtf", true, "Windows-1252: €é“x” (expected: €é“x”)", 0},
+        InteropCase{"fcharset256-mac.rtf", true, "Mac Roman: Äé•“” (expected: Äé•“”)", 0},
+        InteropCase{"trailing-brace.rtf", true,
+                    "A complete document, then one closing brace too many after its end "
+                    "(LibreOffice and the previous reader show it).",
+                    0},
+        InteropCase{"trailing-ctrl-z.rtf", true,
+                    "A complete document, then the DOS end-of-file byte 0x1A that old editors add.",
+                    0},
+        InteropCase{"list-space-before-listtext.rtf", true,
+                    "●\tCached text first\n●\t A space before the cached text\n●\tNo cached text",
+                    0},
+        InteropCase{"table-uneven-rows.rtf", true,
+                    "\nLabel\nOne cell to the right edge\nA\nB\nC\nAfter the table (the table is "
+                    "6000 twips = 400 px wide)",
+                    1},
+        InteropCase{"list-cocoa-disc.rtf", true,
+                    "•\tTextEdit (Mac OS X 10.4) bullet with no list text: a disc", 0}),
     [](const ::testing::TestParamInfo<InteropCase>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));
@@ -631,30 +693,19 @@ TEST_P(BrokenRtf, ReadsWhatItCanAndStops) {
     EXPECT_EQ(textOf(doc), GetParam().text);
 }
 
-std::string repeated(const std::string& text, int times) {
-    std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(times));
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Input, BrokenRtf,
     ::testing::Values(
         BrokenCase{"NotRtfAtAll", "just text", "just text"}, BrokenCase{"Empty", "", ""},
         BrokenCase{"MissingClosingBraces", R"({\rtf1 a{\b b{\i c)", "abc"},
-        BrokenCase{"ExtraClosingBrace", R"({\rtf1 a}}b)", "a"},
         BrokenCase{"StrayClosingBraceFirst", R"(}{\rtf1 a})", ""},
         BrokenCase{"CutInAControlWord", R"({\rtf1 a\pa)", "a"},
         BrokenCase{"CutAfterABackslash", "{\\rtf1 a\\", "a"},
         BrokenCase{"CutInAHexByte", R"({\rtf1 a\'e)", "a"},
         BrokenCase{"CutInAUnicodeStandIn", R"({\rtf1\uc2 a\u233?)", "aé"},
-        BrokenCase{"NestedDeeperThanTheLimit",
-                   "{\\rtf1 a" + repeated("{", 100000) + "deep" + repeated("}", 100000) + "b}",
-                   "ab"},
         BrokenCase{"NestedDeepAndNeverClosed", "{\\rtf1 a" + repeated("{\\b ", 100000) + "deep",
-                   "a"},
+                   "adeep"},
+        BrokenCase{"CutInsideListText", R"({\rtf1{\listtext bullet\pard text)", "bullettext"},
         BrokenCase{
             "HugeParameters",
             R"({\rtf1\fs99999999999999999999999999 a\li-99999999999999 b)"
