@@ -5,9 +5,12 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -294,6 +297,101 @@ TEST(RtfFormat, FontsFallBackOnTheirFamily) {
     // \plain returns to the default font of \deff.
     EXPECT_EQ(at("default").fontFamilies().toStringList(),
               (QStringList{"Liberation Sans", "sans-serif"}));
+}
+
+// Whether a character draws anything at all in a font: Qt draws nothing for a character that
+// the resolved font lacks at its place when fontconfig picked that font for the family.
+bool inked(const QFont& font, QChar c) {
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QFont large = font;
+        large.setPointSize(32);
+        painter.setFont(large);
+        painter.setPen(Qt::black);
+        painter.drawText(16, 72, QString(c));
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+// Symbol's and Wingdings' bytes read as Unicode signs, and each sign is drawn: in the body font,
+// not in the symbol font whose installed stand-in lacks them (Word's bullets drew blank).
+TEST(RtfFormat, SymbolFontCharactersAreDrawn) {
+    for (const char* file :
+         {"symbol-font-glyphs.rtf", "symbol-bullets.rtf", "list-hanging-tab.rtf"}) {
+        QTextDocument doc;
+        ASSERT_TRUE(readRtf(readBytes(kDataDir + "/rtf-interop/" + file), doc).wellFormed);
+        int signs = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                for (const QChar c : it.fragment().text()) {
+                    if (c.unicode() < 0x80 || c.isSpace()) continue;
+                    ++signs;
+                    EXPECT_TRUE(inked(it.fragment().charFormat().font(), c))
+                        << file << ": U+" << std::hex << int{c.unicode()} << " in "
+                        << QFontInfo(it.fragment().charFormat().font()).family().toStdString();
+                }
+        EXPECT_GT(signs, 0) << file;
+    }
+}
+
+// Tab stops of the paragraph (\tx, from the page's margin), the stop a hanging indent makes,
+// and the document's default stops (\deftab, else half an inch): where the text after a tab
+// stands, in pixels from the margin.
+struct TabCase {
+    const char* name;
+    std::string rtf;
+    double x;
+};
+
+std::ostream& operator<<(std::ostream& out, const TabCase& c) {
+    return out << c.name;
+}
+
+class RtfTabs : public ::testing::TestWithParam<TabCase> {};
+
+TEST_P(RtfTabs, TextAfterATabStandsAtTheStop) {
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(GetParam().rtf, doc).wellFormed);
+    doc.setTextWidth(800);
+    doc.size();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const int tab = static_cast<int>(b.text().indexOf(u'\t'));
+        if (tab < 0) continue;
+        const QTextLine line = b.layout()->lineForTextPosition(tab + 1);
+        const double x =
+            b.layout()->position().x() + line.cursorToX(tab + 1) - doc.documentMargin();
+        EXPECT_NEAR(x, GetParam().x, 0.5) << b.text().toStdString();
+    }
+}
+
+const std::string kHangingList = readBytes(kDataDir + "/rtf-interop/list-hanging-tab.rtf");
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, RtfTabs,
+    ::testing::Values(
+        // 720 twips, with \tx720 and with the hanging indent's own stop.
+        TabCase{"WordsBulletedList", kHangingList, 48},
+        TabCase{"ParagraphStop", R"({\rtf1\tx1500 a\tab b})", 100},
+        TabCase{"StopInsideAHangingIndent", R"({\rtf1\li1440\fi-1440\tx720 a\tab b})", 48},
+        TabCase{"DefaultStopsEveryHalfInch", R"({\rtf1 a\tab b})", 48},
+        TabCase{"DocumentsDefaultStops", R"({\rtf1\deftab360 a\tab b})", 24}),
+    [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+
+TEST(RtfFormat, TabStopKinds) {
+    QTextDocument doc;
+    readRtf(R"({\rtf1\tx500\tqr\tx3000\tqc\tx4500\tqdec\tx6000 a\tab b})", doc);
+    const QList<QTextOption::Tab> tabs = doc.begin().blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 4);
+    EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
+    EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+    EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
+    EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
+    EXPECT_DOUBLE_EQ(tabs[1].position, 200);
 }
 
 // A parameter is read whole, however many digits it has: the same indents written with more
@@ -653,6 +751,97 @@ TEST(RtfTable, RowsOfDifferentLengths) {
     EXPECT_EQ(tables[1]->format().alignment(), Qt::AlignHCenter);
     EXPECT_EQ(textOf(doc), "before\na\n\n\nb\nc\nd\ne\n\n\nbetween\nf\n\n\nafter");
 }
+
+// Each cell of a table as (row, column, row span, column span, first block's text), once for a
+// cell that spans more than one place.
+using CellPlaces = std::vector<std::tuple<int, int, int, int, std::string>>;
+
+CellPlaces placesOf(QTextTable& table) {
+    CellPlaces places;
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) continue;
+            places.emplace_back(r, c, cell.rowSpan(), cell.columnSpan(),
+                                cell.firstCursorPosition().block().text().toStdString());
+        }
+    return places;
+}
+
+std::vector<double> columnWidths(const QTextTable& table) {
+    std::vector<double> widths;
+    for (const QTextLength& w : table.format().columnWidthConstraints())
+        widths.push_back(w.type() == QTextLength::FixedLength ? w.rawValue() : -1);
+    return widths;
+}
+
+// Rows that divide a table differently keep their own cells' widths: the table's columns are
+// bounded by every row's edges, and a cell spans the columns between its own. Horizontally
+// merged cells span, vertically merged ones become one cell.
+struct RowsCase {
+    const char* name;
+    std::string rtf;
+    CellPlaces places;
+    std::vector<double> widths;
+};
+
+std::ostream& operator<<(std::ostream& out, const RowsCase& c) {
+    return out << c.name;
+}
+
+class RtfTableRows : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(RtfTableRows, CellsSpanTheirOwnEdges) {
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(GetParam().rtf, doc).wellFormed);
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(placesOf(*tables[0]), GetParam().places);
+    EXPECT_EQ(columnWidths(*tables[0]), GetParam().widths);
+    EXPECT_EQ(doc.lastBlock().text().toStdString().substr(0, 5), "After");
+}
+
+constexpr double k2000 = 2000 / 15.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RtfTableRows,
+    ::testing::Values(
+        RowsCase{"UnevenRows",
+                 readBytes(kDataDir + "/rtf-interop/table-uneven-rows.rtf"),
+                 {{0, 0, 1, 1, "Label"},
+                  {0, 1, 1, 2, "One cell to the right edge"},
+                  {1, 0, 1, 1, "A"},
+                  {1, 1, 1, 1, "B"},
+                  {1, 2, 1, 1, "C"}},
+                 {k2000, k2000, k2000}},
+        // A later row splits the cells of the rows before it, on either side of their text.
+        RowsCase{
+            "LaterRowSplitsEarlierCells",
+            R"({\rtf1\trowd\cellx4000\cellx6000\intbl L\cell R\cell\row)"
+            R"(\trowd\cellx2000\cellx4000\cellx5000\cellx6000\intbl a\cell b\cell c\cell d\cell)"
+            R"(\row\pard After})",
+            {{0, 0, 1, 2, "L"},
+             {0, 2, 1, 2, "R"},
+             {1, 0, 1, 1, "a"},
+             {1, 1, 1, 1, "b"},
+             {1, 2, 1, 1, "c"},
+             {1, 3, 1, 1, "d"}},
+            {k2000, k2000, 1000 / 15.0, 1000 / 15.0}},
+        RowsCase{"MergedCells",
+                 R"({\rtf1\trowd\clmgf\cellx2000\clmrg\cellx4000\cellx6000)"
+                 R"(\intbl wide\cell\cell c\cell\row)"
+                 R"(\trowd\clvmgf\cellx2000\cellx4000\cellx6000\intbl tall\cell x\cell y\cell\row)"
+                 R"(\trowd\clvmrg\cellx2000\cellx4000\cellx6000\intbl\cell p\cell q\cell\row)"
+                 R"(\pard After})",
+                 {{0, 0, 1, 2, "wide"},
+                  {0, 2, 1, 1, "c"},
+                  {1, 0, 2, 1, "tall"},
+                  {1, 1, 1, 1, "x"},
+                  {1, 2, 1, 1, "y"},
+                  {2, 1, 1, 1, "p"},
+                  {2, 2, 1, 1, "q"}},
+                 {k2000, k2000, k2000}}),
+    [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
 // A table of more than a thousand rows goes on in a table of its own below, with every row.
 TEST(RtfTable, ALongTableKeepsEveryRow) {
