@@ -337,6 +337,14 @@ private:
     // Past the depth limit, only the words that write text act, and a skipped destination
     // skips the rest of its group; true when the word is to act.
     bool overflowWord(Word w);
+    void fontTableWord(Word w, std::int64_t param);
+    void colorTableWord(Word w, std::int64_t param);
+    void unicodeWord(Group& g, std::int64_t param);
+    // The words of a character's and a paragraph's format and of a table row's definition;
+    // each is true when it took the word.
+    bool charWord(CharState& ch, Word w, bool hasParam, std::int64_t param);
+    bool paraWord(ParaState& para, const WordInfo& found, std::int64_t param);
+    bool rowWord(Group& g, const WordInfo& found, std::int64_t param);
     void plainText();
     void fontTableText(char c);
     void appendToFontName(QChar c);
@@ -745,40 +753,7 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     }
 
     if (g.dest == Dest::FontTable) {
-        switch (w) {
-        case Word::FontNumber:
-            m_entryNumber = clamp(param, INT32_MIN, INT32_MAX);
-            break;
-        case Word::FamilyNil:
-            m_entryFamily = Family::Any;
-            break;
-        case Word::FamilyRoman:
-            m_entryFamily = Family::Roman;
-            break;
-        case Word::FamilySwiss:
-            m_entryFamily = Family::Swiss;
-            break;
-        case Word::FamilyModern:
-            m_entryFamily = Family::Modern;
-            break;
-        case Word::FamilyScript:
-            m_entryFamily = Family::Script;
-            break;
-        case Word::FamilyDecor:
-            m_entryFamily = Family::Decor;
-            break;
-        case Word::FamilyTech:
-            m_entryFamily = Family::Tech;
-            break;
-        case Word::Charset:
-            m_entryCharset = clamp(param, 0, 65535);
-            break;
-        case Word::Cpg:
-            m_entryCpg = clamp(param, 0, 65535);
-            break;
-        default:
-            break;
-        }
+        fontTableWord(w, param);
         return;
     }
     if (g.dest == Dest::ListTable || g.dest == Dest::ListOverrides || g.dest == Dest::Pn ||
@@ -787,19 +762,7 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
         return;
     }
     if (g.dest == Dest::ColorTable) {
-        switch (w) {
-        case Word::Red:
-            m_red = clamp(param, 0, 255), m_colorGiven = true;
-            break;
-        case Word::Green:
-            m_green = clamp(param, 0, 255), m_colorGiven = true;
-            break;
-        case Word::Blue:
-            m_blue = clamp(param, 0, 255), m_colorGiven = true;
-            break;
-        default:
-            break;
-        }
+        colorTableWord(w, param);
         return;
     }
 
@@ -813,9 +776,9 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
         }
         m_pendingSkip = 0;
     }
-    const auto on = [&] { return !hasParam || param != 0; };
-    CharState& ch = g.ch;
-    ParaState& para = g.para;
+    if (charWord(g.ch, w, hasParam, param) || paraWord(g.para, found, param) ||
+        rowWord(g, found, param))
+        return;
     switch (w) {
     case Word::Rtf:
         break;
@@ -856,20 +819,11 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     case Word::NestRow:
         endRow(w == Word::NestRow);
         break;
-    case Word::InTable:
-        para.inTable = true;
-        break;
     case Word::ListTable:
         g.dest = Dest::ListTable;
         break;
     case Word::ListOverrideTable:
         g.dest = Dest::ListOverrides;
-        break;
-    case Word::ListNumber:
-        para.list = clamp(param, 0, INT32_MAX);
-        break;
-    case Word::ListLevelNumber:
-        para.level = clamp(param, 0, kMaxLevels - 1);
         break;
     case Word::ListText:
         g.listText = true;
@@ -878,50 +832,6 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     case Word::Pn:
         g.dest = Dest::Pn;
         m_pnCurrent = Numbering{};
-        break;
-    case Word::TableLevel:
-        para.tableLevel = clamp(param, 0, kMaxTableDepth);
-        break;
-    case Word::RowDefault:
-        m_rowDef = RowDef{};
-        m_rowDef.nested = g.nestProps;
-        m_cellBorderNext = false;
-        m_cellMergeNext = 0;
-        break;
-    case Word::CellEdge:
-        if (m_rowDef.cellx.size() < static_cast<std::size_t>(kMaxColumns)) {
-            m_rowDef.cellx.push_back(clamp(param, -kMaxTwips, kMaxTwips));
-            m_rowDef.merges.push_back(m_cellMergeNext);
-        }
-        m_cellMergeNext = 0;
-        break;
-    case Word::CellMerge:
-        m_cellMergeNext |= static_cast<std::uint8_t>(found.ch);
-        break;
-    case Word::RowGap:
-        m_rowDef.gap = clamp(param, 0, kMaxTwips);
-        break;
-    case Word::RowLeft:
-        m_rowDef.left = clamp(param, -kMaxTwips, kMaxTwips);
-        break;
-    case Word::RowLeftAligned:
-        m_rowDef.align = 0;
-        break;
-    case Word::RowCentred:
-        m_rowDef.align = 1;
-        break;
-    case Word::RowRightAligned:
-        m_rowDef.align = 2;
-        break;
-    case Word::CellBorder:
-        m_cellBorderNext = true;
-        break;
-    case Word::NoBorder:
-        m_cellBorderNext = false;
-        break;
-    case Word::Border:
-        if (m_cellBorderNext) m_rowDef.border = true;
-        m_cellBorderNext = false;
         break;
     case Word::Page:
         endParagraph();
@@ -940,15 +850,114 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     case Word::Char:
         appendChar(found.ch);
         break;
-    case Word::Pard:
-        para = ParaState{};
-        break;
     case Word::PlainPart:
         g.uprSkip = true;
         break;
     case Word::UnicodePart:
         g.uprSkip = false;
         break;
+    case Word::DefaultTab:
+        if (hasParam && param > 0) m_defaultTab = clamp(param, 1, kMaxTwips);
+        break;
+    case Word::UnicodeSkip:
+        g.unicodeSkip = clamp(param, 0, kMaxUnicodeSkip);
+        break;
+    case Word::Unicode:
+        unicodeWord(g, param);
+        break;
+
+    default:
+        break;
+    }
+}
+
+void Reader::fontTableWord(Word w, std::int64_t param) {
+    switch (w) {
+    case Word::FontNumber:
+        m_entryNumber = clamp(param, INT32_MIN, INT32_MAX);
+        break;
+    case Word::FamilyNil:
+        m_entryFamily = Family::Any;
+        break;
+    case Word::FamilyRoman:
+        m_entryFamily = Family::Roman;
+        break;
+    case Word::FamilySwiss:
+        m_entryFamily = Family::Swiss;
+        break;
+    case Word::FamilyModern:
+        m_entryFamily = Family::Modern;
+        break;
+    case Word::FamilyScript:
+        m_entryFamily = Family::Script;
+        break;
+    case Word::FamilyDecor:
+        m_entryFamily = Family::Decor;
+        break;
+    case Word::FamilyTech:
+        m_entryFamily = Family::Tech;
+        break;
+    case Word::Charset:
+        m_entryCharset = clamp(param, 0, 65535);
+        break;
+    case Word::Cpg:
+        m_entryCpg = clamp(param, 0, 65535);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::colorTableWord(Word w, std::int64_t param) {
+    switch (w) {
+    case Word::Red:
+        m_red = clamp(param, 0, 255), m_colorGiven = true;
+        break;
+    case Word::Green:
+        m_green = clamp(param, 0, 255), m_colorGiven = true;
+        break;
+    case Word::Blue:
+        m_blue = clamp(param, 0, 255), m_colorGiven = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// A Unicode character, \uN.
+void Reader::unicodeWord(Group& g, std::int64_t param) {
+    m_pendingSkip = g.unicodeSkip;
+    // A number that is no 16-bit character gives none; its stand-in is still skipped.
+    if (param < -32768 || param > 65535) return;
+    const auto code = static_cast<char16_t>(param < 0 ? param + 65536 : param);
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        m_highSurrogate = code;
+        return;
+    }
+    if (code >= 0xDC00 && code <= 0xDFFF) {
+        if (m_highSurrogate != 0) {
+            const char16_t pair[2] = {m_highSurrogate, code};
+            m_highSurrogate = 0;
+            appendText(QStringView(pair, 2));
+        }
+        return;
+    }
+    // A symbol font's character written by its private-use place, as word processors
+    // write them, is read by the font's table. Word processors also write these places in
+    // text whose symbol font they have lost (a list's bullet whose font the font table
+    // lacks): those are read as Symbol's, the font nearly all such bullets are set in.
+    if (code >= 0xF020 && code <= 0xF0FF) {
+        const Codepage& page = currentCodepage();
+        appendChar((page.symbol ? page : codepage(kSymbolFont)).table[code - 0xF000]);
+        return;
+    }
+    appendChar(code);
+}
+
+// The words of a character's format.
+bool Reader::charWord(CharState& ch, Word w, bool hasParam, std::int64_t param) {
+    const auto on = [&] { return !hasParam || param != 0; };
+    switch (w) {
     case Word::Plain:
         ch = CharState{};
         break;
@@ -992,6 +1001,30 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     case Word::NoSuperSub:
         ch.vertical = 0;
         break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// The words of a paragraph's format, its table nesting and its list.
+bool Reader::paraWord(ParaState& para, const WordInfo& found, std::int64_t param) {
+    switch (found.word) {
+    case Word::InTable:
+        para.inTable = true;
+        break;
+    case Word::ListNumber:
+        para.list = clamp(param, 0, INT32_MAX);
+        break;
+    case Word::ListLevelNumber:
+        para.level = clamp(param, 0, kMaxLevels - 1);
+        break;
+    case Word::TableLevel:
+        para.tableLevel = clamp(param, 0, kMaxTableDepth);
+        break;
+    case Word::Pard:
+        para = ParaState{};
+        break;
     case Word::AlignLeft:
         para.align = 0;
         break;
@@ -1030,44 +1063,60 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
         }
         para.nextTabKind = 0;
         break;
-    case Word::DefaultTab:
-        if (hasParam && param > 0) m_defaultTab = clamp(param, 1, kMaxTwips);
-        break;
-    case Word::UnicodeSkip:
-        g.unicodeSkip = clamp(param, 0, kMaxUnicodeSkip);
-        break;
-    case Word::Unicode: {
-        m_pendingSkip = g.unicodeSkip;
-        // A number that is no 16-bit character gives none; its stand-in is still skipped.
-        if (param < -32768 || param > 65535) break;
-        const auto code = static_cast<char16_t>(param < 0 ? param + 65536 : param);
-        if (code >= 0xD800 && code <= 0xDBFF) {
-            m_highSurrogate = code;
-            break;
-        }
-        if (code >= 0xDC00 && code <= 0xDFFF) {
-            if (m_highSurrogate != 0) {
-                const char16_t pair[2] = {m_highSurrogate, code};
-                m_highSurrogate = 0;
-                appendText(QStringView(pair, 2));
-            }
-            break;
-        }
-        // A symbol font's character written by its private-use place, as word processors
-        // write them, is read by the font's table. Word processors also write these places in
-        // text whose symbol font they have lost (a list's bullet whose font the font table
-        // lacks): those are read as Symbol's, the font nearly all such bullets are set in.
-        if (code >= 0xF020 && code <= 0xF0FF) {
-            const Codepage& page = currentCodepage();
-            appendChar((page.symbol ? page : codepage(kSymbolFont)).table[code - 0xF000]);
-            break;
-        }
-        appendChar(code);
-        break;
-    }
     default:
-        break;
+        return false;
     }
+    return true;
+}
+
+// The words of a table row's definition.
+bool Reader::rowWord(Group& g, const WordInfo& found, std::int64_t param) {
+    switch (found.word) {
+    case Word::RowDefault:
+        m_rowDef = RowDef{};
+        m_rowDef.nested = g.nestProps;
+        m_cellBorderNext = false;
+        m_cellMergeNext = 0;
+        break;
+    case Word::CellEdge:
+        if (m_rowDef.cellx.size() < static_cast<std::size_t>(kMaxColumns)) {
+            m_rowDef.cellx.push_back(clamp(param, -kMaxTwips, kMaxTwips));
+            m_rowDef.merges.push_back(m_cellMergeNext);
+        }
+        m_cellMergeNext = 0;
+        break;
+    case Word::CellMerge:
+        m_cellMergeNext |= static_cast<std::uint8_t>(found.ch);
+        break;
+    case Word::RowGap:
+        m_rowDef.gap = clamp(param, 0, kMaxTwips);
+        break;
+    case Word::RowLeft:
+        m_rowDef.left = clamp(param, -kMaxTwips, kMaxTwips);
+        break;
+    case Word::RowLeftAligned:
+        m_rowDef.align = 0;
+        break;
+    case Word::RowCentred:
+        m_rowDef.align = 1;
+        break;
+    case Word::RowRightAligned:
+        m_rowDef.align = 2;
+        break;
+    case Word::CellBorder:
+        m_cellBorderNext = true;
+        break;
+    case Word::NoBorder:
+        m_cellBorderNext = false;
+        break;
+    case Word::Border:
+        if (m_cellBorderNext) m_rowDef.border = true;
+        m_cellBorderNext = false;
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 bool Reader::overflowWord(Word w) {
