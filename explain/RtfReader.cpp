@@ -1876,9 +1876,8 @@ void Reader::finish() {
     option.setTabStopDistance(m_defaultTab / kTwipsPerPixel);
     m_cursor.document()->setDefaultTextOption(option);
     // List text waiting for its paragraph's text is text all the same: a source may end, or
-    // go on without the paragraph's end, before that text comes. Blanks held for a list text
-    // that never came are left out, as the paragraph's end would have left them: there they
-    // would stand before a bullet that the paragraph's text would have made.
+    // go on without the paragraph's end, before that text comes. Blanks held for it are left
+    // out: the text that follows them is not known, nor whether a bullet would go before them.
     m_heldBlanks.clear();
     if (!m_listDone && !m_listPieces.empty()) {
         m_capturing = false;
