@@ -34,6 +34,9 @@ namespace nestwise {
 namespace {
 
 using rtf::Codepage;
+using rtf::kMergeBelow;
+using rtf::kMergeInto;
+using rtf::kMergeTop;
 using rtf::knownCodepage;
 using rtf::kSymbolFont;
 using rtf::Word;
@@ -206,13 +209,6 @@ struct RowDef {
     int align = 0; // 0 left, 1 centre, 2 right
     bool nested = false;
 };
-
-// How a cell of a row definition joins its neighbours: the first of horizontally merged cells
-// and those merged into it, the first of vertically merged cells and those below it.
-constexpr std::uint8_t kMergeFirst = 1;
-constexpr std::uint8_t kMergeInto = 2;
-constexpr std::uint8_t kMergeTop = 4;
-constexpr std::uint8_t kMergeBelow = 8;
 
 // A cell of a table row between its left and right edges, in twips, as its row defined it.
 struct CellSpan {

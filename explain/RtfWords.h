@@ -4,6 +4,7 @@
 // table are skipped, as RTF asks of words a reader does not know.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -112,6 +113,14 @@ enum class Word {
     UnicodePart, // \ud, the Unicode one
     Char,        // a word that stands for one character
 };
+
+// How a cell of a row definition joins its neighbours (CellMerge's ch): the first of
+// horizontally merged cells and those merged into it, the first of vertically merged cells and
+// those below it.
+inline constexpr std::uint8_t kMergeFirst = 1;
+inline constexpr std::uint8_t kMergeInto = 2;
+inline constexpr std::uint8_t kMergeTop = 4;
+inline constexpr std::uint8_t kMergeBelow = 8;
 
 struct WordInfo {
     Word word;

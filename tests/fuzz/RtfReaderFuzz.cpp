@@ -90,9 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         open.pop_back();
         QTextDocument cut;
         FUZZ_CHECK(!readRtf(open, cut).wellFormed, "well formed without its closing brace");
-        QTextDocument upToTheEnd;
-        readRtf(source.substr(0, result.read), upToTheEnd);
-        FUZZ_CHECK(upToTheEnd.toHtml() == doc.toHtml(), "the source after its end was read");
+        if (result.read < size) {
+            QTextDocument upToTheEnd;
+            readRtf(source.substr(0, result.read), upToTheEnd);
+            FUZZ_CHECK(upToTheEnd.toHtml() == doc.toHtml(), "the source after its end was read");
+        }
     }
 
     // Reading replaces the document's formats and text and adds nothing to undo.
