@@ -1561,9 +1561,11 @@ void Reader::defineRow(TableLevel& level) {
     // A new edge splits a column in two: the cells of the rows before that spanned it are
     // merged across both at the table's end, and each row's content stays in the column of its
     // cell's left edge.
+    bool changed = first;
     for (const CellSpan& cell : cells) {
         const auto at = std::lower_bound(level.edges.begin(), level.edges.end(), cell.right);
         if (at != level.edges.end() && *at == cell.right) continue;
+        changed = true;
         const auto index = static_cast<int>(at - level.edges.begin());
         if (first && index < table.columns()) {
             level.edges.insert(at, cell.right);
@@ -1580,7 +1582,9 @@ void Reader::defineRow(TableLevel& level) {
     if (static_cast<std::size_t>(level.row) >= level.rows.size())
         level.rows.resize(static_cast<std::size_t>(level.row) + 1);
     level.rows[static_cast<std::size_t>(level.row)] = std::move(cells);
-    setColumnWidths(level);
+    // The table's format is set again only when its columns change: each setting costs time
+    // for every cell of the table.
+    if (changed) setColumnWidths(level);
 }
 
 int Reader::columnOfCell(const TableLevel& level, std::size_t cell) const {
