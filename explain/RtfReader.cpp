@@ -105,10 +105,10 @@ struct ParaState {
     int pn = 0;
     // The paragraph's tab stops (\tx), in twips from the left margin, each with its kind
     // (QTextOption::TabType); the kind of the next stop is named before it.
-    std::uint8_t tabCount = 0;
+    // They are held by the reader once for all paragraphs that have the same, and named by
+    // their index there, so that a paragraph's state stays small to copy and compare.
+    int tabs = 0; // 0: none
     std::uint8_t nextTabKind = 0;
-    std::array<std::uint8_t, kMaxTabStops> tabKinds{};
-    std::array<int, kMaxTabStops> tabs{};
     int depth() const { return std::max(tableLevel, inTable ? 1 : 0); }
     bool operator==(const ParaState&) const = default;
 };
@@ -450,6 +450,12 @@ private:
 
     int m_documentCodepage = 1252;
     int m_defaultTab = kDefaultTabTwips;
+    // The sets of tab stops that paragraphs have (a stop's place in twips and its kind), each
+    // once; the first is the empty set.
+    using TabStop = std::pair<int, std::uint8_t>;
+    std::vector<std::vector<TabStop>> m_tabStops{{}};
+    // The index of the set of tab stops `tabs` with one stop more.
+    int withTabStop(int tabs, TabStop stop);
     int m_defaultFont = 0;
     std::unordered_map<int, Font> m_fonts;
     std::vector<std::unique_ptr<Codepage>> m_codepages;
@@ -950,6 +956,18 @@ void Reader::unicodeWord(Group& g, std::int64_t param) {
     appendChar(code);
 }
 
+int Reader::withTabStop(int tabs, TabStop stop) {
+    constexpr std::size_t kMaxTabSets = 256;
+    std::vector<TabStop> set = m_tabStops[static_cast<std::size_t>(tabs)];
+    if (set.size() >= kMaxTabStops) return tabs;
+    set.push_back(stop);
+    const auto known = std::find(m_tabStops.begin(), m_tabStops.end(), set);
+    if (known != m_tabStops.end()) return static_cast<int>(known - m_tabStops.begin());
+    if (m_tabStops.size() >= kMaxTabSets) return tabs;
+    m_tabStops.push_back(std::move(set));
+    return static_cast<int>(m_tabStops.size() - 1);
+}
+
 // The words of a character's format.
 bool Reader::charWord(CharState& ch, Word w, bool hasParam, std::int64_t param) {
     const auto on = [&] { return !hasParam || param != 0; };
@@ -1052,11 +1070,7 @@ bool Reader::paraWord(ParaState& para, const WordInfo& found, std::int64_t param
         para.nextTabKind = static_cast<std::uint8_t>(found.ch);
         break;
     case Word::TabStop:
-        if (para.tabCount < kMaxTabStops) {
-            para.tabs[para.tabCount] = clamp(param, 0, kMaxTwips);
-            para.tabKinds[para.tabCount] = para.nextTabKind;
-            ++para.tabCount;
-        }
+        para.tabs = withTabStop(para.tabs, {clamp(param, 0, kMaxTwips), para.nextTabKind});
         para.nextTabKind = 0;
         break;
     default:
@@ -1955,12 +1969,11 @@ QTextBlockFormat Reader::blockFormat(const ParaState& state, bool pageBreak) {
     QList<QTextOption::Tab> tabs;
     const int origin = state.left + std::min(state.first, 0);
     bool stopBeforeIndent = false;
-    for (std::size_t i = 0; i < state.tabCount; ++i) {
-        const int at = state.tabs[i];
+    for (const auto& [at, kind] : m_tabStops[static_cast<std::size_t>(state.tabs)]) {
         if (at <= origin) continue;
         if (at < state.left) stopBeforeIndent = true;
         tabs << QTextOption::Tab((at - origin) / kTwipsPerPixel,
-                                 static_cast<QTextOption::TabType>(state.tabKinds[i]));
+                                 static_cast<QTextOption::TabType>(kind));
     }
     if (state.first < 0 && !stopBeforeIndent)
         tabs << QTextOption::Tab((state.left - origin) / kTwipsPerPixel, QTextOption::LeftTab);
