@@ -1972,8 +1972,10 @@ QTextBlockFormat Reader::blockFormat(const ParaState& state, bool pageBreak) {
     for (const auto& [at, kind] : m_tabStops[static_cast<std::size_t>(state.tabs)]) {
         if (at <= origin) continue;
         if (at < state.left) stopBeforeIndent = true;
-        tabs << QTextOption::Tab((at - origin) / kTwipsPerPixel,
-                                 static_cast<QTextOption::TabType>(kind));
+        // A decimal stop lines its figures up on their decimal point.
+        const auto type = static_cast<QTextOption::TabType>(kind);
+        tabs << QTextOption::Tab((at - origin) / kTwipsPerPixel, type,
+                                 type == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
     }
     if (state.first < 0 && !stopBeforeIndent)
         tabs << QTextOption::Tab((state.left - origin) / kTwipsPerPixel, QTextOption::LeftTab);

@@ -3,12 +3,14 @@
 // people edit it by hand, into a QTextDocument that a text view shows and prints. It reads the
 // text with its paragraphs, line breaks, tabs and page breaks; bold, italic, underline, strike,
 // font size, fonts from the font table (falling back on the font's family when the font is not
-// installed) and text colours from the colour table; paragraph alignment, indents and spacing.
-// Bytes are read in the code page of their font's charset or \cpg, else the document's (the
-// Windows, DOS and Mac pages and UTF-8); symbol fonts (Symbol, Wingdings and others, or any of
-// charset 2) by their own tables, as the Unicode signs they show. A byte-order mark before the
-// header is skipped. Tables become tables, each cell with its own paragraphs, the columns as
-// wide as the cells' edges say, nested tables in their cells. A list paragraph whose bullet or
+// installed) and text colours from the colour table; paragraph alignment, indents, spacing and
+// tab stops. Bytes are read in the code page of their font's charset or \cpg, else the
+// document's (the Windows, DOS and Mac pages and UTF-8); symbol fonts (Symbol, Wingdings and
+// others, or any of charset 2) by their own tables, as the Unicode signs they show, drawn in the
+// body font where they are Unicode's own. A byte-order mark before the header is skipped. Tables
+// become tables, each cell with its own paragraphs, spanning the columns between its own edges
+// (rows may divide a table differently) and merged with its neighbours as the source says,
+// nested tables in their cells. A list paragraph whose bullet or
 // number the source does not write out gets it from the list table or its own \pn numbering.
 // Everything else (pictures, document information, style sheets, headers, footnotes, any
 // group marked \* and binary data) is skipped.

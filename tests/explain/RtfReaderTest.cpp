@@ -391,6 +391,7 @@ TEST(RtfFormat, TabStopKinds) {
     EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
     EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
     EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
+    EXPECT_EQ(tabs[3].delimiter, u'.');
     EXPECT_DOUBLE_EQ(tabs[1].position, 200);
 }
 
