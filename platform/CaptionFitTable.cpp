@@ -22,16 +22,16 @@ QString number(double value) {
 }
 
 // How this desktop renders a font: its line spacing and height, in the font's own units of a
-// pixel. Measured once a font.
-QString rendering(const QFont& font) {
+// pixel. Measured once a font and screen.
+QString rendering(const QFont& font, const QString& screen) {
     static QHash<QString, QString> measured;
     const QString name = font.toString();
-    const auto at = measured.constFind(name);
+    const auto at = measured.constFind(screen + name);
     if (at != measured.cend()) return *at;
     const QFontMetricsF metrics(font);
     const QString text = name + QStringLiteral(" spacing ") + number(metrics.lineSpacing()) +
                          QStringLiteral(" height ") + number(metrics.height());
-    measured.insert(name, text);
+    measured.insert(screen + name, text);
     return text;
 }
 
@@ -47,17 +47,22 @@ QString screenDescription() {
 } // namespace
 
 QString captionFitKey(const std::vector<CaptionRoom>& group) {
-    QString key = screenDescription();
+    const QString screen = screenDescription();
+    QString key = screen;
     for (const CaptionRoom& r : group) {
         // The caption's width in its own font tells how this desktop sets those very glyphs;
         // the widget draws them in that font or a smaller one anyway.
         const QFont& font = r.widget->font();
-        key += QStringLiteral("\n") + rendering(font) + QStringLiteral("; width ") +
+        key += QStringLiteral("\n") + rendering(font, screen) + QStringLiteral("; width ") +
                number(QFontMetricsF(font).horizontalAdvance(r.text)) + QStringLiteral("; room ") +
                number(r.room.width()) + QLatin1Char('x') + number(r.room.height()) +
                (r.wrap ? QStringLiteral(" wrapped; ") : QStringLiteral(" one line; ")) + r.text;
     }
     return key;
+}
+
+std::span<const KeptCaptionFit> keptCaptionFits() {
+    return kKeptFits;
 }
 
 std::optional<double> keptCaptionFit(const QString& key) {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace nestwise {
@@ -28,5 +29,8 @@ struct KeptCaptionFit {
     const char* key;
     double size;
 };
+
+// Every kept fit.
+std::span<const KeptCaptionFit> keptCaptionFits();
 
 } // namespace nestwise
