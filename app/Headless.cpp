@@ -21,8 +21,10 @@ namespace nestwise {
 void writeHeadlessMessage(std::FILE* err, QString text) {
     text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err);
-    std::fflush(err);
+    // A message that cannot reach standard error has nowhere else to go; the exit status still
+    // tells what happened.
+    (void)std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err);
+    (void)std::fflush(err);
 }
 
 int computeEstimatesFile(const QString& path, std::FILE* err, ComputedPlan& plan) {
@@ -63,8 +65,10 @@ int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, st
             return kCheckFailed;
         }
         if (!ledgerOutput.workbook.isEmpty()) {
+            // A device or a pipe named on the command line is written into, as `>` would.
             if (const auto error = saveWorkbookAtomically(
-                    ledgerOutput.workbook, ledgerWorkbook(ledger, ledgerOutput.precision))) {
+                    ledgerOutput.workbook, ledgerWorkbook(ledger, ledgerOutput.precision),
+                    NotAFile::WriteInto)) {
                 writeHeadlessMessage(err, errorReport(*error));
                 return kOutputFailed;
             }
@@ -75,11 +79,15 @@ int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, st
         break;
     }
     }
+    return writeHeadlessOutput(
+        out, err, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+int writeHeadlessOutput(std::FILE* out, std::FILE* err, std::string_view bytes) {
     // Output that stops short (a full disk, a reader gone) is a failure, not a report written:
     // the stream is checked once everything has been handed to it and flushed.
     errno = 0;
-    const auto size = static_cast<std::size_t>(text.size());
-    int error = std::fwrite(text.constData(), 1, size, out) == size ? 0 : errno;
+    int error = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() ? 0 : errno;
     if (std::fflush(out) != 0 && error == 0) error = errno;
     if (error != 0 || std::ferror(out)) {
         writeHeadlessMessage(err,

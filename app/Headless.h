@@ -10,10 +10,12 @@
 #include "MonthlyLedger.h"
 #include "PlanState.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace nestwise {
 
@@ -29,7 +31,7 @@ inline constexpr int kCheckFailed = 3;
 inline constexpr int kOutputFailed = 4;
 
 // How the ledger is written: to the cent or exact, and as CSV on `out`, or as a workbook at
-// the path given (which is used as it is).
+// the path given (which is used as it is: a device or a pipe is written into, never replaced).
 struct LedgerOutput {
     LedgerPrecision precision = LedgerPrecision::Cents;
     QString workbook;
@@ -37,6 +39,11 @@ struct LedgerOutput {
 
 // Writes a message as the statuses above say: LF CR as a line feed, a line feed at its end.
 void writeHeadlessMessage(std::FILE* err, QString text);
+
+// Writes the whole output to `out` and flushes it: 0, or kOutputFailed with "Could not write
+// the output: " and the reason on `err` when the stream did not take it all (a full disk, a
+// reader gone). The one writer of every command's output.
+int writeHeadlessOutput(std::FILE* out, std::FILE* err, std::string_view bytes);
 
 // An estimates file taken in as File > Open takes it, with both projections run as F2 runs
 // them, on a plan of its own.

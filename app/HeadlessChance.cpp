@@ -2,19 +2,23 @@
 #include "HeadlessChance.h"
 
 #include "Chance.h"
+#include "ChanceEntries.h"
+#include "ChanceWorkbook.h"
 #include "EstimatesFile.h"
 #include "FileErrors.h"
 #include "Headless.h"
 #include "History.h"
 #include "HistoryFile.h"
+#include "Parsers.h"
 #include "Projections.h"
+#include "WorkbookFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QString>
 
+#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace nestwise {
@@ -27,7 +31,24 @@ int usage(const std::string& text) {
     return 1;
 }
 
+// The same words as the window's withdrawal box, read by the engine's amount reader.
+std::string readWithdrawal(std::string_view text, double& value) {
+    const Parsed p = readAmount(text);
+    if (text.empty() || !p.ok() || !std::isfinite(p.value) || p.value < 0)
+        return "The monthly withdrawal must be an amount of 0 or more.";
+    value = p.value;
+    return {};
+}
+
 } // namespace
+
+int refuseUsage(const QCommandLineParser& parser, const QString& text) {
+    const QString help = parser.helpText();
+    writeHeadlessMessage(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + text +
+                                     QLatin1Char('\n') +
+                                     help.left(help.indexOf(QLatin1Char('\n'))));
+    return 1;
+}
 
 void describeChanceOptions(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(
@@ -51,7 +72,7 @@ void describeChanceOptions(QCommandLineParser& parser) {
     value("sd-inflation", "With --chance: ups and downs of inflation (default 1).", "P");
     value("history",
           "With --chance: the yearly figures from a CSV file of year, interest "
-          "percent, inflation percent.",
+          "percent (the year's total return), inflation percent.",
           "FILE.csv");
     parser.addOption(QCommandLineOption(QStringLiteral("every-start"),
                                         QStringLiteral("With --history: one trial from every "
@@ -59,6 +80,14 @@ void describeChanceOptions(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(QStringLiteral("bootstrap"),
                                         QStringLiteral("With --history: years drawn at random "
                                                        "from the file.")));
+    value("withdrawal",
+          "With --chance: the first retirement year's monthly withdrawal to test, before tax "
+          "(default the plan's own).",
+          "AMOUNT");
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("fixed"),
+        QStringLiteral("With --chance: test the plan's fixed withdrawal (or the one given), the "
+                       "same every year instead of growing with inflation.")));
 }
 
 int printChance(const QCommandLineParser& parser) {
@@ -76,8 +105,10 @@ int printChance(const QCommandLineParser& parser) {
     if (!read("trials", chance::ReadTrials, o.trials) || !read("seed", chance::ReadSeed, o.seed) ||
         !read("sd-saving", chance::ReadSpread, o.sdSaving) ||
         !read("sd-retirement", chance::ReadSpread, o.sdRetirement) ||
-        !read("sd-inflation", chance::ReadSpread, o.sdInflation))
+        !read("sd-inflation", chance::ReadSpread, o.sdInflation) ||
+        !read("withdrawal", readWithdrawal, o.withdrawal))
         return 1;
+    o.fixed = parser.isSet(QStringLiteral("fixed"));
     const bool every = parser.isSet(QStringLiteral("every-start"));
     const bool bootstrap = parser.isSet(QStringLiteral("bootstrap"));
     const bool history = parser.isSet(QStringLiteral("history"));
@@ -85,6 +116,14 @@ int printChance(const QCommandLineParser& parser) {
         return usage("give --history with --every-start or --bootstrap.");
     if (!history && (every || bootstrap))
         return usage("--every-start and --bootstrap need --history.");
+    if (every && parser.isSet(QStringLiteral("trials")))
+        return refuseUsage(parser, QStringLiteral("--trials does not go with --every-start: "
+                                                  "each starting year of the file is one trial."));
+    if (parser.isSet(QStringLiteral("exact")))
+        return refuseUsage(parser, QStringLiteral("--exact goes with --ledger."));
+    const QString workbook = parser.value(QStringLiteral("xlsx"));
+    if (parser.isSet(QStringLiteral("xlsx")) && workbook.isEmpty())
+        return usage("give the workbook's file name after --xlsx.");
 
     ComputedPlan computed;
     if (const int status = computeEstimatesFile(files.first(), stderr, computed)) return status;
@@ -104,10 +143,15 @@ int printChance(const QCommandLineParser& parser) {
         o.source = every ? chance::Source::EveryStart : chance::Source::Bootstrap;
     }
     const chance::ChanceResult result = chance::RunChance(plan, o);
-    const std::string csv = chance::ChanceCsv(result, plan, o);
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
-    std::fflush(stdout);
-    return 0;
+    if (!workbook.isEmpty()) {
+        if (const auto error = saveWorkbookAtomically(
+                workbook, chance::ChanceWorkbookSheet(result, plan, o), NotAFile::WriteInto)) {
+            writeHeadlessMessage(stderr, errorReport(*error));
+            return kOutputFailed;
+        }
+        return 0;
+    }
+    return writeHeadlessOutput(stdout, stderr, chance::ChanceCsv(result, plan, o));
 }
 
 } // namespace nestwise

@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 namespace nestwise {
@@ -45,7 +46,8 @@ void describeProgram(QCommandLineParser& parser) {
         QStringLiteral("With --ledger: every digit of the amounts, not rounded to the cent.")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("xlsx"),
-        QStringLiteral("With --ledger: write the ledger as an Excel workbook to this file."),
+        QStringLiteral("With --ledger or --chance: write the ledger or the chance values as an "
+                       "Excel workbook to this file."),
         QStringLiteral("workbook.xlsx")));
     describeChanceOptions(parser);
     parser.addPositionalArgument(QStringLiteral("file"),
@@ -76,22 +78,30 @@ bool asksOnlyForText(const QCommandLineParser& parser) {
 }
 
 // --report, --ledger and --chance print an estimates file's report, ledger or chance of
-// lasting and exit, with no window; so do the ledger's own options, which without --ledger are
-// a usage error.
+// lasting and exit, with no window; so do the options of the ledger and of the chance, which
+// without their command are a usage error.
 bool asksForOutput(const QCommandLineParser& parser) {
     for (const char* option : {"report", "ledger", "exact", "xlsx", "chance"})
+        if (parser.isSet(QLatin1String(option))) return true;
+    for (const char* option : kChanceSettings)
         if (parser.isSet(QLatin1String(option))) return true;
     return false;
 }
 
 void usageError(const QString& text) {
-    std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + text +
-                          QLatin1Char('\n')),
-               stderr);
+    // A usage line that cannot reach standard error has nowhere else to go; status 1 still
+    // tells the caller.
+    (void)std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + text +
+                                QLatin1Char('\n')),
+                     stderr);
 }
 
 int printOutput(const QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("chance"))) return printChance(parser);
+    for (const char* option : kChanceSettings)
+        if (parser.isSet(QLatin1String(option)))
+            return refuseUsage(
+                parser, QStringLiteral("--%1 goes with --chance.").arg(QLatin1String(option)));
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
         usageError(QStringLiteral("give one estimates file."));
@@ -118,7 +128,7 @@ int printOutput(const QCommandLineParser& parser) {
     ledger.workbook = parser.value(QStringLiteral("xlsx"));
     if ((parser.isSet(QStringLiteral("exact")) || parser.isSet(QStringLiteral("xlsx"))) &&
         !parser.isSet(QStringLiteral("ledger"))) {
-        usageError(QStringLiteral("--exact and --xlsx go with --ledger."));
+        usageError(QStringLiteral("--exact goes with --ledger, --xlsx with --ledger or --chance."));
         return 1;
     }
     if (parser.isSet(QStringLiteral("xlsx")) && ledger.workbook.isEmpty()) {
@@ -138,6 +148,9 @@ void openAtStart(frmMain& window, const QString& path) {
 }
 
 int runNestwise(int argc, char* argv[], StartMode mode) {
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG instead of ending the
+    // program, so it goes through the usual message and rollback and the plan stays.
+    (void)std::signal(SIGXFSZ, SIG_IGN);
     // The options are read before the window toolkit starts, so that a wrong one is refused
     // in the same words whether there is a display or not.
     nameProgram();
@@ -146,7 +159,7 @@ int runNestwise(int argc, char* argv[], StartMode mode) {
     if (!parser.parse(commandLine(argc, argv))) {
         const QCoreApplication core(argc, argv); // the usage line names the program as started
         usageError(parser.errorText());
-        std::fputs(qPrintable(parser.helpText()), stderr);
+        (void)std::fputs(qPrintable(parser.helpText()), stderr); // as the usage line above
         return 1;
     }
     if (asksOnlyForText(parser) || asksForOutput(parser)) {

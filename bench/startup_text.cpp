@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fair yardstick for start-up: a bare Qt Widgets window of the main screen's size that
-// shows text in the fonts the main screen draws with (a menu bar in the desktop's font, a
-// banner, framed groups, labels, boxes and a list in the program's own), so that it pays for
+// shows text in the fonts the main screen draws with (a menu bar and menu, a banner, framed
+// groups, labels, boxes and a list, each in the program's font for it), so that it pays for
 // the font configuration and the fonts' engines as the main screen does, and for nothing of
 // the program's own. Quits at the first turn of the event loop.
 #include "Layout.h"
@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -19,7 +20,10 @@ int main(int argc, char* argv[]) {
     using namespace nestwise::layout;
     QApplication app(argc, argv);
     QMainWindow window;
-    window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&Open"));
+    window.menuBar()->setFont(menuFont());
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->setFont(menuFont());
+    file->addAction(QStringLiteral("&Open"));
     auto* central = new QWidget(&window);
     central->setFixedSize(636, 390);
     central->setFont(sansFont(12, true));

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstdio>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -53,18 +52,31 @@ ChancePlan PlanFromResults(const PlanState& ps, const MainScreenFields& screen) 
     p.taxesOnInterest = screen.selectedText(Combo::comType) == kFullyTaxed;
     p.variableWithdrawal = ps.VarWdr;
     p.fixedWithdrawal = ps.FxdWdr;
+    p.todayRatio = ps.EndBal == 0 ? 0 : ps.TrueWorth / ps.EndBal;
     return p;
+}
+
+double BuyingPower(const ChancePlan& plan, double firstYearMonthlyWithdrawal) {
+    const double worth = firstYearMonthlyWithdrawal * plan.todayRatio;
+    return plan.taxesOnInterest ? worth : worth * (1 - plan.retirementTax);
 }
 
 namespace {
 
-// A year of one trial: its interest, its inflation, and the factor that year applies to
-// today's dollars.
+// A year of one trial: its interest, the monthly rate it pays in retirement, its inflation,
+// and the factor that year applies to today's dollars.
 struct YearDraw {
     double interest;
+    double monthly;
     double inflation;
     double todayFactor;
 };
+
+// A history year's total return as a monthly rate: twelve months of it grow by exactly 1 + R,
+// as the saving years' own growth does.
+double compoundedMonthly(double yearly) {
+    return std::pow(1 + yearly, 1.0 / 12) - 1;
+}
 
 class Model {
 public:
@@ -91,8 +103,10 @@ public:
                                             ? static_cast<std::size_t>(trial + y - 1)
                                             : static_cast<std::size_t>(rng.below(hist->size()));
                 yd.interest = (*hist)[row].interest;
+                yd.monthly = compoundedMonthly(yd.interest);
                 yd.inflation = (*hist)[row].inflation;
-                yd.todayFactor = 1 - yd.inflation;
+                // A measured change of prices: today's dollars divide by the growth of prices.
+                yd.todayFactor = 1 / (1 + yd.inflation);
                 continue;
             }
             const double zi = rng.normal();
@@ -100,12 +114,14 @@ public:
             if (y <= m_plan.savingYears) {
                 const auto c = static_cast<std::size_t>(y);
                 yd.interest = m_saving[c - 1].rate(zi);
+                yd.monthly = 0; // saving years take the yearly rate
                 // The factor is moved by the draw directly, so that with no spread it is the
                 // plan's own factor to the last bit.
                 yd.inflation = m_plan.inflation[c] + m_o.sdInflation * zf;
                 yd.todayFactor = m_plan.inflationFactor[c - 1] - m_o.sdInflation * zf;
             } else {
                 yd.interest = m_retirement.rate(zi);
+                yd.monthly = yd.interest / 12; // the plan's own rule in retirement
                 yd.inflation = m_plan.retirementInflation + m_o.sdInflation * zf;
                 yd.todayFactor = 1 - yd.inflation;
             }
@@ -160,7 +176,7 @@ public:
         for (int g = 1; g <= p.retirementYears; ++g) {
             const int y = p.savingYears + g;
             const YearDraw& yd = d[static_cast<std::size_t>(y)];
-            const double monthly = yd.interest / 12;
+            const double monthly = yd.monthly;
             // A year that loses money is taxed nothing, never refunded.
             const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
             StepRetirementYear(bal, w, monthly, taxRate, p.taxesOnInterest, &tested, g);
@@ -226,6 +242,7 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
         }
     };
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
     for (int i = 0; i < threads; ++i)
         pool.emplace_back(work);
     {
@@ -281,6 +298,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
     std::vector<double> all(keepAll ? static_cast<std::size_t>(n) * columns : 0);
     std::vector<double> sustainable(static_cast<std::size_t>(n));
     r.endBalance.assign(static_cast<std::size_t>(n), 0);
+    r.endBalanceToday.assign(static_cast<std::size_t>(n), 0);
     r.runOutYear.assign(static_cast<std::size_t>(n), 0);
 
     // The percentiles wanted, column by column (future dollars of years 0.., then today's).
@@ -343,6 +361,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
                     sustainable[ti] = o.sustainable;
                     r.runOutYear[ti] = o.runOut;
                     r.endBalance[ti] = row[years];
+                    r.endBalanceToday[ti] = row[width + years];
                 }
             }
             auto value = [&](std::size_t i, int c) {
@@ -467,10 +486,11 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
                 auto first = all.begin() + static_cast<std::ptrdiff_t>(c) * n;
                 auto from = first;
                 for (int i = 0; i < 5; ++i) {
-                    const auto at = first + static_cast<std::ptrdiff_t>(
-                                                targets[static_cast<std::size_t>(5 * c + i)].rank);
+                    Target& target =
+                        targets[5 * static_cast<std::size_t>(c) + static_cast<std::size_t>(i)];
+                    const auto at = first + static_cast<std::ptrdiff_t>(target.rank);
                     std::nth_element(from, at, first + n);
-                    targets[static_cast<std::size_t>(5 * c + i)].value = *at;
+                    target.value = *at;
                     from = at;
                 }
             }
@@ -492,6 +512,15 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             r.failedStarts.push_back(options.history->years[static_cast<std::size_t>(t)].year);
         }
     }
+    // The worst case: the trial whose own sustainable withdrawal is the lowest (the first such
+    // trial, so that every-start names the earliest of equal starting years).
+    if (n > 0) {
+        const auto lowest = std::min_element(sustainable.begin(), sustainable.end());
+        r.worst = std::floor(*lowest * 100) / 100;
+        if (options.source == Source::EveryStart)
+            r.worstStart =
+                options.history->years[static_cast<std::size_t>(lowest - sustainable.begin())].year;
+    }
     // The largest first-year withdrawal that lasts in at least c % of the trials, shown to the
     // cent below so that it still lasts when typed back in.
     std::sort(sustainable.begin(), sustainable.end());
@@ -512,49 +541,6 @@ int MedianRunOutYear(const ChanceResult& result) {
     return out[(out.size() - 1) / 2];
 }
 
-namespace {
-std::string cents(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", std::round(v * 100) / 100 + 0.0);
-    return buf;
-}
-std::string plain(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
-}
-} // namespace
-
-std::string ChanceCsv(const ChanceResult& r, const ChancePlan& plan, const ChanceOptions& o) {
-    char pct[32];
-    std::snprintf(pct, sizeof pct, "%.1f", r.chancePercent());
-    std::string out;
-    out += "Chance of lasting (%)," + std::string(pct) + "\n";
-    out += "Trials," + std::to_string(r.trials) + "\n";
-    out += "Seed," + std::to_string(o.seed) + "\n";
-    out += "SD of interest before retirement (points)," + plain(o.sdSaving * 100) + "\n";
-    out += "SD of interest during retirement (points)," + plain(o.sdRetirement * 100) + "\n";
-    out += "SD of inflation (points)," + plain(o.sdInflation * 100) + "\n";
-    for (int i = 0; i < 4; ++i)
-        out += "Sustainable withdrawal at " + std::to_string(kChances[i]) + " %," +
-               cents(r.sustainable[i]) + "\n";
-    out += "\nYear,Period,p10,p25,p50,p75,p90,p10 today,p25 today,p50 today,p75 today,"
-           "p90 today\n";
-    for (std::size_t y = 0; y < r.bands.size(); ++y) {
-        const int year = static_cast<int>(y);
-        out += std::to_string(year) + "," +
-               (year == 0                  ? "Start"
-                : year <= plan.savingYears ? "Saving"
-                                           : "Retirement");
-        for (double v : r.bands[y].future)
-            out += "," + cents(v);
-        for (double v : r.bands[y].today)
-            out += "," + cents(v);
-        out += "\n";
-    }
-    return out;
-}
-
 TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, int trial) {
     const Model model(plan, options);
     std::vector<YearDraw> d;
@@ -565,54 +551,6 @@ TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, 
         out.inflation.push_back(d[y].inflation);
     }
     return out;
-}
-
-} // namespace nestwise::chance
-
-namespace nestwise::chance {
-
-namespace {
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-} // namespace
-
-std::string ReadTrials(std::string_view text, int& trials) {
-    std::string digits;
-    for (char c : trimmed(text))
-        if (c != ',') digits.push_back(c); // 10,000 reads as typed
-    long long v = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-        v < kFewestTrials || v > kMostTrials)
-        return "The number of trials must be a whole number from 100 to 1,000,000.";
-    trials = static_cast<int>(v);
-    return {};
-}
-
-std::string ReadSpread(std::string_view text, double& fraction) {
-    text = trimmed(text);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !(v >= 0) ||
-        v > kMostSpread)
-        return "The ups and downs must be a number of percentage points from 0 to 50.";
-    fraction = v / 100;
-    return {};
-}
-
-std::string ReadSeed(std::string_view text, std::uint64_t& seed) {
-    text = trimmed(text);
-    std::uint64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return "The seed must be a whole number from 0 to 18446744073709551615.";
-    seed = v;
-    return {};
 }
 
 } // namespace nestwise::chance

@@ -34,12 +34,23 @@ struct ChancePlan {
     bool taxesOnInterest = false; // in retirement: the Fully Taxed plan
     double variableWithdrawal = 0;
     double fixedWithdrawal = 0;
+    double todayRatio = 0; // TrueWorth / EndBal of the plan, 0 when EndBal is 0
     int years() const { return savingYears + retirementYears; }
 };
 
 // Reads the plan after a successful ComputeResults on `ps` over `screen`.
 ChancePlan PlanFromResults(const PlanState& ps, const MainScreenFields& screen);
 
+// What a first-year monthly withdrawal buys in today's dollars after tax, by the main screen's
+// rule for its buying power: the withdrawal scaled as the end balance is to its true worth,
+// less the retirement tax unless the plan is Fully Taxed (whose tax falls on the interest).
+double BuyingPower(const ChancePlan& plan, double firstYearMonthlyWithdrawal);
+
+// Simulated draws follow the plan's own rules: in retirement a year's rate is paid as rate/12
+// a month, and today's dollars shrink by (1 - inflation) a year, as on the main screen. A
+// history file's years are history: a year's interest is its total return, paid in both
+// periods as (1 + R)^(1/12) - 1 a month so that the year grows by exactly 1 + R, and today's
+// dollars divide by the file's growth of prices, the product of (1 + inflation).
 enum class Source { Simulated, EveryStart, Bootstrap };
 
 struct ChanceOptions {
@@ -72,11 +83,14 @@ struct ChanceResult {
     bool cancelled = false;
     int trials = 0;
     int lasted = 0;
-    double sustainable[4] = {};       // for kChances, to the cent below
-    std::vector<YearBand> bands;      // years 0 .. savingYears + retirementYears
-    std::vector<double> endBalance;   // per trial, 0 for those that ran out
-    std::vector<int> runOutYear;      // per trial, 0 for those that lasted
-    std::vector<double> failedStarts; // EveryStart: the first file year of each failed trial
+    double sustainable[4] = {};          // for kChances, to the cent below
+    std::vector<YearBand> bands;         // years 0 .. savingYears + retirementYears
+    std::vector<double> endBalance;      // per trial, 0 for those that ran out
+    std::vector<double> endBalanceToday; // per trial, in today's dollars, 0 for those that ran out
+    std::vector<int> runOutYear;         // per trial, 0 for those that lasted
+    std::vector<double> failedStarts;    // EveryStart: the first file year of each failed trial
+    double worst = 0; // the lowest of the trials' own sustainable withdrawals, to the cent below
+    double worstStart = 0; // EveryStart: the first file year of the trial that gives it
     double chancePercent() const { return trials ? 100.0 * lasted / trials : 0; }
 };
 
@@ -94,7 +108,12 @@ double Percentile(const std::vector<double>& sorted, int p);
 // The median year in which the trials that ran out did so, or 0 when none did.
 int MedianRunOutYear(const ChanceResult& result);
 
-// The chance, the sustainable withdrawals and the per-year percentiles as CSV.
+// The chance in percent to one decimal, as "41.5": rounded to the nearest tenth, except that
+// it shows "100.0" only when every trial lasted and "0.0" only when none did.
+std::string ChancePercentText(int lasted, int trials);
+
+// The chance, the sustainable withdrawals and the per-year percentiles as CSV, written by the
+// engine's own number formatting whatever the locale.
 std::string ChanceCsv(const ChanceResult& result, const ChancePlan& plan,
                       const ChanceOptions& options);
 
@@ -104,17 +123,5 @@ struct TrialRates {
     std::vector<double> inflation;
 };
 TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, int trial);
-
-} // namespace nestwise::chance
-
-namespace nestwise::chance {
-
-// The entries of a run as a person types them, each read or refused with its message.
-inline constexpr int kFewestTrials = 100;
-inline constexpr int kMostTrials = 1000000;
-inline constexpr double kMostSpread = 50; // percentage points
-std::string ReadTrials(std::string_view text, int& trials);
-std::string ReadSpread(std::string_view text, double& fraction); // points in, fraction out
-std::string ReadSeed(std::string_view text, std::uint64_t& seed);
 
 } // namespace nestwise::chance

@@ -15,10 +15,11 @@ public:
 
     void chanceOfLasting() {
         if (!computeOrShowMain(m_site)) return;
-        frmChance* window = m_window.getOrMake(
-            [this] { return new frmChance(m_site.services, m_site.ps, &m_site.window); });
-        window->setPlan(chance::PlanFromResults(m_site.ps, m_site.screen), m_site.ps);
+        const bool opening = m_window.get() == nullptr;
+        frmChance* window = m_window.getOrMake([this] { return new frmChance(m_site); });
         m_window.bringToFront();
+        // A window just opened answers at once; an open one keeps its result until Run.
+        if (opening) window->run();
     }
 
 private:

@@ -49,12 +49,17 @@ std::string shown(std::string_view cell) {
 
 History ReadHistory(std::string_view text, std::string_view name) {
     History h;
+    h.name = std::string(name);
     const std::string file = "The history file \"" + std::string(name) + "\"";
     auto fail = [&](int line, const std::string& what) {
         h.years.clear();
         h.error = file + ", line " + std::to_string(line) + ": " + what;
         return h;
     };
+    // A byte-order mark, as some spreadsheets write at the front of a UTF-8 file, is no part of
+    // the first line, whether that is a heading or a year.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int lineNo = 0;
     bool first = true;
     while (!text.empty()) {
@@ -83,6 +88,10 @@ History ReadHistory(std::string_view text, std::string_view name) {
             return fail(lineNo, "an interest rate of -100 % or less loses more than everything.");
         if (v[2] <= -100)
             return fail(lineNo, "an inflation rate of -100 % or less cannot be used.");
+        if (v[1] > kLargestHistoryRate)
+            return fail(lineNo, "an interest rate above 10,000 % is too large to compute with.");
+        if (v[2] > kLargestHistoryRate)
+            return fail(lineNo, "an inflation rate above 10,000 % is too large to compute with.");
         h.years.push_back({v[0], v[1] / 100, v[2] / 100});
     }
     if (h.years.empty()) h.error = file + " holds no years.";
@@ -91,9 +100,9 @@ History ReadHistory(std::string_view text, std::string_view name) {
 
 std::string HistoryTooShort(const History& history, std::string_view name, int planYears) {
     if (static_cast<int>(history.years.size()) >= planYears) return {};
-    return "The history file \"" + std::string(name) + "\" holds " +
-           std::to_string(history.years.size()) + " years; the plan runs " +
-           std::to_string(planYears) + ".";
+    const std::size_t n = history.years.size();
+    return "The history file \"" + std::string(name) + "\" holds " + std::to_string(n) +
+           (n == 1 ? " year" : " years") + "; the plan runs " + std::to_string(planYears) + ".";
 }
 
 } // namespace nestwise::chance

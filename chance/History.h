@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A history file: the person's own yearly figures, one year a line as "year, interest percent,
-// inflation percent". A first line of words is taken as a heading; blank lines are skipped.
-// Nestwise ships no such figures.
+// inflation percent", the interest being the year's total return. A first line of words is
+// taken as a heading; blank lines and a UTF-8 byte-order mark are skipped. A rate beyond
+// kLargestHistoryRate is refused: its growth over a plan's years would leave the range of
+// numbers the trials can compute with. Nestwise ships no such figures.
 #pragma once
 
 #include <string>
@@ -16,8 +18,13 @@ struct HistoryYear {
     double inflation = 0; // as a fraction
 };
 
+// In percent: a hundred-times growth of prices or money in one year is far beyond any real
+// year of a published series, and it stays computable over every year a plan can run.
+inline constexpr double kLargestHistoryRate = 10000;
+
 struct History {
     std::vector<HistoryYear> years;
+    std::string name;  // how the messages and the chance values name the file
     std::string error; // the one message of a refused file; empty when read
     bool ok() const { return error.empty(); }
 };

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmChance.h"
 
+#include "ChanceCharts.h"
+#include "ChanceEntries.h"
+#include "ChanceWorkbook.h"
+#include "ClearOfResults.h"
 #include "HelpContexts.h"
 #include "HistoryFile.h"
+#include "MainCommands.h"
 #include "SaveChosenFile.h"
 
 #include "ContextHelp.h"
@@ -11,11 +16,9 @@
 #include "GraphChart.h"
 #include "PlanState.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -24,18 +27,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
-#include <QToolTip>
-#include <QValueAxis>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <random>
 
@@ -45,113 +48,168 @@ namespace {
 
 namespace help = helpcontext::chance;
 
-// Okabe-Ito colours, as the graph windows use them.
-const QColor kSkyBlue(86, 180, 233);
-const QColor kBlue(0, 114, 178);
-const QColor kVermilion(213, 94, 0);
-const QColor kGreen(0, 158, 115);
-
 QString money(double v) {
     return qs(formatNumber(v, kMoney));
 }
 QString count(double v) {
     return qs(formatNumber(v, "###,###,##0"));
 }
-// A short amount for an axis or a bar: $950, $12k, $1.3M.
-QString shortMoney(double v) {
-    const double a = std::fabs(v);
-    if (a >= 1e6) return QStringLiteral("$%1M").arg(v / 1e6, 0, 'f', a >= 1e7 ? 0 : 1);
-    if (a >= 1e3) return QStringLiteral("$%1k").arg(v / 1e3, 0, 'f', 0);
-    return QStringLiteral("$%1").arg(v, 0, 'f', 0);
-}
+// The withdrawal box's text for the plan's own withdrawal: the amount to the cent, ungrouped.
 QString cents(double v) {
-    return QString::number(std::round(v * 100) / 100 + 0.0, 'f', 2);
+    return qs(formatNumber(v, "0.00"));
 }
+
+// The seed a window starts with, as on the command line: the same plan gives the same answer
+// every time the window opens.
+constexpr std::uint64_t kDefaultSeed = 1;
 
 std::uint64_t freshSeed() {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32 | device()) % 1000000000000ULL;
 }
 
-// An amount as typed: an optional $, digits with optional grouping commas and one period.
-bool readAmountText(QString text, double& value) {
-    text = text.trimmed();
-    if (text.startsWith(QLatin1Char('$'))) text.remove(0, 1);
-    text.remove(QLatin1Char(','));
-    const std::string s = text.toStdString();
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && value >= 0 &&
-           std::isfinite(value);
+// The chance in whole percent, never 100 unless every trial lasted nor 0 unless none did.
+int wholePercent(const chance::ChanceResult& r) {
+    if (r.trials == 0) return 0;
+    int p = static_cast<int>(std::lround(100.0 * r.lasted / r.trials));
+    if (p == 100 && r.lasted < r.trials) p = 99;
+    if (p == 0 && r.lasted > 0) p = 1;
+    return p;
 }
 
-const char* const kWithdrawalRefused = "The monthly withdrawal must be an amount of 0 or more.";
+// The colour of results that no longer answer for the window's entries, as the main screen
+// dims its own.
+const QColor kDimmed(128, 128, 128);
+
 const char* const kNoHistoryFile = "Choose a history file first.";
+
+// The window is a window to assistive technology, as a dialog is, not a filler inside one.
+QAccessibleInterface* chanceWindowAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("nestwise::frmChance") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+// The withdrawal that lasts in every trial, the lowest of the trials' own; with every starting
+// year, the year whose start gives it.
+QString worstCase(const chance::ChanceResult& r, const chance::ChanceOptions& o,
+                  double buyingPower) {
+    QString text = QStringLiteral("in every trial: %1 (%2 today after tax)")
+                       .arg(money(r.worst), money(buyingPower));
+    if (o.source == chance::Source::EveryStart && r.trials > 0)
+        text += QStringLiteral(", the worst start being %1")
+                    .arg(QString::number(r.worstStart, 'g', 10));
+    return text;
+}
 
 } // namespace
 
-frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Dialog), m_services(services), m_ps(ps) {
+frmChance::frmChance(const MainSite& site)
+    : QWidget(&site.window, Qt::Dialog), m_site(site), m_services(site.services), m_ps(site.ps) {
+    static const bool accessibleAsWindow = [] {
+        QAccessible::installFactory(chanceWindowAccessible);
+        return true;
+    }();
+    (void)accessibleAsWindow;
     setObjectName(QStringLiteral("frmChance"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption());
+    setAccessibleName(caption());
     m_dialog = m_services.makeDialog(this);
-    resize(1000, 700);
+    // Room for the answer across the top and a table of some rows, within the screen.
+    const QRect room =
+        site.window.screen() ? site.window.screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+    resize(std::min(1120, room.width()), std::min(860, room.height() - 40));
 
-    auto* grid = new QGridLayout;
+    // The answer across the top; under it the entries and the table beside the charts.
+    auto* results = new QGridLayout;
     int row = 0;
-    auto entry = [&](const char* name, const QString& label, const QString& text,
-                     const QString& tip, int help) {
-        auto* box = new QLineEdit(text, this);
-        box->setObjectName(QString::fromLatin1(name));
-        auto* l = new QLabel(label, this);
-        l->setBuddy(box);
-        l->setWordWrap(true);
-        box->setMaximumWidth(160);
-        QString plain = label;
-        box->setAccessibleName(plain.remove(QLatin1Char('&')));
-        box->setToolTip(tip);
-        setHelpContext(box, help);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(box, row, 1);
-        ++row;
-        return box;
-    };
-    m_trials = entry("txtTrials", QStringLiteral("&Trials:"), QStringLiteral("10,000"),
-                     QStringLiteral("How many plans to run, from 100 to 1,000,000"), help::kTrials);
-    m_sdSaving = entry("txtSdSaving",
-                       QStringLiteral("Ups and downs of the interest &before "
-                                      "retirement (points):"),
-                       QStringLiteral("10"),
-                       QStringLiteral("Standard deviation of the yearly interest while saving"),
-                       help::kSpread);
+    buildResults(results, row);
+    auto* grid = new QGridLayout;
+    row = 0;
+    buildEntries(grid, row);
+    grid->setRowStretch(row - 2, 1); // the table takes the height that is left
+
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(results);
+    auto* below = new QHBoxLayout;
+    auto* left = new QWidget(this);
+    left->setLayout(grid);
+    below->addWidget(left, 1);
+    below->addLayout(buildCharts(), 1);
+    top->addLayout(below, 1);
+
+    connectControls();
+    watchMainScreen();
+    setHelpContext(this, help::kWindow);
+    enableContextHelp(this, *m_dialog);
+    followPlan(takePlan());
+    updateSource();
+    showResult();
+    placeClearOfResults(*this, site.window);
+    m_trials->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit* frmChance::addEntry(QGridLayout* grid, int& row, const char* name, const QString& label,
+                               const QString& text, const QString& tip, int help) {
+    auto* box = new QLineEdit(text, this);
+    box->setObjectName(QString::fromLatin1(name));
+    auto* l = new QLabel(label, this);
+    l->setBuddy(box);
+    l->setWordWrap(true);
+    box->setMaximumWidth(160);
+    QString plain = label;
+    box->setAccessibleName(plain.remove(QLatin1Char('&')));
+    box->setToolTip(tip);
+    setHelpContext(box, help);
+    grid->addWidget(l, row, 0);
+    grid->addWidget(box, row, 1);
+    ++row;
+    return box;
+}
+
+void frmChance::buildEntries(QGridLayout* grid, int& row) {
+    m_trials =
+        addEntry(grid, row, "txtTrials", QStringLiteral("&Trials:"), QStringLiteral("10,000"),
+                 QStringLiteral("How many plans to run, from 100 to 1,000,000"), help::kTrials);
+    m_sdSaving = addEntry(grid, row, "txtSdSaving",
+                          QStringLiteral("Ups and downs of the interest &before "
+                                         "retirement (points):"),
+                          QStringLiteral("10"),
+                          QStringLiteral("Standard deviation of the yearly interest while saving"),
+                          help::kSpread);
     m_sdRetirement =
-        entry("txtSdRetirement",
-              QStringLiteral("Ups and downs of the interest &during retirement (points):"),
-              QStringLiteral("8"),
-              QStringLiteral("Standard deviation of the yearly interest while withdrawing"),
-              help::kSpread);
+        addEntry(grid, row, "txtSdRetirement",
+                 QStringLiteral("Ups and downs of the interest d&uring retirement (points):"),
+                 QStringLiteral("8"),
+                 QStringLiteral("Standard deviation of the yearly interest while withdrawing"),
+                 help::kSpread);
     m_sdInflation =
-        entry("txtSdInflation", QStringLiteral("Ups and downs of &inflation (points):"),
-              QStringLiteral("1.0"), QStringLiteral("Standard deviation of the yearly inflation"),
-              help::kSpread);
-    m_withdrawal = entry("txtWithdrawal", QStringLiteral("Monthly &withdrawal to test:"), {},
-                         QStringLiteral("The first year's monthly withdrawal; it grows each year "
-                                        "with the drawn inflation"),
-                         help::kWithdrawal);
+        addEntry(grid, row, "txtSdInflation",
+                 QStringLiteral("Ups and downs of &inflation (points):"), QStringLiteral("1.0"),
+                 QStringLiteral("Standard deviation of the yearly inflation"), help::kSpread);
+    m_withdrawal = addEntry(
+        grid, row, "txtWithdrawal",
+        QStringLiteral("Monthly &withdrawal to test (first retirement year, before tax, in that "
+                       "year's dollars):"),
+        {},
+        QStringLiteral("The first retirement year's monthly withdrawal, before tax, in that "
+                       "year's dollars; it grows each year with the drawn inflation"),
+        help::kWithdrawal);
     m_fixed = new QCheckBox(QStringLiteral("&Fixed monthly withdrawal"), this);
     m_fixed->setObjectName(QStringLiteral("chkFixed"));
     m_fixed->setAccessibleName(QStringLiteral("Fixed monthly withdrawal"));
     m_fixed->setToolTip(QStringLiteral("Test the plan's fixed withdrawal, which does not grow"));
     setHelpContext(m_fixed, help::kWithdrawal);
     grid->addWidget(m_fixed, row++, 1);
-    m_seed = entry("txtSeed", QStringLiteral("&Seed:"), QString::number(freshSeed()),
-                   QStringLiteral("The same seed gives the same trials again"), help::kSeed);
-    auto* newSeed = new QPushButton(QStringLiteral("&New seed"), this);
-    newSeed->setObjectName(QStringLiteral("cmdNewSeed"));
-    newSeed->setAccessibleName(QStringLiteral("New seed"));
-    newSeed->setToolTip(QStringLiteral("Sets a new seed"));
-    setHelpContext(newSeed, help::kSeed);
-    grid->addWidget(newSeed, row - 1, 2);
+    m_seed = addEntry(grid, row, "txtSeed", QStringLiteral("&Seed:"), QString::number(kDefaultSeed),
+                      QStringLiteral("The same seed gives the same trials again"), help::kSeed);
+    m_newSeed = new QPushButton(QStringLiteral("&New seed"), this);
+    m_newSeed->setObjectName(QStringLiteral("cmdNewSeed"));
+    m_newSeed->setAccessibleName(QStringLiteral("New seed"));
+    m_newSeed->setToolTip(QStringLiteral("Draws another seed"));
+    setHelpContext(m_newSeed, help::kSeed);
+    grid->addWidget(m_newSeed, row - 1, 2);
 
     m_source = new QComboBox(this);
     m_source->setObjectName(QStringLiteral("cboSource"));
@@ -163,9 +221,9 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     setHelpContext(m_source, help::kSource);
     grid->addWidget(sourceLabel, row, 0);
     grid->addWidget(m_source, row++, 1);
-    m_historyPath = entry("txtHistoryFile", QStringLiteral("&History file:"), {},
-                          QStringLiteral("A CSV file of year, interest percent, inflation percent"),
-                          help::kSource);
+    m_historyPath = addEntry(
+        grid, row, "txtHistoryFile", QStringLiteral("&History file:"), {},
+        QStringLiteral("A CSV file of year, interest percent, inflation percent"), help::kSource);
     m_historyPath->setReadOnly(true);
     m_browse = new QPushButton(QStringLiteral("Choose\u2026"), this);
     m_browse->setObjectName(QStringLiteral("cmdHistoryFile"));
@@ -191,7 +249,7 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_run->setObjectName(QStringLiteral("cmdRun"));
     m_run->setAccessibleName(QStringLiteral("Run the trials"));
     m_run->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("C&ancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
     m_cancelButton->setAccessibleName(QStringLiteral("Cancel the trials"));
     m_cancelButton->setEnabled(false);
@@ -206,33 +264,35 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     }
     grid->addLayout(runRow, row++, 0, 1, 3);
 
-    auto label = [&](const char* name, const QString& accessible) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setAccessibleName(accessible);
-        l->setWordWrap(true);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        setHelpContext(l, help::kResults);
-        grid->addWidget(l, row++, 0, 1, 3);
-        return l;
-    };
-    m_chance = label("lblChance", QStringLiteral("Chance that the money lasts"));
-    m_sustainable = label("lblSustainable", QStringLiteral("Sustainable withdrawals"));
-    m_ranOut = label("lblRanOut", QStringLiteral("Trials that ran out"));
-
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("tblPercentiles"));
     m_table->setAccessibleName(QStringLiteral("Percentiles of the balance by year"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    // The year heads each row, so that it stays in view when the table scrolls sideways.
+    QHeaderView* years = m_table->verticalHeader();
+    years->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    years->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    years->setAccessibleName(QStringLiteral("Year"));
+    const QString yearHeading = QStringLiteral("Year");
+    years->setMinimumWidth(m_table->fontMetrics().horizontalAdvance(yearHeading) + 12);
+    if (auto* corner = m_table->findChild<QAbstractButton*>()) {
+        auto* cornerLayout = new QHBoxLayout(corner);
+        cornerLayout->setContentsMargins(4, 0, 4, 0);
+        auto* heading = new QLabel(yearHeading, corner);
+        heading->setObjectName(QStringLiteral("lblYearHeading"));
+        heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cornerLayout->addWidget(heading);
+    }
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
+                              2 * m_table->frameWidth() +
+                              5 * years->defaultSectionSize()); // five years in view in any font
     setHelpContext(m_table, help::kTable);
-    grid->addWidget(m_table, row, 0, 1, 3);
+    grid->addWidget(m_table, row++, 0, 1, 3);
     auto* tableButtons = new QHBoxLayout;
     const std::pair<const char*, QString> buttons[] = {
         {"cmdCopyValues", QStringLiteral("&Copy values")},
-        {"cmdSaveValuesCsv", QStringLiteral("Save &values as CSV\u2026")},
+        {"cmdSaveValues", QStringLiteral("Save &values as\u2026")},
         {"cmdPrint", QStringLiteral("&Print")}};
     for (const auto& [name, text] : buttons) {
         auto* b = new QPushButton(text, this);
@@ -244,11 +304,42 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
         setHelpContext(b, std::strcmp(name, "cmdPrint") == 0 ? help::kPrint : help::kTable);
         tableButtons->addWidget(b);
     }
-    grid->addLayout(tableButtons, row + 1, 0, 1, 3);
+    grid->addLayout(tableButtons, row++, 0, 1, 3);
+}
 
+QLabel* frmChance::addResultLine(QGridLayout* grid, int& row, const char* name) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setHelpContext(l, help::kResults);
+    grid->addWidget(l, row++, 0, 1, 3);
+    return l;
+}
+
+void frmChance::buildResults(QGridLayout* grid, int& row) {
+    // The answer first, in large type; what it means under it; then the figures behind it.
+    m_answer = addResultLine(grid, row, "lblAnswer");
+    QFont large = m_answer->font();
+    large.setPointSizeF(large.pointSizeF() * 1.7);
+    large.setBold(true);
+    m_answer->setFont(large);
+    m_meaning = addResultLine(grid, row, "lblMeaning");
+    m_staleNote = addResultLine(grid, row, "lblStale");
+    QFont italic = m_staleNote->font();
+    italic.setItalic(true);
+    m_staleNote->setFont(italic);
+    m_chance = addResultLine(grid, row, "lblChance");
+    m_tested = addResultLine(grid, row, "lblTested");
+    m_sustainable = addResultLine(grid, row, "lblSustainable");
+    m_ranOut = addResultLine(grid, row, "lblRanOut");
+}
+
+QLayout* frmChance::buildCharts() {
     // The charts on the right: the fan chart over the histogram.
     auto* charts = new QGridLayout;
-    m_today = new QCheckBox(QStringLiteral("&Today's dollars"), this);
+    m_today = new QCheckBox(QStringLiteral("Today's &dollars"), this);
     m_today->setObjectName(QStringLiteral("chkToday"));
     m_today->setAccessibleName(QStringLiteral("Today's dollars"));
     m_today->setToolTip(QStringLiteral("Show the balance in today's dollars, not future dollars"));
@@ -264,8 +355,8 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_fan->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* copyAction = new QAction(QStringLiteral("Copy values"), m_fan);
     copyAction->setObjectName(QStringLiteral("actCopyValues"));
-    auto* saveAction = new QAction(QStringLiteral("Save values as CSV\u2026"), m_fan);
-    saveAction->setObjectName(QStringLiteral("actSaveValuesCsv"));
+    auto* saveAction = new QAction(QStringLiteral("Save values as\u2026"), m_fan);
+    saveAction->setObjectName(QStringLiteral("actSaveValues"));
     m_fan->addAction(copyAction);
     m_fan->addAction(saveAction);
     charts->addWidget(m_fan, 1, 0);
@@ -277,41 +368,61 @@ frmChance::frmChance(Services& services, PlanState& ps, QWidget* mainWindow)
     m_histogram->setMinimumSize(460, 220);
     setHelpContext(m_histogram, help::kHistogram);
     charts->addWidget(m_histogram, 2, 0);
+    return charts;
+}
 
-    auto* top = new QHBoxLayout(this);
-    auto* left = new QWidget(this);
-    left->setLayout(grid);
-    top->addWidget(left, 1);
-    top->addLayout(charts, 1);
-
+void frmChance::connectControls() {
     connect(m_run, &QPushButton::clicked, this, &frmChance::run);
     connect(m_cancelButton, &QPushButton::clicked, this, &frmChance::cancel);
-    connect(newSeed, &QPushButton::clicked, this,
+    connect(m_newSeed, &QPushButton::clicked, this,
             [this] { m_seed->setText(QString::number(freshSeed())); });
-    connect(m_fixed, &QCheckBox::toggled, this, [this](bool fixed) {
-        // A withdrawal typed by the person stays; the plan's own follows the choice.
-        if (m_withdrawal->text() == m_planWithdrawalText) {
-            m_planWithdrawalText =
-                cents(fixed ? m_plan.fixedWithdrawal : m_plan.variableWithdrawal);
-            m_withdrawal->setText(m_planWithdrawalText);
-        }
-    });
+    connect(m_fixed, &QCheckBox::toggled, this, [this] { followPlan(m_latest); });
     connect(m_source, &QComboBox::currentIndexChanged, this, &frmChance::updateSource);
+    connect(m_historyWay, &QComboBox::currentIndexChanged, this, &frmChance::updateSource);
     connect(m_browse, &QPushButton::clicked, this, &frmChance::chooseHistoryFile);
-    connect(m_today, &QCheckBox::toggled, this, &frmChance::drawFan);
+    connect(m_today, &QCheckBox::toggled, this, [this] {
+        fillTable();
+        drawFan();
+        drawHistogram();
+    });
     connect(child<QPushButton>("cmdCopyValues"), &QPushButton::clicked, this,
             &frmChance::copyValues);
-    connect(copyAction, &QAction::triggered, this, &frmChance::copyValues);
-    connect(child<QPushButton>("cmdSaveValuesCsv"), &QPushButton::clicked, this,
-            &frmChance::saveValuesAsCsv);
-    connect(saveAction, &QAction::triggered, this, &frmChance::saveValuesAsCsv);
+    connect(child<QAction>("actCopyValues"), &QAction::triggered, this, &frmChance::copyValues);
+    connect(child<QPushButton>("cmdSaveValues"), &QPushButton::clicked, this,
+            &frmChance::saveValues);
+    connect(child<QAction>("actSaveValues"), &QAction::triggered, this, &frmChance::saveValues);
     connect(child<QPushButton>("cmdPrint"), &QPushButton::clicked, this, &frmChance::print);
-    setHelpContext(this, help::kWindow);
-    enableContextHelp(this, *m_dialog);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             [this] { running() ? cancel() : (void)close(); });
-    updateSource();
-    m_trials->setFocus(Qt::OtherFocusReason);
+}
+
+void frmChance::watchMainScreen() {
+    QWidget& main = m_site.window;
+    // A change of an estimate makes the result on screen answer for a plan that is gone.
+    auto changed = [this] {
+        if (m_computing) return;
+        if (running()) m_changedDuringRun = true;
+        if (m_result) markStale(Stale::PlanChanged);
+    };
+    for (int i = 0; i < kBoxCount; ++i) {
+        const auto b = static_cast<Box>(i);
+        auto* box = main.findChild<QLineEdit*>(qs(boxName(b)));
+        if (!box) continue;
+        if (isEntryBox(b) && b != Box::txtTrueWdr)
+            connect(box, &QLineEdit::textChanged, this, changed);
+    }
+    for (Combo c : {Combo::comType, Combo::comFreq})
+        if (auto* combo = main.findChild<QComboBox*>(qs(comboName(c))))
+            connect(combo, &QComboBox::currentIndexChanged, this, changed);
+    // Once the main screen has computed again (F2 and the like), the withdrawal box shows the
+    // new plan's own withdrawal, unless the person typed one. The engine clears RecalcNeeded
+    // only at the end of a run, after writing the boxes, so this looks once the command is done.
+    if (auto* result = main.findChild<QLineEdit*>(qs(boxName(Box::txtVarWdr))))
+        connect(result, &QLineEdit::textChanged, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!m_ps.RecalcNeeded && !m_computing) followPlan(takePlan());
+            });
+        });
 }
 
 frmChance::~frmChance() {
@@ -323,32 +434,44 @@ QString frmChance::caption() {
     return QStringLiteral("Chance of Lasting");
 }
 
-void frmChance::setPlan(const chance::ChancePlan& plan, const PlanState& ps) {
-    if (running()) return;
-    m_plan = plan;
-    m_planFuture.assign(1, ps.StartBal);
-    m_planToday.assign(1, ps.StartBal);
-    for (int y = 1; y <= plan.savingYears; ++y) {
-        m_planFuture.push_back(ps.BalYr[static_cast<std::size_t>(y)]);
-        m_planToday.push_back(ps.WorthYr[static_cast<std::size_t>(y)]);
+frmChance::TakenPlan frmChance::takePlan() const {
+    TakenPlan t;
+    t.plan = chance::PlanFromResults(m_ps, m_site.screen);
+    const PlanState& ps = m_ps;
+    t.future.assign(1, ps.StartBal);
+    t.today.assign(1, ps.StartBal);
+    for (int y = 1; y <= t.plan.savingYears; ++y) {
+        t.future.push_back(ps.BalYr[static_cast<std::size_t>(y)]);
+        t.today.push_back(ps.WorthYr[static_cast<std::size_t>(y)]);
     }
-    for (int g = 1; g <= plan.retirementYears; ++g) {
-        m_planFuture.push_back(ps.RBalYr[static_cast<std::size_t>(g)]);
-        m_planToday.push_back(ps.RWorthYr[static_cast<std::size_t>(g)]);
+    for (int g = 1; g <= t.plan.retirementYears; ++g) {
+        t.future.push_back(ps.RBalYr[static_cast<std::size_t>(g)]);
+        t.today.push_back(ps.RWorthYr[static_cast<std::size_t>(g)]);
     }
-    m_planWithdrawalText =
-        cents(m_fixed->isChecked() ? plan.fixedWithdrawal : plan.variableWithdrawal);
-    m_withdrawal->setText(m_planWithdrawalText);
-    m_result.reset();
-    showResult();
+    t.entries = mainPrintoutLines(m_site.screen);
+    return t;
+}
+
+void frmChance::followPlan(TakenPlan taken) {
+    // A withdrawal the person typed stays; the plan's own follows the plan and the choice of
+    // a fixed or a growing withdrawal.
+    const bool own = m_withdrawal->text() == m_planWithdrawalText;
+    m_latest = std::move(taken);
+    m_planWithdrawalText = cents(m_fixed->isChecked() ? m_latest.plan.fixedWithdrawal
+                                                      : m_latest.plan.variableWithdrawal);
+    if (own) m_withdrawal->setText(m_planWithdrawalText);
 }
 
 void frmChance::updateSource() {
     const bool history = m_source->currentIndex() == 1;
+    const bool everyStart = history && m_historyWay->currentIndex() == 0;
     for (QWidget* w : std::initializer_list<QWidget*>{m_historyPath, m_browse, m_historyWay})
         w->setEnabled(history);
     for (QWidget* w : std::initializer_list<QWidget*>{m_sdSaving, m_sdRetirement, m_sdInflation})
         w->setEnabled(!history);
+    // Every starting year is one trial each, always the same: no count and no draws to seed.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_trials, m_seed, m_newSeed})
+        w->setEnabled(!everyStart);
 }
 
 void frmChance::chooseHistoryFile() {
@@ -360,19 +483,47 @@ void frmChance::chooseHistoryFile() {
 }
 
 bool frmChance::refuse(QLineEdit* box, const std::string& message) {
+    markStale(Stale::Refused);
     m_services.messages.message(this, qs(message));
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     return false;
 }
 
+void frmChance::keyPressEvent(QKeyEvent* event) {
+    // Enter runs, from any box, as a dialog's default button does; a focused button other
+    // than Run is pressed instead.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+            button && button != m_run && button->isEnabled())
+            button->click();
+        else
+            run();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void frmChance::run() {
     if (running()) return;
+    // The plan on the main screen as it stands now: both projections first, as the reports do.
+    m_computing = true;
+    const bool computed = computeOrShowMain(m_site);
+    m_computing = false;
+    if (!computed) {
+        markStale(Stale::Refused);
+        return;
+    }
+    followPlan(takePlan());
+    const chance::ChancePlan& plan = m_latest.plan;
+
     chance::ChanceOptions o;
     std::string m;
-    if (!(m = chance::ReadTrials(m_trials->text().toStdString(), o.trials)).empty())
-        return (void)refuse(m_trials, m);
     const bool history = m_source->currentIndex() == 1;
+    const bool everyStart = history && m_historyWay->currentIndex() == 0;
+    if (!everyStart && !(m = chance::ReadTrials(m_trials->text().toStdString(), o.trials)).empty())
+        return (void)refuse(m_trials, m);
     if (!history) {
         for (auto [box, into] : {std::pair{m_sdSaving, &o.sdSaving},
                                  {m_sdRetirement, &o.sdRetirement},
@@ -381,32 +532,34 @@ void frmChance::run() {
                 return (void)refuse(box, m);
     }
     o.fixed = m_fixed->isChecked();
-    if (m_withdrawal->text() != m_planWithdrawalText) {
-        if (!readAmountText(m_withdrawal->text(), o.withdrawal))
-            return (void)refuse(m_withdrawal, kWithdrawalRefused);
-    }
-    if (!(m = chance::ReadSeed(m_seed->text().toStdString(), o.seed)).empty())
+    if (m_withdrawal->text() != m_planWithdrawalText &&
+        !(m = chance::ReadWithdrawal(m_withdrawal->text().toStdString(), o.withdrawal)).empty())
+        return (void)refuse(m_withdrawal, m);
+    if (!everyStart && !(m = chance::ReadSeed(m_seed->text().toStdString(), o.seed)).empty())
         return (void)refuse(m_seed, m);
     if (history) {
         const QString path = m_historyPath->text();
         if (path.isEmpty()) {
+            markStale(Stale::Refused);
             m_services.messages.message(this, QString::fromLatin1(kNoHistoryFile));
             m_browse->setFocus(Qt::OtherFocusReason);
             return;
         }
         chance::History h = chance::readHistoryFile(path);
-        if (h.ok()) h.error = chance::HistoryTooShort(h, path.toStdString(), m_plan.years());
+        if (h.ok()) h.error = chance::HistoryTooShort(h, path.toStdString(), plan.years());
         if (!h.ok()) {
+            markStale(Stale::Refused);
             m_services.messages.message(this, qs(h.error));
             m_browse->setFocus(Qt::OtherFocusReason);
             return;
         }
-        m_history = std::move(h);
-        o.history = &m_history;
-        o.source = m_historyWay->currentIndex() == 0 ? chance::Source::EveryStart
-                                                     : chance::Source::Bootstrap;
+        m_runHistory = std::move(h);
+        o.history = &m_runHistory;
+        o.source = everyStart ? chance::Source::EveryStart : chance::Source::Bootstrap;
     }
-    m_options = o;
+    m_runPlan = m_latest;
+    m_runOptions = o;
+    m_changedDuringRun = false;
     m_cancel = false;
     m_progress->setValue(0);
     m_run->setEnabled(false);
@@ -419,7 +572,7 @@ void frmChance::run() {
                 this, [this, value] { m_progress->setValue(value); }, Qt::QueuedConnection);
         };
         auto result = std::make_shared<chance::ChanceResult>(
-            chance::RunChance(m_plan, m_options, &m_cancel, progress));
+            chance::RunChance(m_runPlan.plan, m_runOptions, &m_cancel, progress));
         QMetaObject::invokeMethod(
             this, [this, result] { finished(result); }, Qt::QueuedConnection);
     });
@@ -429,321 +582,342 @@ void frmChance::cancel() {
     m_cancel = true;
 }
 
-void frmChance::finished(std::shared_ptr<chance::ChanceResult> result) {
+void frmChance::finished(const std::shared_ptr<chance::ChanceResult>& result) {
     if (m_worker.joinable()) m_worker.join();
     m_run->setEnabled(true);
     m_cancelButton->setEnabled(false);
     m_progress->setValue(result->cancelled ? 0 : 1000);
-    // A cancelled run shows nothing of itself; the last complete result goes too, since its
-    // entries may no longer be those in the boxes.
-    if (result->cancelled)
-        m_result.reset();
-    else
+    if (result->cancelled) {
+        // The last complete result stays, said to be out of date.
+        markStale(Stale::Cancelled);
+    } else {
+        m_plan = m_runPlan.plan;
+        m_planFuture = std::move(m_runPlan.future);
+        m_planToday = std::move(m_runPlan.today);
+        m_planEntries = std::move(m_runPlan.entries);
+        m_history = std::move(m_runHistory);
+        m_options = m_runOptions;
+        if (m_options.history) m_options.history = &m_history;
         m_result = std::make_unique<chance::ChanceResult>(std::move(*result));
-    showResult();
+        m_stale = m_changedDuringRun ? Stale::PlanChanged : Stale::No;
+        showResult();
+    }
     m_run->setFocus(Qt::OtherFocusReason);
 }
 
+void frmChance::markStale(Stale why) {
+    if (!m_result) return;
+    m_stale = why;
+    showStale();
+}
+
+double frmChance::buyingPower(double firstYearMonthly) const {
+    return chance::BuyingPower(m_plan, firstYearMonthly);
+}
+
+void frmChance::showStale() {
+    QString note;
+    switch (m_stale) {
+    case Stale::No:
+        break;
+    case Stale::PlanChanged:
+        note = QStringLiteral("Out of date: the plan on the main screen has changed since this "
+                              "run. Press Run to answer for the plan as it is now.");
+        break;
+    case Stale::Cancelled:
+        note = QStringLiteral("Out of date: the last run was cancelled. These are still the "
+                              "results of the run before it.");
+        break;
+    case Stale::Refused:
+        note = QStringLiteral("Out of date: the last Run was refused. These are still the "
+                              "results of the run before it.");
+        break;
+    }
+    m_staleNote->setText(note);
+    m_staleNote->setAccessibleDescription(note);
+    m_staleNote->setVisible(!note.isEmpty());
+    // Dimmed as the main screen dims its own results, and said so to assistive technology.
+    for (QLabel* l : {m_answer, m_meaning, m_chance, m_tested, m_sustainable, m_ranOut}) {
+        QPalette palette = l->palette();
+        const QColor text =
+            note.isEmpty() ? QApplication::palette().color(QPalette::WindowText) : kDimmed;
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::WindowText, text);
+        l->setPalette(palette);
+        l->setAccessibleDescription(l->text().isEmpty() || note.isEmpty()
+                                        ? l->text()
+                                        : l->text() + QLatin1Char(' ') + note);
+    }
+}
+
+QStringList frmChance::answerLines() const {
+    if (!m_result) return {};
+    QStringList lines;
+    for (QLabel* l : {m_answer, m_meaning, m_chance, m_tested, m_sustainable, m_ranOut})
+        if (!l->text().isEmpty()) lines << l->text();
+    return lines;
+}
+
 void frmChance::showResult() {
-    for (const char* name : {"cmdCopyValues", "cmdSaveValuesCsv", "cmdPrint"})
+    for (const char* name : {"cmdCopyValues", "cmdSaveValues", "cmdPrint"})
         child<QPushButton>(name)->setEnabled(m_result != nullptr);
     for (QAction* a : m_fan->actions())
         a->setEnabled(m_result != nullptr);
-    m_table->clear();
-    m_table->setRowCount(0);
     if (!m_result) {
-        m_chance->clear();
-        m_sustainable->clear();
-        m_ranOut->clear();
+        for (QLabel* l : {m_answer, m_meaning, m_chance, m_tested, m_sustainable, m_ranOut})
+            l->clear();
+        m_stale = Stale::No;
+        showStale();
+        fillTable();
         drawFan();
         drawHistogram();
         return;
     }
     const chance::ChanceResult& r = *m_result;
-    m_chance->setText(
-        QStringLiteral("The money lasts all %1 years in %2 of %3 trials (%4 %)")
-            .arg(m_plan.retirementYears)
-            .arg(count(r.lasted), count(r.trials), QString::number(r.chancePercent(), 'f', 1)));
+    const int percent = wholePercent(r);
+    const int years = m_plan.retirementYears;
+    const QString allYears =
+        years == 1 ? QStringLiteral("its one year") : QStringLiteral("all %1 years").arg(years);
+    m_answer->setText(
+        QStringLiteral("%1 % chance that the money lasts %2").arg(percent).arg(allYears));
+
+    const bool plansOwn = m_options.withdrawal < 0;
+    const double tested =
+        plansOwn ? (m_options.fixed ? m_plan.fixedWithdrawal : m_plan.variableWithdrawal)
+                 : m_options.withdrawal;
+    QString meaning = QStringLiteral("In %1 of %2 trials, each with its own yearly interest and "
+                                     "inflation, the money lasted %3 of retirement; in the others "
+                                     "it ran out sooner.")
+                          .arg(count(r.lasted), count(r.trials), allYears);
+    if (plansOwn)
+        meaning += QStringLiteral(" The withdrawal tested is the plan's own, and the plan is "
+                                  "built to spend its last dollar in its last month: a trial "
+                                  "whose years go a little worse than the plan's rates runs out, "
+                                  "which is why about half the trials fall short.");
+    meaning += QStringLiteral(" A withdrawal of %1 a month lasts in 90 % of trials.")
+                   .arg(money(r.sustainable[2]));
+    m_meaning->setText(meaning);
+
+    m_chance->setText(QStringLiteral("Chance that the money lasts: %1 % (%2 of %3 trials)")
+                          .arg(percent)
+                          .arg(count(r.lasted), count(r.trials)));
+    m_tested->setText(
+        QStringLiteral("Withdrawal tested: %1 a month in the first retirement year, before tax, "
+                       "in that year's dollars, %2; its buying power is %3 a month in today's "
+                       "dollars after tax.")
+            .arg(money(tested),
+                 m_options.fixed ? QStringLiteral("the same every year")
+                                 : QStringLiteral("growing each year with inflation"),
+                 money(buyingPower(tested))));
     QStringList parts;
     for (int i = 0; i < 4; ++i)
-        parts << QStringLiteral("%1 % chance: %2")
+        parts << QStringLiteral("%1 % chance: %2 (%3 today after tax)")
                      .arg(chance::kChances[i])
-                     .arg(money(r.sustainable[i]));
-    m_sustainable->setText(QStringLiteral("Sustainable first-year monthly withdrawal: ") +
-                           parts.join(QStringLiteral("; ")));
+                     .arg(money(r.sustainable[i]), money(buyingPower(r.sustainable[i])));
+    if (const QString worst = worstCase(r, m_options, buyingPower(r.worst)); !worst.isEmpty())
+        parts << worst;
+    m_sustainable->setText(QStringLiteral("Sustainable withdrawals, monthly in the first "
+                                          "retirement year, before tax: ") +
+                           parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
     const int median = chance::MedianRunOutYear(r);
-    QString ranOut = median ? QStringLiteral("The trials that run out do so in year %1 at the "
-                                             "median.")
-                                  .arg(median)
-                            : QString();
+    QString ranOut;
+    if (median > m_plan.savingYears)
+        ranOut = QStringLiteral("The trials that run out do so in retirement year %1 (year %2 "
+                                "of the plan) at the median.")
+                     .arg(median - m_plan.savingYears)
+                     .arg(median);
+    else if (median)
+        ranOut = QStringLiteral("The trials that run out do so in year %1 of the plan, before "
+                                "retirement, at the median.")
+                     .arg(median);
     if (!r.failedStarts.empty()) {
-        QStringList years;
+        QStringList starts;
         for (double y : r.failedStarts)
-            years << QString::number(y, 'g', 10);
-        ranOut += QStringLiteral(" Starting years that fail: ") + years.join(QStringLiteral(", ")) +
-                  QLatin1Char('.');
+            starts << QString::number(y, 'g', 10);
+        ranOut += QStringLiteral(" Starting years that fail: ") +
+                  starts.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     m_ranOut->setText(ranOut.trimmed());
-
-    const QStringList headings = {
-        QStringLiteral("Year"),         QStringLiteral("Period"),     QStringLiteral("10th"),
-        QStringLiteral("25th"),         QStringLiteral("Median"),     QStringLiteral("75th"),
-        QStringLiteral("90th"),         QStringLiteral("10th today"), QStringLiteral("25th today"),
-        QStringLiteral("Median today"), QStringLiteral("75th today"), QStringLiteral("90th today")};
-    m_table->setColumnCount(static_cast<int>(headings.size()));
-    m_table->setHorizontalHeaderLabels(headings);
-    m_table->setRowCount(static_cast<int>(r.bands.size()));
-    for (int y = 0; y < static_cast<int>(r.bands.size()); ++y) {
-        const auto& band = r.bands[static_cast<std::size_t>(y)];
-        QStringList cells = {QString::number(y), y == 0 ? QStringLiteral("Start")
-                                                 : y <= m_plan.savingYears
-                                                     ? QStringLiteral("Saving")
-                                                     : QStringLiteral("Retirement")};
-        for (double v : band.future)
-            cells << money(v);
-        for (double v : band.today)
-            cells << money(v);
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_table->setItem(y, c, item);
-        }
-    }
-    m_table->resizeColumnsToContents();
+    showStale();
+    fillTable();
     drawFan();
     drawHistogram();
 }
 
-void frmChance::drawFan() {
-    auto* chart = new QChart;
-    chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+void frmChance::fillTable() {
+    m_table->clear();
+    m_table->setRowCount(0);
+    if (!m_result) return;
     const bool today = m_today->isChecked();
-    if (m_result) {
-        const auto& bands = m_result->bands;
-        auto line = [&](auto pick) {
-            auto* s = new QLineSeries;
-            for (std::size_t y = 0; y < bands.size(); ++y)
-                s->append(static_cast<qreal>(y), pick(bands[y]));
-            return s;
-        };
-        auto at = [today](int i) {
-            return
-                [today, i](const chance::YearBand& b) { return today ? b.today[i] : b.future[i]; };
-        };
-        auto band = [&](int lo, int hi, const QString& name, QColor colour) {
-            QLineSeries* upper = line(at(hi));
-            QLineSeries* lower = line(at(lo));
-            auto* area = new QAreaSeries(upper, lower);
-            // An area does not own the lines it spans; they go with it.
-            upper->setParent(area);
-            lower->setParent(area);
-            area->setName(name);
-            colour.setAlpha(110);
-            area->setBrush(colour);
-            area->setPen(QPen(colour, 1));
-            chart->addSeries(area);
-        };
-        band(0, 4, QStringLiteral("10th\u201390th"), kSkyBlue);
-        band(1, 3, QStringLiteral("25th\u201375th"), kBlue);
-        QLineSeries* median = line(at(2));
-        median->setName(QStringLiteral("Median"));
-        median->setPen(QPen(kVermilion, 2));
-        chart->addSeries(median);
-        auto* plan = new QLineSeries;
-        const auto& own = today ? m_planToday : m_planFuture;
-        for (std::size_t y = 0; y < own.size(); ++y)
-            plan->append(static_cast<qreal>(y), own[y]);
-        plan->setName(QStringLiteral("The plan"));
-        plan->setPen(QPen(kGreen, 2, Qt::DashLine));
-        chart->addSeries(plan);
-        for (QLineSeries* s : {median, plan}) {
-            const QString name = s->name();
-            connect(s, &QLineSeries::hovered, m_fan, [this, name](const QPointF& p, bool on) {
-                if (!on) return QToolTip::hideText();
-                QToolTip::showText(QCursor::pos(),
-                                   QStringLiteral("%1, year %2: %3")
-                                       .arg(name)
-                                       .arg(std::lround(p.x()))
-                                       .arg(money(p.y())),
-                                   m_fan);
-            });
+    const QString suffix = today ? QStringLiteral(" today") : QString();
+    QStringList headings{QStringLiteral("Period")};
+    for (const char* h : {"10th", "25th", "Median", "75th", "90th"})
+        headings << QString::fromLatin1(h) + suffix;
+    m_table->setColumnCount(static_cast<int>(headings.size()));
+    m_table->setHorizontalHeaderLabels(headings);
+    m_table->setAccessibleName(today ? QStringLiteral("Percentiles of the balance by year, in "
+                                                      "today's dollars")
+                                     : QStringLiteral("Percentiles of the balance by year, in "
+                                                      "future dollars"));
+    const auto& bands = m_result->bands;
+    m_table->setRowCount(static_cast<int>(bands.size()));
+    for (int y = 0; y < static_cast<int>(bands.size()); ++y) {
+        const auto& band = bands[static_cast<std::size_t>(y)];
+        m_table->setVerticalHeaderItem(y, new QTableWidgetItem(QString::number(y)));
+        m_table->setItem(y, 0,
+                         new QTableWidgetItem(y == 0 ? QStringLiteral("Start")
+                                              : y <= m_plan.savingYears
+                                                  ? QStringLiteral("Saving")
+                                                  : QStringLiteral("Retirement")));
+        const double* values = today ? band.today : band.future;
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(money(values[c]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_table->setItem(y, c + 1, item);
         }
-        chart->createDefaultAxes();
-        if (auto axes = chart->axes(Qt::Vertical); !axes.isEmpty()) {
-            auto* y = static_cast<QValueAxis*>(axes.first());
-            y->applyNiceNumbers();
-            y->setLabelFormat(QStringLiteral("$%.0f"));
-        }
-        if (auto axes = chart->axes(Qt::Horizontal); !axes.isEmpty()) {
-            auto* x = static_cast<QValueAxis*>(axes.first());
-            x->setTickType(QValueAxis::TicksDynamic);
-            x->setTickAnchor(0);
-            x->setTickInterval(bands.size() > 40 ? 10 : 5);
-            x->setLabelFormat(QStringLiteral("%d"));
-            x->setTitleText(QStringLiteral("Year"));
-        }
-        const auto& last = bands.back();
-        const double* v = today ? last.today : last.future;
-        m_fan->setAccessibleDescription(
-            QStringLiteral("Balance by year in %1, years 0 to %2. At the end the median is %3, "
-                           "the middle half lies from %4 to %5 and four in five trials from %6 "
-                           "to %7; the plan itself ends at %8.")
-                .arg(today ? QStringLiteral("today's dollars") : QStringLiteral("future dollars"))
-                .arg(static_cast<int>(bands.size()) - 1)
-                .arg(money(v[2]), money(v[1]), money(v[3]), money(v[0]), money(v[4]),
-                     money(own.back())));
-    } else {
-        m_fan->setAccessibleDescription(QStringLiteral("No trials run yet."));
     }
-    chart->setTitle(today ? QStringLiteral("Balance in today's dollars")
-                          : QStringLiteral("Balance in future dollars"));
+    m_table->resizeColumnsToContents();
+}
+
+void frmChance::drawFan() {
+    const bool today = m_today->isChecked();
+    ChanceChart fan =
+        fanChart(m_result.get(), m_plan, today ? m_planToday : m_planFuture, today, m_fan);
+    m_fan->setAccessibleDescription(fan.description);
     QChart* old = m_fan->chart();
-    m_fan->setChart(chart);
+    m_fan->setChart(fan.chart.release());
     delete old;
 }
 
 void frmChance::drawHistogram() {
-    auto* chart = new QChart;
-    chart->setBackgroundRoundness(0);
-    chart->legend()->hide();
-    chart->setTitle(QStringLiteral("Balance left at the end"));
-    if (m_result && m_result->trials > 0) {
-        const auto& r = *m_result;
-        std::vector<double> lasted;
-        int ranOut = 0;
-        for (std::size_t t = 0; t < r.endBalance.size(); ++t) {
-            if (r.runOutYear[t])
-                ++ranOut;
-            else
-                lasted.push_back(r.endBalance[t]);
-        }
-        constexpr int kBins = 12;
-        QStringList categories{QStringLiteral("ran out")};
-        auto* set = new QBarSet(QStringLiteral("Trials"));
-        *set << ranOut;
-        if (!lasted.empty()) {
-            std::sort(lasted.begin(), lasted.end());
-            // Up to the 99th percentile, so that a few huge ends do not squeeze the rest.
-            const double top = std::max(chance::Percentile(lasted, 99), lasted.front() + 1);
-            const double width = (top - std::min(0.0, lasted.front())) / kBins;
-            // The end balances from the lowest (or 0) up; the last bar takes all above.
-            std::vector<int> bins(kBins, 0);
-            for (double v : lasted)
-                ++bins[static_cast<std::size_t>(std::clamp(
-                    static_cast<int>((v - std::min(0.0, lasted.front())) / width), 0, kBins - 1))];
-            const double low = std::min(0.0, lasted.front());
-            for (int b = 0; b < kBins; ++b) {
-                *set << bins[static_cast<std::size_t>(b)];
-                const bool last = b + 1 == kBins;
-                const double edge = low + (last ? b : b + 1) * width;
-                categories << (last ? QStringLiteral("over ") : QStringLiteral("to ")) +
-                                  shortMoney(edge);
-            }
-        }
-        set->setColor(kBlue);
-        auto* series = new QBarSeries;
-        series->append(set);
-        chart->addSeries(series);
-        auto* axis = new QBarCategoryAxis;
-        axis->append(categories);
-        axis->setLabelsAngle(-90);
-        chart->addAxis(axis, Qt::AlignBottom);
-        series->attachAxis(axis);
-        auto* counts = new QValueAxis;
-        counts->setLabelFormat(QStringLiteral("%d"));
-        chart->addAxis(counts, Qt::AlignLeft);
-        series->attachAxis(counts);
-        counts->applyNiceNumbers();
-        const int median = chance::MedianRunOutYear(r);
-        m_histogram->setAccessibleDescription(
-            QStringLiteral("%1 of %2 trials ran out%3; the others end with up to %4.")
-                .arg(count(ranOut), count(r.trials),
-                     median ? QStringLiteral(", in year %1 at the median").arg(median) : QString(),
-                     money(lasted.empty() ? 0 : lasted.back())));
-        connect(series, &QBarSeries::hovered, m_histogram,
-                [this, categories, set](bool on, int index) {
-                    if (!on) return QToolTip::hideText();
-                    QToolTip::showText(QCursor::pos(),
-                                       QStringLiteral("%1: %2 trials")
-                                           .arg(categories.value(index))
-                                           .arg(count(set->at(index))),
-                                       m_histogram);
-                });
-    } else {
-        m_histogram->setAccessibleDescription(QStringLiteral("No trials run yet."));
-    }
+    ChanceChart histogram = histogramChart(m_result.get(), m_today->isChecked(), m_histogram);
+    m_histogram->setAccessibleDescription(histogram.description);
     QChart* old = m_histogram->chart();
-    m_histogram->setChart(chart);
+    m_histogram->setChart(histogram.chart.release());
     delete old;
 }
 
 QString frmChance::tabSeparated() const {
+    if (!m_result) return {};
     QStringList lines;
-    QStringList headings;
-    for (int c = 0; c < m_table->columnCount(); ++c)
-        headings << m_table->horizontalHeaderItem(c)->text();
-    lines << headings.join(QLatin1Char('\t'));
-    for (int r = 0; r < m_table->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m_table->columnCount(); ++c)
-            cells << m_table->item(r, c)->text();
+    lines << QStringLiteral("Year\tPeriod\t10th\t25th\tMedian\t75th\t90th\t10th today\t25th "
+                            "today\tMedian today\t75th today\t90th today");
+    const auto& bands = m_result->bands;
+    for (std::size_t y = 0; y < bands.size(); ++y) {
+        QStringList cells{QString::number(y), y == 0 ? QStringLiteral("Start")
+                                              : static_cast<int>(y) <= m_plan.savingYears
+                                                  ? QStringLiteral("Saving")
+                                                  : QStringLiteral("Retirement")};
+        for (double v : bands[y].future)
+            cells << money(v);
+        for (double v : bands[y].today)
+            cells << money(v);
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void frmChance::copyValues() {
-    if (!m_result) return;
-    QApplication::clipboard()->setText(tabSeparated());
+QString frmChance::valuesText() const {
+    if (!m_result) return {};
+    QString text;
+    for (const QString& line : answerLines())
+        text += line + QLatin1Char('\n');
+    if (m_stale != Stale::No) text += m_staleNote->text() + QLatin1Char('\n');
+    return text + QLatin1Char('\n') + tabSeparated();
 }
 
-void frmChance::saveValuesAsCsv() {
+void frmChance::copyValues() {
     if (!m_result) return;
-    SaveRequest request;
-    request.title = QStringLiteral("Select folder and name for the chance of lasting");
-    request.filter = QStringLiteral("CSV files|*.csv");
-    request.extension = QStringLiteral(".csv");
-    const std::string csv = chance::ChanceCsv(*m_result, m_plan, m_options);
-    saveChosenFile({*m_dialog, m_ps, m_services.messages, this}, request, std::string_view(csv));
+    QApplication::clipboard()->setText(valuesText());
+}
+
+void frmChance::saveValues() {
+    if (!m_result) return;
+    // The person picks a CSV file, or a workbook with every figure a number cell, which a
+    // spreadsheet in any language reads as numbers.
+    saveChosenSheet(
+        {*m_dialog, m_ps, m_services.messages, this},
+        {.title = QStringLiteral("Select folder and name for the chance of lasting")},
+        [this] { return chance::ChanceCsv(*m_result, m_plan, m_options); },
+        [this] { return chance::ChanceWorkbookSheet(*m_result, m_plan, m_options); });
 }
 
 void frmChance::print() {
     if (!m_result) return;
     preparePrintDialog(*m_dialog);
-    // Printing reports nothing: whatever goes wrong, the command just ends.
-    try {
-        if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
-        PrintSurface& surface = m_services.printer;
-        surface.printLine(caption());
-        surface.emptyLine();
-        surface.printLine(m_chance->text());
-        for (int i = 0; i < 4; ++i)
-            surface.printLine(QStringLiteral("Sustainable withdrawal at %1 % chance: %2")
-                                  .arg(chance::kChances[i])
-                                  .arg(money(m_result->sustainable[i])));
-        if (!m_ranOut->text().isEmpty()) surface.printLine(m_ranOut->text());
-        surface.emptyLine();
-        const bool today = m_today->isChecked();
-        surface.printLine(today ? QStringLiteral("Balance by year in today's dollars")
-                                : QStringLiteral("Balance by year in future dollars"));
-        QString heading = QStringLiteral("Year").rightJustified(5);
-        for (const char* h : {"10th", "25th", "Median", "75th", "90th"})
-            heading += QString::fromLatin1(h).rightJustified(16);
-        surface.printLine(heading);
-        for (std::size_t y = 0; y < m_result->bands.size(); ++y) {
-            QString text = QString::number(y).rightJustified(5);
-            const auto& b = m_result->bands[y];
-            for (double v : today ? b.today : b.future)
-                text += money(v).rightJustified(16);
-            surface.printLine(text);
+    if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
+    PrintSurface& surface = m_services.printer;
+    surface.printLine(caption());
+    surface.emptyLine();
+    for (const QString& line : answerLines())
+        surface.printLine(line);
+    if (m_stale != Stale::No) surface.printLine(m_staleNote->text());
+    surface.emptyLine();
+
+    // The settings of the run, then the plan it answered for.
+    surface.printLine(QStringLiteral("The settings of the trials"));
+    auto setting = [&surface](const QString& label, const QString& value) {
+        surface.printAndStay(label);
+        surface.moveToColumn(kPrintoutValueColumn);
+        surface.printLine(value);
+    };
+    const chance::ChanceOptions& o = m_options;
+    if (o.source == chance::Source::Simulated) {
+        setting(QStringLiteral("Yearly figures"), QStringLiteral("simulated"));
+        setting(QStringLiteral("Trials"), count(o.trials));
+        setting(QStringLiteral("Seed"), QString::number(o.seed));
+        setting(QStringLiteral("Ups and downs saving"),
+                qs(formatNumber(o.sdSaving * 100, "0.0##")) + QStringLiteral(" points"));
+        setting(QStringLiteral("Ups and downs retired"),
+                qs(formatNumber(o.sdRetirement * 100, "0.0##")) + QStringLiteral(" points"));
+        setting(QStringLiteral("Ups and downs inflation"),
+                qs(formatNumber(o.sdInflation * 100, "0.0##")) + QStringLiteral(" points"));
+    } else {
+        setting(QStringLiteral("Yearly figures"), QStringLiteral("history file"));
+        setting(QStringLiteral("History file"), m_historyPath->text());
+        setting(QStringLiteral("History years"), o.source == chance::Source::EveryStart
+                                                     ? QStringLiteral("every starting year")
+                                                     : QStringLiteral("years drawn at random"));
+        if (o.source == chance::Source::Bootstrap) {
+            setting(QStringLiteral("Trials"), count(o.trials));
+            setting(QStringLiteral("Seed"), QString::number(o.seed));
         }
-        surface.newPage();
-        surface.drawPicture(chartPicture(*m_fan->chart()),
-                            QRectF(0, 0, surface.pageWidth(), surface.pageHeight() / 2));
-        surface.endDocument();
-    } catch (...) {
     }
+    setting(QStringLiteral("Withdrawal"),
+            o.withdrawal < 0 ? QStringLiteral("the plan's own") : money(o.withdrawal));
+    setting(QStringLiteral("Fixed withdrawal"),
+            o.fixed ? QStringLiteral("yes") : QStringLiteral("no"));
+    surface.emptyLine();
+    for (std::size_t i = 1; i < m_planEntries.size(); ++i) {
+        const PrintoutLine& line = m_planEntries[i];
+        if (line.hasValue)
+            setting(line.label, line.value);
+        else
+            surface.printLine(line.label);
+    }
+
+    surface.newPage();
+    const bool today = m_today->isChecked();
+    surface.printLine(today ? QStringLiteral("Balance by year in today's dollars")
+                            : QStringLiteral("Balance by year in future dollars"));
+    QString heading = QStringLiteral("Year").rightJustified(5);
+    for (const char* h : {"10th", "25th", "Median", "75th", "90th"})
+        heading += QString::fromLatin1(h).rightJustified(16);
+    surface.printLine(heading);
+    for (std::size_t y = 0; y < m_result->bands.size(); ++y) {
+        QString text = QString::number(y).rightJustified(5);
+        const auto& b = m_result->bands[y];
+        for (double v : today ? b.today : b.future)
+            text += money(v).rightJustified(16);
+        surface.printLine(text);
+    }
+    // The two charts as the window shows them, each on half a page.
+    surface.newPage();
+    const double half = surface.pageHeight() / 2;
+    surface.drawPicture(chartPicture(*m_fan->chart()), QRectF(0, 0, surface.pageWidth(), half));
+    surface.drawPicture(chartPicture(*m_histogram->chart()),
+                        QRectF(0, half, surface.pageWidth(), half));
+    surface.endDocument();
 }
 
 } // namespace nestwise

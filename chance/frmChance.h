@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// frmChance: the chance-of-lasting window (Compute Results > "Chance of Lasting…", F8). The
-// command gives it the plan after both projections ran; Run reads the boxes (refusing a bad
-// entry with its message and the focus back in the box), runs the trials on worker threads
-// with a progress bar and Cancel, and shows the chance, the sustainable withdrawals, the fan
-// chart, the percentile table and the end-balance histogram. A cancelled run shows nothing.
+// frmChance: the chance-of-lasting window (Compute Results > "Chance of Lasting…", F8). It
+// answers for the plan on the main screen: every Run first runs both projections as they stand
+// (a failed check shows its message and stops there) and takes the plan from them. It runs at
+// once when it opens and on Enter in any box; the trials run on a worker thread with a progress
+// bar and Cancel. The answer comes first, in large type, then what it means, the withdrawal
+// tested and the sustainable ones with their buying power today, the fan chart, the percentile
+// table and the end-balance histogram. A change on the main screen, a Cancel or a refused
+// entry keeps the last complete result on screen, marked out of date in words.
 #pragma once
 
 #include "Chance.h"
+#include "MainPrintout.h"
+#include "MainSite.h"
 #include "Services.h"
 
 #include <QWidget>
@@ -17,6 +22,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -27,52 +33,92 @@ class QChartView;
 
 namespace nestwise {
 
-struct PlanState;
-
 class frmChance : public QWidget {
     Q_OBJECT
 public:
-    frmChance(Services& services, PlanState& ps, QWidget* mainWindow);
+    explicit frmChance(const MainSite& site);
     ~frmChance() override;
 
     static QString caption();
 
-    // The plan to test, with its own projection (from the plan state) for the chart.
-    void setPlan(const chance::ChancePlan& plan, const PlanState& ps);
+    // Why the result on screen may no longer answer for what the window shows.
+    enum class Stale { No, PlanChanged, Cancelled, Refused };
 
+    // Runs both projections and takes the plan from them, then reads the boxes (refusing a bad
+    // entry with its message and the focus back in the box) and starts the trials.
     void run();
     void cancel();
     bool running() const { return m_worker.joinable(); }
     bool hasResult() const { return m_result != nullptr; }
+    Stale stale() const { return m_stale; }
 
     template <class T> T* child(const char* name) const {
         return findChild<T*>(QString::fromLatin1(name));
     }
 
-    // The percentile table as tab-separated text and as the CSV of --chance.
+    // The percentile table as tab-separated text, future and today's dollars side by side.
     QString tabSeparated() const;
+    // The answer, the withdrawals and the table, as Copy values puts them on the clipboard.
+    QString valuesText() const;
     void copyValues();
-    void saveValuesAsCsv();
+    void saveValues(); // as CSV or as a workbook
     void print();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
-    void finished(std::shared_ptr<chance::ChanceResult> result);
+    // The plan as a run takes it, with its own projection by year for the chart.
+    struct TakenPlan {
+        chance::ChancePlan plan;
+        std::vector<double> future, today;
+        std::vector<PrintoutLine> entries;
+    };
+    TakenPlan takePlan() const;
+    void followPlan(TakenPlan taken);
+    void watchMainScreen();
+
+    QLineEdit* addEntry(QGridLayout* grid, int& row, const char* name, const QString& label,
+                        const QString& text, const QString& tip, int help);
+    QLabel* addResultLine(QGridLayout* grid, int& row, const char* name);
+    void buildEntries(QGridLayout* grid, int& row);
+    void buildResults(QGridLayout* grid, int& row);
+    QLayout* buildCharts();
+    void connectControls();
+
+    void finished(const std::shared_ptr<chance::ChanceResult>& result);
+    void markStale(Stale why);
     void showResult();
+    void showStale();
+    void fillTable();
     void drawFan();
     void drawHistogram();
     bool refuse(QLineEdit* box, const std::string& message);
     void chooseHistoryFile();
     void updateSource();
+    double buyingPower(double firstYearMonthly) const;
+    QStringList answerLines() const;
 
+    MainSite m_site;
     Services& m_services;
     PlanState& m_ps;
     std::unique_ptr<CommonDialog> m_dialog;
+    // The plan, options and history of the result on screen.
     chance::ChancePlan m_plan;
     std::vector<double> m_planFuture, m_planToday; // the plan's own projection by year
-    QString m_planWithdrawalText;
+    std::vector<PrintoutLine> m_planEntries;
     chance::ChanceOptions m_options;
     chance::History m_history;
     std::unique_ptr<chance::ChanceResult> m_result;
+    Stale m_stale = Stale::No;
+    // The plan the withdrawal box follows, and the run under way.
+    TakenPlan m_latest;
+    QString m_planWithdrawalText;
+    TakenPlan m_runPlan;
+    chance::ChanceOptions m_runOptions;
+    chance::History m_runHistory;
+    bool m_changedDuringRun = false;
+    bool m_computing = false;
     std::atomic<bool> m_cancel{false};
     std::thread m_worker;
 
@@ -83,6 +129,7 @@ private:
     QLineEdit* m_withdrawal = nullptr;
     QCheckBox* m_fixed = nullptr;
     QLineEdit* m_seed = nullptr;
+    QPushButton* m_newSeed = nullptr;
     QComboBox* m_source = nullptr;
     QLineEdit* m_historyPath = nullptr;
     QPushButton* m_browse = nullptr;
@@ -90,7 +137,11 @@ private:
     QPushButton* m_run = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_answer = nullptr;
+    QLabel* m_meaning = nullptr;
+    QLabel* m_staleNote = nullptr;
     QLabel* m_chance = nullptr;
+    QLabel* m_tested = nullptr;
     QLabel* m_sustainable = nullptr;
     QLabel* m_ranOut = nullptr;
     QCheckBox* m_today = nullptr;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace nestwise {
@@ -170,6 +172,42 @@ std::string formatNumber(double value, std::string_view patternText) {
     }
     out += pattern.suffix;
     return out;
+}
+
+std::string formatShortMoney(double value, double step) {
+    struct Unit {
+        double size;
+        std::string_view suffix;
+        int decimals;
+    };
+    static constexpr Unit kUnits[] = {
+        {1, "", 0}, {1e3, "k", 0}, {1e6, "M", 1}, {1e9, "B", 1}, {1e12, "T", 1}};
+    constexpr std::size_t kLast = std::size(kUnits) - 1;
+    for (std::size_t u = 0;; ++u) {
+        const Unit& unit = kUnits[u];
+        int decimals = unit.decimals;
+        if (step > 0) {
+            // The step in this unit, shown exactly where three places suffice.
+            const double inUnit = step / unit.size;
+            auto shows = [inUnit](int places) {
+                const double scaled = inUnit * std::pow(10, places);
+                return std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled);
+            };
+            while (decimals < 3 && !shows(decimals))
+                ++decimals;
+        }
+        std::string pattern = u == kLast ? "$###,##0" : "$##0";
+        if (decimals > 0) pattern += "." + std::string(static_cast<std::size_t>(decimals), '0');
+        pattern += unit.suffix;
+        std::string text = formatNumber(value / unit.size, pattern);
+        // The rounded amount decides: a fourth whole digit moves it to the next unit.
+        const std::size_t first = text.find('$') + 1;
+        std::size_t digits = 0;
+        while (first + digits < text.size() && text[first + digits] >= '0' &&
+               text[first + digits] <= '9')
+            ++digits;
+        if (u == kLast || digits < 4) return text;
+    }
 }
 
 std::string formatResult(Box box, double value) {

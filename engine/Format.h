@@ -22,6 +22,9 @@ inline constexpr std::string_view kWithdrawalMoney = "$#,###,##0.00";
 inline constexpr std::string_view kDepositMoney = "$##,###,##0.00";
 // Whole dollars, for graph axes whose steps are a dollar or more.
 inline constexpr std::string_view kWholeMoney = "$###,###,##0";
+// An amount to the cent with no dollar sign and no grouping, for values handed to other
+// programs (the graph and chance values as CSV): one field, whatever its size.
+inline constexpr std::string_view kPlainAmount = "#########0.00";
 
 // Formats a value by a pattern made of a literal prefix (such as "$"), digit placeholders
 // ("#" shows a digit only when there is one, "0" always shows one), an optional comma (group
@@ -35,5 +38,12 @@ std::string formatNumber(double value, std::string_view pattern);
 // A figure as its result box shows it (txtEndBal, txtTrueWorth, txtFxdWdr, txtVarWdr,
 // txtTrueWdr): the one rule for the main screen and every table that repeats those boxes.
 std::string formatResult(Box box, double value);
+
+// A short amount for a chart's bar or tick, where a whole amount takes too much room: $950,
+// $12k, $1.0M, $2.5B, $1.0T. The unit is the largest one the amount reaches once rounded, so
+// that 999,999 shows as $1.0M, never as $1000k. Given the step between neighbouring labels,
+// it shows as many decimal places (up to three) as it takes to tell them apart: $1.25M beside
+// $1.50M.
+std::string formatShortMoney(double value, double step = 0);
 
 } // namespace nestwise

@@ -22,9 +22,6 @@
 
 namespace nestwise {
 
-namespace {
-
-// A step of 1, 2, 2.5 or 5 times a power of ten that divides the span into at most `parts`.
 double niceStep(double span, int parts) {
     const double raw = span / parts;
     const double power = std::pow(10, std::floor(std::log10(raw)));
@@ -33,23 +30,19 @@ double niceStep(double span, int parts) {
     return 10 * power;
 }
 
-// Whole years on the year axis, about ten labels at most.
 double yearStep(int lastYear) {
     for (double s : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0})
         if (lastYear / s <= 10) return s;
     return 50;
 }
 
-// The chart's texts in the program's own sans font, as in every other window, at the sizes the
-// chart gives them. Its widths are Arial's, the face a saved graph names, so a reader sets the
-// text at the width it was drawn at.
+// The chart's texts in the program's own sans font, as in every other window, at 9 points, bold
+// where the chart makes them bold. Its widths are Arial's, the face a saved graph names, so a
+// reader sets the text at the width it was drawn at. The chart's own sizes are the desktop's
+// general font, so they are not kept: in a larger desktop font the labels would crowd the graph
+// in its fixed room.
 void useProgramFont(QChart& chart) {
-    const auto ours = [](const QFont& given) {
-        QFont font =
-            layout::sansFont(given.pointSizeF() > 0 ? given.pointSizeF() : 9, given.bold());
-        if (given.pixelSize() > 0) font.setPixelSize(given.pixelSize());
-        return font;
-    };
+    const auto ours = [](const QFont& given) { return layout::sansFont(9, given.bold()); };
     for (QAbstractAxis* axis : chart.axes()) {
         axis->setLabelsFont(ours(axis->labelsFont()));
         axis->setTitleFont(ours(axis->titleFont()));
@@ -58,18 +51,16 @@ void useProgramFont(QChart& chart) {
     chart.setTitleFont(ours(chart.titleFont()));
 }
 
-} // namespace
-
 QColor graphColour(int colourIndex) {
     switch (colourIndex) {
-    case 1:
-        return QColor(0, 114, 178); // blue
-    case 2:
-        return QColor(213, 94, 0); // vermilion
-    case 4:
-        return QColor(0, 158, 115); // bluish green
-    case 5:
-        return QColor(204, 121, 167); // reddish purple
+    case colour::kBlue:
+        return QColor(0, 114, 178);
+    case colour::kVermilion:
+        return QColor(213, 94, 0);
+    case colour::kBluishGreen:
+        return QColor(0, 158, 115);
+    case colour::kReddishPurple:
+        return QColor(204, 121, 167);
     default:
         return QColor(0, 0, 0);
     }
@@ -102,11 +93,17 @@ ValueTicks valueTicks(const GraphDrawing& drawing) {
     double high = 0;
     for (const GraphSeries& s : drawing.series)
         for (double v : s.values) {
-            // A last balance a hair below zero shows as $0.00 and must not open a whole step of
-            // axis below zero.
-            if (v < -0.005) low = std::min(low, v);
+            low = std::min(low, v);
             high = std::max(high, v);
         }
+    return moneyTicks(low, high);
+}
+
+ValueTicks moneyTicks(double low, double high) {
+    // A last balance a hair below zero shows as $0.00 and must not open a whole step of axis
+    // below zero.
+    low = low < -0.005 ? low : 0;
+    high = std::max(high, 0.0);
     if (high - low < 0.01) high = low + 1;
     ValueTicks ticks;
     ticks.step = niceStep(high - low, 6);
@@ -117,6 +114,34 @@ ValueTicks valueTicks(const GraphDrawing& drawing) {
     for (int i = 0; i <= count; ++i)
         ticks.labels.push_back(formatNumber(ticks.low + i * ticks.step, pattern));
     return ticks;
+}
+
+QPen gridPen() {
+    QPen grid(QColor(176, 176, 176));
+    grid.setWidthF(1);
+    return grid;
+}
+
+QPen retirementPen() {
+    QPen pen(QColor(96, 96, 96));
+    pen.setWidthF(1);
+    return pen;
+}
+
+QCategoryAxis* tickedAxis(const ValueTicks& ticks) {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setRange(ticks.low, ticks.high);
+    // The axis labels the ends of its categories, so the lowest label needs a sliver of a
+    // category below the axis for it to end on.
+    axis->setStartValue(ticks.low - ticks.step / 1024);
+    for (std::size_t i = 0; i < ticks.labels.size(); ++i)
+        axis->append(qs(ticks.labels[i]), ticks.low + static_cast<double>(i) * ticks.step);
+    axis->setMinorGridLineVisible(false);
+    // The chart theme's grid is too faint to see on paper or a dim screen; a mid grey stays
+    // behind the series and still shows.
+    axis->setGridLinePen(gridPen());
+    return axis;
 }
 
 std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
@@ -138,26 +163,13 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
     years->setMinorGridLineVisible(false);
     years->setTitleText(qs(kYearAxisTitle));
 
+    years->setGridLinePen(gridPen());
+
     // The value labels are the program's money format, so the axis places them itself.
     const ValueTicks ticks = valueTicks(drawing);
-    auto* values = new QCategoryAxis;
-    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    values->setRange(ticks.low, ticks.high);
-    // The axis labels the ends of its categories, so the lowest label needs a sliver of a
-    // category below the axis for it to end on.
-    values->setStartValue(ticks.low - ticks.step / 1024);
-    for (std::size_t i = 0; i < ticks.labels.size(); ++i)
-        values->append(qs(ticks.labels[i]), ticks.low + static_cast<double>(i) * ticks.step);
+    QCategoryAxis* values = tickedAxis(ticks);
     values->setGridLineVisible((drawing.grid & 1) != 0);
-    values->setMinorGridLineVisible(false);
     values->setTitleText(qs(valueAxisTitle(drawing)));
-
-    // The chart theme's grid is too faint to see on paper or a dim screen; a mid grey stays
-    // behind the series and still shows.
-    QPen grid(QColor(176, 176, 176));
-    grid.setWidthF(1);
-    years->setGridLinePen(grid);
-    values->setGridLinePen(grid);
 
     chart->addAxis(years, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
@@ -181,9 +193,7 @@ std::unique_ptr<QChart> buildChart(const GraphDrawing& drawing) {
         marker->setName(QStringLiteral("Retirement begins"));
         marker->append(drawing.retirementStart, ticks.low);
         marker->append(drawing.retirementStart, ticks.high);
-        QPen pen(QColor(96, 96, 96));
-        pen.setWidthF(1);
-        marker->setPen(pen);
+        marker->setPen(retirementPen());
         chart->addSeries(marker);
         marker->attachAxis(years);
         marker->attachAxis(values);

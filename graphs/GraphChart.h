@@ -25,12 +25,21 @@
 #include <memory>
 #include <optional>
 
+class QCategoryAxis;
 class QChart;
 class QGraphicsScene;
 class QPainter;
 class QPicture;
 
 namespace nestwise {
+
+// The colour indices of the Okabe-Ito colours; every other index is black.
+namespace colour {
+inline constexpr int kBlue = 1;
+inline constexpr int kVermilion = 2;
+inline constexpr int kBluishGreen = 4;
+inline constexpr int kReddishPurple = 5;
+} // namespace colour
 
 QColor graphColour(int colourIndex);
 Qt::PenStyle graphPenStyle(int patternIndex);
@@ -67,6 +76,23 @@ struct ValueTicks {
     std::vector<std::string> labels; // from low to high, one per step
 };
 ValueTicks valueTicks(const GraphDrawing& drawing);
+// The same for a range of money, from the lower of `low` and 0 to `high`.
+ValueTicks moneyTicks(double low, double high);
+
+// A step of 1, 2, 2.5 or 5 times a power of ten that divides the span into at most `parts`.
+double niceStep(double span, int parts);
+// Whole years between the labels of a year axis that ends at `lastYear`: ten labels at most.
+double yearStep(int lastYear);
+
+// A value axis over the ticks' range with their labels on the tick values, its grid lines in
+// the graphs' grid pen. The caller adds it to a chart.
+QCategoryAxis* tickedAxis(const ValueTicks& ticks);
+// The grid lines of a chart: a mid grey that shows on paper and a dim screen.
+QPen gridPen();
+// The thin vertical line where retirement begins.
+QPen retirementPen();
+// The chart's texts in the program's own sans font, at the sizes the chart gives them.
+void useProgramFont(QChart& chart);
 
 // A chart in a scene of its own, for drawing without a window (a saved graph, a benchmark).
 class GraphScene {

@@ -20,9 +20,6 @@ constexpr std::string_view kTrueWorthLegend = "True Worth";
 // Colour and pattern index by series number.
 constexpr SeriesLook kLooks[kMaxGraphSeries] = {{1, 3}, {2, 2}, {4, 1}, {5, 4}};
 
-// A plain number for a spreadsheet: a minus sign when negative, no grouping, two decimals.
-constexpr std::string_view kPlainAmount = "#########0.00";
-
 int years(double count) {
     return static_cast<int>(count);
 }
@@ -98,7 +95,8 @@ std::vector<GraphSeries> graphSeries(GraphWindow window, const PlanState& ps,
         // The true worth is the one series in today's money; the others are in the dollars of
         // their years.
         s.todaysDollars = row.legend == kTrueWorthLegend;
-        s.values.reserve(static_cast<std::size_t>(savingYears + retirementYears + 1));
+        s.values.reserve(static_cast<std::size_t>(savingYears) +
+                         static_cast<std::size_t>(retirementYears) + 1);
         s.values.push_back(row.start(ps));
         for (int y = 1; y <= savingYears; ++y)
             s.values.push_back(row.saving(ps, y));

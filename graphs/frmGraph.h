@@ -90,7 +90,7 @@ private:
     // Show's steps for Show or Save; true when the chart now shows a new drawing.
     bool draw(GraphCommand command);
     void closeAfterFailedCheck();
-    void message(const QString& text);
+    void message(const QString& msg);
     // Shows the tooltip of the point within reach of a place of the chart view, or none.
     bool showPointTip(const QPoint& inView, const QPoint& global);
     // Where the two saves choose their names and report their failures.

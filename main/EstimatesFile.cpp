@@ -143,8 +143,9 @@ std::variant<Estimates, FileError> readEstimates(QIODevice& device) {
         return v.value_or(0);
     };
     constexpr int kFirstListLine = 3 + static_cast<int>(std::tuple_size_v<decltype(e.entries)>);
+    BoundedLineReader lines(device);
     for (int n = 1; n <= kEstimatesLines; ++n) {
-        const BoundedLine read = readBoundedLine(device, estimatesLineLimit(n));
+        const BoundedLine read = lines.next(estimatesLineLimit(n));
         switch (read.status) {
         case BoundedLine::Status::Read:
             break;

@@ -56,6 +56,10 @@ enum class Replacing { Silently, AfterAsking };
 // overwrite question before an existing file is replaced: No shows the dialog again, Cancel
 // writes nothing.
 bool saveUnderNewName(const MainFileSite& main, Replacing replacing) {
+    // The dialog starts on the plan's own file (on no name for a plan that has none): the
+    // dialog object is shared with the main screen's other saves, and the name an export
+    // left in it is no name for the estimates. Asked again after No, it keeps the name typed.
+    main.fileDialog.FileName = QString::fromStdString(main.ps.CurFile);
     for (;;) {
         switch (askSaveName(main)) {
         case Picked::Cancelled:

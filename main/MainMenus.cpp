@@ -25,16 +25,18 @@ namespace nestwise {
 
 namespace {
 
-class MenuColours : public QObject {
+class MenuLooks : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ChildPolished)
-            if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child());
-                menu && !menu->testAttribute(Qt::WA_SetPalette))
-                menu->setPalette(layout::windowPalette());
+            if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child())) {
+                if (!menu->testAttribute(Qt::WA_SetPalette))
+                    menu->setPalette(layout::windowPalette());
+                if (!menu->testAttribute(Qt::WA_SetFont)) menu->setFont(layout::menuFont());
+            }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -94,6 +96,9 @@ void frmMain::assignHelpContexts() {
 void frmMain::buildMenus() {
     auto* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
+    // The eight menus fill the fixed width of the main screen in the program's own font; in a
+    // larger desktop font the last ones would go behind the bar's overflow button.
+    bar->setFont(layout::menuFont());
     auto addMenu = [bar](const char* name, const QString& caption) {
         QMenu* menu = bar->addMenu(caption);
         menu->setObjectName(QString::fromLatin1(name));
@@ -101,7 +106,7 @@ void frmMain::buildMenus() {
         return menu;
     };
     auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
-                          QKeySequence key = {}) {
+                          const QKeySequence& key = {}) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         if (!key.isEmpty()) {
@@ -196,10 +201,10 @@ void frmMain::buildMenus() {
     connect(addItem(help, "About", QStringLiteral("&About")), &QAction::triggered, this,
             [this] { message(aboutText()); });
 
-    // A drop-down menu is a window of its own, and takes no colours from the menu bar; the menu
-    // bar makes its overflow menu only once it is laid out, so each menu gets the program's
-    // colours when it is made ready to show.
-    bar->installEventFilter(new MenuColours(bar));
+    // A drop-down menu is a window of its own, and takes no colours or font from the menu bar;
+    // the menu bar makes its overflow menu only once it is laid out, so each menu gets the
+    // program's colours and font when it is made ready to show.
+    bar->installEventFilter(new MenuLooks(bar));
 }
 
 QAction* frmMain::action(const QString& name) const {

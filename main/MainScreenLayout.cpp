@@ -91,6 +91,7 @@ struct LabelRoom {
 // in their places.
 void fitLabels(const std::vector<LabelRoom>& group) {
     std::vector<CaptionRoom> rooms;
+    rooms.reserve(group.size());
     for (const LabelRoom& r : group)
         rooms.push_back({r.label, r.label->text(), QSizeF(r.room.size()), r.wrap});
     fitCaptions(rooms);

@@ -25,7 +25,7 @@ class StaleResults : public QObject {
 public:
     // Watches the entries, lists, result boxes and commands of the main window, which holds
     // them under their control names; lives as its child.
-    StaleResults(const PlanState& ps, QWidget& window);
+    StaleResults(const PlanState& ps, QWidget& main);
 
     inline static const QString kToolTip = QStringLiteral("Press F2 to update");
 

@@ -54,7 +54,7 @@ public:
     const MainScreenFields& screen() const { return m_screen; }
 
     QLineEdit* box(Box box) const { return m_boxes[static_cast<int>(box)]; }
-    QComboBox* combo(Combo combo) const;
+    QComboBox* combo(Combo which) const;
     CommonDialog& fileDialog() { return *m_fileDialog; }
     PlanState& planState() { return m_ps; }
     const PlanState& planState() const { return m_ps; }
@@ -94,13 +94,13 @@ private:
     class Fields : public MainScreenFields {
     public:
         explicit Fields(frmMain& window) : m_window(window) {}
-        std::string text(Box box) const override;
-        void setText(Box box, std::string_view text) override;
-        std::string selectedText(Combo combo) const override;
-        void select(Combo combo, std::string_view text) override;
-        bool isEnabled(Box box) const override;
-        void setFocus(Box box) override;
-        void showPrompt(const std::string& message) override;
+        std::string text(Box which) const override;
+        void setText(Box which, std::string_view text) override;
+        std::string selectedText(Combo which) const override;
+        void select(Combo which, std::string_view text) override;
+        bool isEnabled(Box which) const override;
+        void setFocus(Box which) override;
+        void showPrompt(const std::string& text) override;
 
     private:
         frmMain& m_window;

@@ -116,6 +116,7 @@ double fitListItems(QComboBox* list) {
     constexpr int kArrowRoom = 28;
     const QSizeF room(list->width() - kArrowRoom, 1e6);
     std::vector<CaptionRoom> items;
+    items.reserve(static_cast<std::size_t>(list->count()));
     for (int i = 0; i < list->count(); ++i)
         items.push_back({list, list->itemText(i), room, false});
     return fitCaptions(items);

@@ -8,6 +8,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nestwise {
 
@@ -93,8 +98,79 @@ FileError lastError(const QFileDevice& file, const QString& path) {
     return fileError(75);
 }
 
-std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (QFileInfo(path).isDir()) return fileError(75);
+FileError notAFileError(unsigned mode) {
+    const char* what = "something other than a file";
+    if (S_ISDIR(mode))
+        what = "a folder";
+    else if (S_ISCHR(mode) || S_ISBLK(mode))
+        what = "a device";
+    else if (S_ISFIFO(mode))
+        what = "a pipe";
+    else if (S_ISSOCK(mode))
+        what = "a socket";
+    return fileError(75, QStringLiteral("Path/File access error: the name is %1, not a file")
+                             .arg(QLatin1String(what)));
+}
+
+namespace {
+
+enum class Target { Replaceable, WriteInto };
+
+// What a save finds under path, looked at before anything is written: nothing yet or a regular
+// file (a link to one included), which it may replace; a device or pipe to write straight into,
+// where the caller wants that; otherwise the error that refuses the name. A name that cannot be
+// looked at is left to the save itself, which reports it by its classic error.
+std::variant<Target, FileError> targetOf(const QString& path, NotAFile other) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ELOOP)
+            return fileError(75, QStringLiteral("Path/File access error: the name is a loop of "
+                                                "links, not a file"));
+        return Target::Replaceable;
+    }
+    if (S_ISREG(st.st_mode)) return Target::Replaceable;
+    if (S_ISDIR(st.st_mode)) return fileError(75);
+    if (other == NotAFile::WriteInto && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)))
+        return Target::WriteInto;
+    return notAFileError(st.st_mode);
+}
+
+// Writes every byte into a character device or a pipe, as `>` would; nothing is made or
+// replaced. Opening a FIFO waits for its reader, as a shell's redirection does.
+std::optional<FileError> writeInto(const QString& path, const QByteArray& bytes) {
+    // Without O_CREAT: a name gone in the meantime is an error, not a new file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fileErrorFromErrno(errno, path);
+    struct stat st {};
+    // What was opened is looked at again, in case the name was changed in between.
+    if (::fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        ::close(fd);
+        return fileError(75);
+    }
+    const char* at = bytes.constData();
+    auto left = static_cast<std::size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t wrote = ::write(fd, at, left);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            const int err = wrote < 0 ? errno : EIO;
+            ::close(fd);
+            return fileErrorFromErrno(err, path);
+        }
+        at += wrote;
+        left -= static_cast<std::size_t>(wrote);
+    }
+    if (::close(fd) != 0 && errno != EINTR) return fileErrorFromErrno(errno, path);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes,
+                                            NotAFile other) {
+    const auto target = targetOf(path, other);
+    if (const FileError* refused = std::get_if<FileError>(&target)) return *refused;
+    if (std::get<Target>(target) == Target::WriteInto) return writeInto(path, bytes);
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) return lastError(file, path);
@@ -111,7 +187,11 @@ std::optional<FileError> saveFileAtomically(const QString& path, const QByteArra
     return std::nullopt;
 }
 
-std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes) {
+std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes,
+                                      NotAFile other) {
+    const auto target = targetOf(path, other);
+    if (const FileError* refused = std::get_if<FileError>(&target)) return *refused;
+    if (std::get<Target>(target) == Target::WriteInto) return writeInto(path, bytes);
     const bool existed = QFileInfo::exists(path);
     QFile file(path);
     errno = 0;

@@ -2,7 +2,8 @@
 // File errors as the program reports them, and the thin layer that touches the disk for every
 // command that writes a file of its own. A write replaces its target only once the
 // whole file is written, so a failed save never destroys the previous file; an append never
-// damages what the file already holds.
+// damages what the file already holds; a name that is no regular file (a device, a pipe, a
+// socket, a loop of links) is never replaced by a file.
 #pragma once
 
 #include <QByteArray>
@@ -40,13 +41,30 @@ FileError lastError(const QFileDevice& file, const QString& path);
 // number with the blank a positive number is shown with, so two blanks stand before it.
 QString errorReport(const FileError& error);
 
+// Error 75 with what a name that is no regular file really names (a folder, a device, a pipe,
+// a socket), from the st_mode of its stat.
+FileError notAFileError(unsigned mode);
+
+// What a save does with a name that exists and is no regular file once links are followed.
+// Such a name is never replaced by a file of the program's own.
+enum class NotAFile {
+    // Refused with error 75 and what the name is: the windows, where a person picks a file.
+    Refuse,
+    // A character device or a pipe (a FIFO, or standard output through /dev/stdout) is written
+    // straight into, as a shell's redirection writes; anything else is refused. The command
+    // line, where a person naming a device means it.
+    WriteInto,
+};
+
 // Writes the whole file to a temporary file beside the target, then puts it in the target's
 // place. On failure the target is left byte for byte as it was.
-std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes);
+std::optional<FileError> saveFileAtomically(const QString& path, const QByteArray& bytes,
+                                            NotAFile other = NotAFile::Refuse);
 
 // Adds bytes after the file's present content; a missing file is created. A failed append
 // puts the file back as it was: cut to its earlier length, or gone when the append made it.
-std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes);
+std::optional<FileError> appendToFile(const QString& path, const QByteArray& bytes,
+                                      NotAFile other = NotAFile::Refuse);
 
 // Reading a file in: FileReading.h.
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileReading.h"
 
+#include <QByteArrayView>
 #include <QIODevice>
 
 #include <cerrno>
@@ -10,38 +11,19 @@
 
 namespace nestwise {
 
-namespace {
-
-// What a name that is no regular file really names, in the error a person sees.
-FileError notAFile(mode_t mode) {
-    const char* what = "something other than a file";
-    if (S_ISDIR(mode))
-        what = "a folder";
-    else if (S_ISCHR(mode) || S_ISBLK(mode))
-        what = "a device";
-    else if (S_ISFIFO(mode))
-        what = "a pipe";
-    else if (S_ISSOCK(mode))
-        what = "a socket";
-    return fileError(75, QStringLiteral("Path/File access error: the name is %1, not a file")
-                             .arg(QLatin1String(what)));
-}
-
-} // namespace
-
 std::optional<FileError> openForReading(const QString& path, QFile& file) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     // Looked at before it is opened, so that no device is ever opened: opening some does
     // something by itself.
     if (::stat(native.constData(), &st) != 0) return fileErrorFromErrno(errno, path);
-    if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+    if (!S_ISREG(st.st_mode)) return notAFileError(st.st_mode);
     // Opened without waiting, in case the name was given to a pipe in the meantime; what was
     // opened is looked at again.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fileErrorFromErrno(errno, path);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const FileError error = notAFile(st.st_mode);
+        const FileError error = notAFileError(st.st_mode);
         ::close(fd);
         return error;
     }
@@ -55,7 +37,7 @@ std::optional<FileError> openForReading(const QString& path, QFile& file) {
 
 std::optional<FileError> readWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
     QFile file;
-    if (const auto error = openForReading(path, file)) return error;
+    if (auto error = openForReading(path, file)) return error;
     errno = 0;
     // One byte more than allowed tells a file that is too large, even one that grew since.
     bytes = file.read(maxBytes + 1);
@@ -70,32 +52,36 @@ std::optional<FileError> readWholeFile(const QString& path, qint64 maxBytes, QBy
     return std::nullopt;
 }
 
-BoundedLine readBoundedLine(QIODevice& device, qint64 maxBytes) {
+BoundedLine BoundedLineReader::next(qint64 maxBytes) {
     BoundedLine line;
-    if (device.atEnd()) return line;
+    if (m_device.atEnd()) return line;
     // Room for the line, its carriage return and line feed, and the zero that readLine adds:
-    // a line that fills it without ending is too long.
-    line.text.resize(maxBytes + 3);
+    // a line that fills it without ending is too long. The buffer only ever grows.
+    const qint64 room = maxBytes + 3;
+    if (m_buffer.size() < room) m_buffer.resize(room);
     errno = 0;
-    const qint64 got = device.readLine(line.text.data(), line.text.size());
+    const qint64 got = m_device.readLine(m_buffer.data(), room);
     if (got < 0) {
         line.status = BoundedLine::Status::Failed;
-        line.text.clear();
-        const auto* file = qobject_cast<const QFileDevice*>(&device);
+        const auto* file = qobject_cast<const QFileDevice*>(&m_device);
         line.error = file ? lastError(*file, file->fileName()) : fileError(57);
         return line;
     }
-    line.text.truncate(got);
-    const bool ended = line.text.endsWith('\n');
-    if (ended) line.text.chop(1);
-    if (line.text.endsWith('\r') && (ended || device.atEnd())) line.text.chop(1);
-    if (line.text.size() > maxBytes || (!ended && !device.atEnd())) {
+    QByteArrayView text(m_buffer.constData(), got);
+    const bool ended = text.endsWith('\n');
+    if (ended) text.chop(1);
+    if (text.endsWith('\r') && (ended || m_device.atEnd())) text.chop(1);
+    if (text.size() > maxBytes || (!ended && !m_device.atEnd())) {
         line.status = BoundedLine::Status::TooLong;
-        line.text.clear();
         return line;
     }
     line.status = BoundedLine::Status::Read;
+    line.text = text.toByteArray();
     return line;
+}
+
+BoundedLine readBoundedLine(QIODevice& device, qint64 maxBytes) {
+    return BoundedLineReader(device).next(maxBytes);
 }
 
 } // namespace nestwise

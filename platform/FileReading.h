@@ -35,9 +35,23 @@ struct BoundedLine {
     FileError error{}; // why reading failed
 };
 
-// The next line of device, at most maxBytes without its line end. A longer line is TooLong, and
-// only just over maxBytes of it are read. End when the device holds nothing more; Failed, with
-// the classic error, when reading fails.
+// Reads a device a line at a time through one buffer kept for the whole device, so that a file
+// of many lines costs one buffer of the longest line allowed rather than one for every line.
+class BoundedLineReader {
+public:
+    explicit BoundedLineReader(QIODevice& device) : m_device(device) {}
+
+    // The next line, at most maxBytes without its line end. A longer line is TooLong, and only
+    // just over maxBytes of it are read. End when the device holds nothing more; Failed, with
+    // the classic error, when reading fails.
+    BoundedLine next(qint64 maxBytes);
+
+private:
+    QIODevice& m_device;
+    QByteArray m_buffer;
+};
+
+// One line of device, as BoundedLineReader::next reads it.
 BoundedLine readBoundedLine(QIODevice& device, qint64 maxBytes);
 
 } // namespace nestwise

@@ -62,6 +62,18 @@ inline QFont narrowSansFont(double points, bool bold = false) {
     return f;
 }
 
+// The menu bar and its menus, in the font of the layout's labels rather than the desktop's, so
+// that every menu of the bar fits the main screen's fixed width.
+inline QFont menuFont() {
+    return sansFont(8.25);
+}
+
+// The lists and tables of the windows laid out in twips, whose rows must fit the room the
+// layout gives them, whatever the desktop's font.
+inline QFont tableFont() {
+    return sansFont(8.25);
+}
+
 // "Courier New" of the layout becomes its metric twin: the fixed-pitch font of the lists, in
 // which right-aligned columns line up.
 inline QFont fixedFont(double points) {

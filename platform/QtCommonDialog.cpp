@@ -5,7 +5,9 @@
 #include "DialogOutcome.h"
 #include "QtPrintSurface.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QRegularExpression>
 
@@ -94,6 +96,21 @@ DialogResult QtCommonDialog::ShowPrinter(PrintSurface& surface) {
     if (!qtSurface) return DialogResult::Cancelled;
     QPrinter& printer = qtSurface->printer();
     printer.setCopyCount(std::max(Copies, 1));
+    // The printer is shared by every window. Printing to a file offers a name of this window's
+    // own, in the folder last chosen: the file another window printed to is never offered, so
+    // printing here cannot overwrite it unasked.
+    const QString title = m_owner ? m_owner->window()->windowTitle().simplified() : QString();
+    if (!title.isEmpty() && printer.docName() != title) {
+        if (!printer.docName().isEmpty() && !printer.outputFileName().isEmpty()) {
+            QString name = title;
+            name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9 ._-]")));
+            name = name.simplified();
+            if (name.isEmpty()) name = QStringLiteral("Nestwise");
+            printer.setOutputFileName(
+                QFileInfo(printer.outputFileName()).dir().filePath(name + QStringLiteral(".pdf")));
+        }
+        printer.setDocName(title);
+    }
     // The print dialog keeps Qt's own title: DialogTitle belongs to the file dialogs, and a
     // save's "Select folder and name…" over a print dialog would mislead.
     QPrintDialog dialog(&printer, m_owner);

@@ -15,7 +15,7 @@ std::string cellName(std::size_t row, std::size_t column) {
 
 namespace {
 
-using WriteEntry = void (*)(const std::string&, const WorkbookSheet&, const std::string&,
+using WriteEntry = void (*)(const std::string&, const WorkbookSheet&, const std::string&, int*,
                             std::string&);
 
 // The folder of the running program, from the kernel's link to it.
@@ -59,11 +59,14 @@ const WriterModule& writerModule() {
 } // namespace
 
 std::string writeWorkbook(const std::string& path, const WorkbookSheet& sheet,
-                          const std::string& tempFolder) {
+                          const std::string& tempFolder, int* systemError) {
     const WriterModule& module = writerModule();
-    if (!module.write) return module.fault;
+    if (!module.write) {
+        if (systemError) *systemError = 0;
+        return module.fault;
+    }
     std::string error;
-    module.write(path, sheet, tempFolder, error);
+    module.write(path, sheet, tempFolder, systemError, error);
     return error;
 }
 

@@ -43,8 +43,10 @@ std::string cellName(std::size_t row, std::size_t column);
 inline constexpr char kWorkbookMoneyFormat[] = "$#,##0.00;-$#,##0.00";
 
 // Writes the workbook to path. `tempFolder` holds the library's working files. Empty on
-// success, otherwise the library's description of what failed.
+// success, otherwise the library's description of what failed; then `systemError`, when
+// given, holds the system's error (errno) met while the file was written, or 0. Success only
+// means the library noticed nothing: see WorkbookCheck.h.
 std::string writeWorkbook(const std::string& path, const WorkbookSheet& sheet,
-                          const std::string& tempFolder);
+                          const std::string& tempFolder, int* systemError = nullptr);
 
 } // namespace nestwise

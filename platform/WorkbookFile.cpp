@@ -3,9 +3,12 @@
 
 #include "FileReading.h"
 #include "Services.h"
+#include "WorkbookCheck.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace nestwise {
 
@@ -21,20 +24,48 @@ QString sheetExtension(SheetFormat format) {
     return format == SheetFormat::Workbook ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
 }
 
-std::optional<FileError> saveWorkbookAtomically(const QString& path, const WorkbookSheet& sheet) {
-    // The library writes to a path; it writes into a private folder, and the bytes then go
-    // through the one atomic save, which reports the target's errors by their classic numbers.
-    QTemporaryDir folder;
-    if (!folder.isValid()) return fileError(75);
-    const QString made = folder.filePath(QStringLiteral("values.xlsx"));
+namespace {
+
+// A private folder for the library's files: beside the target where one can be made, so that
+// a full temporary folder does not stop a save that the target's disk has room for; otherwise
+// (a device's folder, a folder that takes no files) among the system's temporary files.
+std::unique_ptr<QTemporaryDir> workingFolder(const QString& path) {
+    const QFileInfo target(path);
+    if (!target.exists() || target.isFile()) {
+        auto beside = std::make_unique<QTemporaryDir>(target.absolutePath() +
+                                                      QStringLiteral("/.nestwise-XXXXXX"));
+        if (beside->isValid()) return beside;
+    }
+    return std::make_unique<QTemporaryDir>();
+}
+
+} // namespace
+
+std::optional<FileError> saveWorkbookAtomically(const QString& path, const WorkbookSheet& sheet,
+                                                NotAFile other) {
+    // The library writes to a path; the bytes it made then go through the one atomic save,
+    // which reports the target's errors by their classic numbers.
+    const std::unique_ptr<QTemporaryDir> folder = workingFolder(path);
+    if (!folder->isValid()) return fileError(75);
+    const QString made = folder->filePath(QStringLiteral("values.xlsx"));
+    // A workbook that ran out of room is a full disk, whether the library noticed (and
+    // said why) or not.
+    const FileError notWhole =
+        fileError(61, QStringLiteral("Disk full: the workbook could not be written whole"));
+    int systemError = 0;
     const std::string failed =
-        writeWorkbook(made.toStdString(), sheet, folder.path().toStdString());
-    if (!failed.empty()) return fileError(57);
+        writeWorkbook(made.toStdString(), sheet, folder->path().toStdString(), &systemError);
+    if (!failed.empty())
+        return fileErrorFromErrno(systemError, made).number == 61 ? notWhole : fileError(57);
     // The workbook was made here a moment ago; the bound is only the reader's rule.
     constexpr qint64 kLargestWorkbook = qint64{1} << 30;
     QByteArray bytes;
     if (const auto error = readWholeFile(made, kLargestWorkbook, bytes)) return error;
-    return saveFileAtomically(path, bytes);
+    // The library misses short writes of its own working files, so the workbook is judged
+    // from its bytes before it may replace anything. Such a write runs short on a full disk or
+    // past a file-size limit.
+    if (!workbookFault(bytes).isEmpty()) return notWhole;
+    return saveFileAtomically(path, bytes, other);
 }
 
 } // namespace nestwise

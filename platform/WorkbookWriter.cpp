@@ -6,12 +6,14 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+
 namespace nestwise {
 
 namespace {
 
 std::string writeWith(const std::string& path, const WorkbookSheet& sheet,
-                      const std::string& tempFolder) {
+                      const std::string& tempFolder, int* systemError) {
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(tempFolder.c_str());
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
@@ -57,7 +59,10 @@ std::string writeWith(const std::string& path, const WorkbookSheet& sheet,
     }
     if (!sheet.rows.empty()) worksheet_freeze_panes(ws, 1, 0);
     // Closing writes the file, and frees the workbook whatever happens.
-    keep(workbook_close(book));
+    errno = 0;
+    const lxw_error closed = workbook_close(book);
+    if (systemError) *systemError = closed == LXW_NO_ERROR ? 0 : errno;
+    keep(closed);
     return error == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(error));
 }
 
@@ -69,6 +74,6 @@ std::string writeWith(const std::string& path, const WorkbookSheet& sheet,
 // Workbook.h.
 extern "C" __attribute__((visibility("default"))) void
 nestwiseWriteWorkbook(const std::string& path, const nestwise::WorkbookSheet& sheet,
-                      const std::string& tempFolder, std::string& error) {
-    error = nestwise::writeWith(path, sheet, tempFolder);
+                      const std::string& tempFolder, int* systemError, std::string& error) {
+    error = nestwise::writeWith(path, sheet, tempFolder, systemError);
 }

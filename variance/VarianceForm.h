@@ -59,7 +59,7 @@ protected:
 
 private:
     void buildControls();
-    QPushButton* makeButton(const char* name, const QString& caption, const TwipsRect& place,
+    QPushButton* makeButton(const char* name, const QString& caption, const TwipsRect& where,
                             bool wrapping, int helpContext, void (VarianceForm::*command)());
     CaptionRoom captionRoom(QPushButton* button, bool wrapping) const;
     // The check of the value or years box as it is left.

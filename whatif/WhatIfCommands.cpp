@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WhatIfCommands.h"
 
+#include "ClearOfResults.h"
 #include "MainCommands.h"
 #include "Projections.h"
 #include "ShownOnce.h"
@@ -17,8 +18,11 @@ public:
     void whatIf() {
         if (!computeOrShowMain(m_site)) return;
         const std::vector<WhatIfRow> rows = BuildWhatIfTable(m_site.ps, m_site.screen);
-        frmWhatIf* window =
-            m_window.getOrMake([this] { return new frmWhatIf(m_site.services, &m_site.window); });
+        frmWhatIf* window = m_window.getOrMake([this] {
+            auto* made = new frmWhatIf(m_site.services, &m_site.window);
+            placeClearOfResults(*made, m_site.window);
+            return made;
+        });
         window->setRows(rows);
         m_window.bringToFront();
     }

@@ -64,6 +64,9 @@ frmWhatIf::frmWhatIf(Services& services, QWidget* mainWindow)
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     // Tab leaves the table for the buttons; the arrow keys move from cell to cell.
     m_table->setTabKeyNavigation(false);
+    // The table's room is fixed in twips: its rows and headings are set in the program's font,
+    // so that they fit whatever the desktop's font.
+    m_table->setFont(layout::tableFont());
     m_table->verticalHeader()->hide();
     // All 23 rows in view at once, one line of text each.
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);

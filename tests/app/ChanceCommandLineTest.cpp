@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // --chance through the real executable with no display: its CSV layout, a run with no spread
-// against the plan's own figures, the same bytes for the same seed, and the exit statuses and
-// messages of bad settings, bad history files and a plan that fails a check.
+// against the plan's own figures, another withdrawal, the same bytes for the same seed and
+// under any locale, a history run's header, the workbook of the values, and the exit statuses
+// and messages of bad settings, settings without their command, bad history files and a plan
+// that fails a check.
 #include "RunProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -24,8 +28,8 @@ using namespace nestwise::test;
 
 fs::path scratch(const std::string& name) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(testing::TempDir()) / "nestwise-chance" /
-                         (std::string(test->test_suite_name()) + "." + test->name());
+    const fs::path dir =
+        processFolder() / "chance" / (std::string(test->test_suite_name()) + "." + test->name());
     fs::create_directories(dir);
     return dir / name;
 }
@@ -46,6 +50,7 @@ TEST(ChanceCommandLine, NoSpreadIsThePlanInTheCsvLayout) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string head = "Chance of lasting (%),100.0\n"
+                             "Trials that lasted,100\n"
                              "Trials,100\n"
                              "Seed,7\n"
                              "SD of interest before retirement (points),0\n"
@@ -54,15 +59,52 @@ TEST(ChanceCommandLine, NoSpreadIsThePlanInTheCsvLayout) {
     EXPECT_EQ(r.out.substr(0, head.size()), head);
     // Every sustainable withdrawal is the plan's own variable withdrawal ($1,580.23 on the
     // main screen, rounded), cut to the cent below so that it lasts when typed back in.
-    EXPECT_EQ(line(r.out, 6), "Sustainable withdrawal at 50 %,1580.22");
-    EXPECT_EQ(line(r.out, 11), "Year,Period,p10,p25,p50,p75,p90,p10 today,p25 today,p50 today,"
+    EXPECT_EQ(line(r.out, 7), "Sustainable withdrawal at 50 %,1580.22");
+    EXPECT_EQ(line(r.out, 11), "Sustainable withdrawal in every trial,1580.22");
+    EXPECT_EQ(line(r.out, 13), "Year,Period,p10,p25,p50,p75,p90,p10 today,p25 today,p50 today,"
                                "p75 today,p90 today");
-    EXPECT_EQ(line(r.out, 12), "0,Start,10000.00,10000.00,10000.00,10000.00,10000.00,10000.00,"
+    EXPECT_EQ(line(r.out, 14), "0,Start,10000.00,10000.00,10000.00,10000.00,10000.00,10000.00,"
                                "10000.00,10000.00,10000.00,10000.00");
     // The end of saving: the main screen's end balance and its worth today.
-    EXPECT_EQ(line(r.out, 32), "20,Saving,293723.81,293723.81,293723.81,293723.81,293723.81,"
+    EXPECT_EQ(line(r.out, 34), "20,Saving,293723.81,293723.81,293723.81,293723.81,293723.81,"
                                "159725.34,159725.34,159725.34,159725.34,159725.34");
-    EXPECT_EQ(line(r.out, 57).substr(0, 24), "45,Retirement,0.00,0.00,");
+    EXPECT_EQ(line(r.out, 59).substr(0, 24), "45,Retirement,0.00,0.00,");
+}
+
+// With no spread every trial is the plan: the plan's own withdrawal (to the cent below) lasts
+// and a cent more does not; the fixed withdrawal lasts too.
+TEST(ChanceCommandLine, AnotherWithdrawalOrTheFixedOne) {
+    const std::string still = "--chance --trials 100 --sd-saving 0 --sd-retirement 0 "
+                              "--sd-inflation 0 ";
+    const std::pair<const char*, const char*> cases[] = {
+        {"--withdrawal 1580.22", "Chance of lasting (%),100.0"},
+        {"--withdrawal '$1,580.23'", "Chance of lasting (%),0.0"},
+        {"--fixed", "Chance of lasting (%),100.0"},
+        {"--fixed --withdrawal 5000", "Chance of lasting (%),0.0"},
+    };
+    for (const auto& [options, chance] : cases) {
+        const Outcome r = run(still + options + " " + kPlan);
+        ASSERT_EQ(r.status, 0) << options << ": " << r.err;
+        EXPECT_EQ(line(r.out, 0), chance) << options;
+    }
+    // The fixed rule's most is the plan's fixed withdrawal, which does not grow.
+    const Outcome fixed = run(still + "--fixed " + kPlan);
+    const Outcome variable = run(still + kPlan);
+    EXPECT_NE(line(fixed.out, 7), line(variable.out, 7));
+}
+
+// Under a German locale the C library would write decimal commas; the values do not change.
+TEST(ChanceCommandLine, TheSameBytesUnderAGermanLocale) {
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (tools/setup generates it)";
+    std::setlocale(LC_ALL, "C");
+    const std::string arguments = "--chance --trials 300 --seed 5 --sd-saving 12.5 " + kPlan;
+    const Outcome c = run(arguments);
+    const Outcome german = run(arguments, {}, {}, "de_DE.UTF-8");
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(german.status, 0) << german.err;
+    EXPECT_EQ(line(c.out, 4), "SD of interest before retirement (points),12.5");
+    EXPECT_TRUE(german.out == c.out) << german.out;
 }
 
 TEST(ChanceCommandLine, TheSameSeedGivesTheSameBytes) {
@@ -106,6 +148,8 @@ std::string constantYears(int years) {
 std::string withFiles(std::string text) {
     const fs::path bad = historyFile("bad.csv", "1950,7,3\n1951,7%,3\n");
     const fs::path shortFile = historyFile("short.csv", constantYears(44));
+    const fs::path huge =
+        historyFile("huge.csv", "Year,Interest,Inflation\n1950,7,3\n1951,1e300,3\n");
     std::istringstream in(readBytes(kData / "report-worked-plan" / "estimates.rpe"));
     std::string plan, l;
     for (int n = 1; std::getline(in, l); ++n)
@@ -113,6 +157,7 @@ std::string withFiles(std::string text) {
     const fs::path badYears = historyFile("bad-years.rpe", plan);
     for (const auto& [mark, path] : {std::pair{std::string("{bad}"), bad},
                                      {std::string("{short}"), shortFile},
+                                     {std::string("{huge}"), huge},
                                      {std::string("{badyears}"), badYears}})
         for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
             text.replace(at, mark.size(), path.string());
@@ -128,6 +173,13 @@ TEST_P(ChanceRefused, WithItsStatusAndMessage) {
 
 std::vector<Bad> badCases() {
     return {
+        {"WithdrawalNotAnAmount", "--chance --withdrawal -5 " + kPlan, 1,
+         "Nestwise: --withdrawal: The monthly withdrawal must be an amount of 0 or more.\n"},
+        {"WithdrawalEmpty", "--chance --withdrawal '' " + kPlan, 1,
+         "Nestwise: --withdrawal: The monthly withdrawal must be an amount of 0 or more.\n"},
+        {"HistoryRateTooLarge", "--chance --history '{huge}' --bootstrap " + kPlan, 2,
+         "The history file \"{huge}\", line 3: an interest rate above 10,000 % is too large to "
+         "compute with.\n"},
         {"TooFewTrials", "--chance --trials 50 " + kPlan, 1,
          "Nestwise: --trials: The number of trials must be a whole number from 100 to "
          "1,000,000.\n"},
@@ -158,11 +210,129 @@ INSTANTIATE_TEST_SUITE_P(, ChanceRefused, ::testing::ValuesIn(badCases()),
                              return std::string(info.param.name);
                          });
 
+// The header names the file and the way it ran instead of the spreads it does not use, and
+// the starting years that failed: a withdrawal that lasts on a file of 7 % and 3 % every year,
+// from a file (with a byte-order mark) whose first year loses 60 %, fails from that year only.
 TEST(ChanceCommandLine, EveryStartingYearOfAHistoryFile) {
-    const fs::path file = historyFile("chance-constant.csv", constantYears(47));
-    const Outcome r = run("--chance --history '" + file.string() + "' --every-start " + kPlan);
+    std::string text = "\xEF\xBB\xBF" + constantYears(47);
+    text.replace(text.find("1950,7,3"), 8, "1950,-60,3");
+    const fs::path file = historyFile("chance-constant.csv", text);
+    const Outcome r =
+        run("--chance --history '" + file.string() + "' --every-start --withdrawal 900 " + kPlan);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(line(r.out, 1), "Trials,3");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(line(r.out, 0), "Chance of lasting (%),66.7");
+    EXPECT_EQ(line(r.out, 1), "Trials that lasted,2");
+    EXPECT_EQ(line(r.out, 2), "Trials,3");
+    EXPECT_EQ(line(r.out, 3), "History file," + file.string());
+    EXPECT_EQ(line(r.out, 4), "Years from the file,every starting year");
+    EXPECT_EQ(line(r.out, 5), "Sustainable withdrawal at 50 %,936.42");
+    EXPECT_EQ(line(r.out, 9), "Sustainable withdrawal in every trial,790.36");
+    EXPECT_EQ(line(r.out, 10), "Worst starting year,1950");
+    EXPECT_EQ(line(r.out, 11), "Failed starting years,1950");
+}
+
+struct Usage {
+    const char* name;
+    const char* arguments; // before the plan
+    const char* message;
+};
+
+void PrintTo(const Usage& u, std::ostream* os) {
+    *os << u.name;
+}
+
+class ChanceSettingWithoutItsCommand : public ::testing::TestWithParam<Usage> {};
+
+// A setting without its command would be ignored and the window would open, which with no
+// display ends the program: it is a usage error, its line and the usage line, and nothing runs.
+TEST_P(ChanceSettingWithoutItsCommand, IsAUsageErrorWithoutADisplay) {
+    const Outcome r = run(std::string(GetParam().arguments) + " " + kPlan);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const std::string first = "Nestwise: " + std::string(GetParam().message) + "\nUsage: ";
+    EXPECT_EQ(r.err.rfind(first, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n', first.size()), r.err.size() - 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ChanceSettingWithoutItsCommand,
+    ::testing::Values(
+        Usage{"Trials", "--trials 500", "--trials goes with --chance."},
+        Usage{"Seed", "--seed 3", "--seed goes with --chance."},
+        Usage{"SdSaving", "--sd-saving 5", "--sd-saving goes with --chance."},
+        Usage{"SdRetirement", "--sd-retirement 5", "--sd-retirement goes with --chance."},
+        Usage{"SdInflation", "--sd-inflation 5", "--sd-inflation goes with --chance."},
+        Usage{"History", "--history h.csv --every-start", "--history goes with --chance."},
+        Usage{"EveryStart", "--every-start", "--every-start goes with --chance."},
+        Usage{"Bootstrap", "--bootstrap", "--bootstrap goes with --chance."},
+        Usage{"Withdrawal", "--withdrawal 1000", "--withdrawal goes with --chance."},
+        Usage{"Fixed", "--fixed", "--fixed goes with --chance."},
+        Usage{"WithAReport", "--report savings --seed 3", "--seed goes with --chance."},
+        Usage{"TrialsWithEveryStart", "--chance --history h.csv --every-start --trials 500",
+              "--trials does not go with --every-start: each starting year of the "
+              "file is one trial."},
+        Usage{"ExactWithChance", "--chance --exact", "--exact goes with --ledger."}),
+    [](const ::testing::TestParamInfo<Usage>& info) { return std::string(info.param.name); });
+
+const fs::path kPython = NESTWISE_PYTHON3;
+
+// The workbook of the values, read by openpyxl: the same rows as the CSV, each figure a number
+// cell, the amounts with the currency format.
+TEST(ChanceCommandLine, TheValuesAsAWorkbookOfNumbers) {
+    if (!fs::exists(kPython)) GTEST_SKIP() << "python3 is not installed";
+    const std::string arguments = "--chance --trials 200 --seed 3 " + kPlan;
+    const Outcome csv = run(arguments);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const fs::path book = scratch("chance.xlsx");
+    const Outcome written = run(arguments + " --xlsx '" + book.string() + "'");
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(written.err, "");
+    const fs::path cells = scratch("cells");
+    const std::string command = "'" + kPython.string() + "' '" NESTWISE_WORKBOOK_DUMP "' '" +
+                                book.string() + "' >'" + cells.string() + "'";
+    const int raw = std::system(command.c_str());
+    if (WIFEXITED(raw) && WEXITSTATUS(raw) == 3) GTEST_SKIP() << "python3-openpyxl is missing";
+    ASSERT_EQ(raw, 0);
+    std::map<std::string, std::vector<std::string>> got;
+    std::istringstream in(readBytes(cells));
+    for (std::string l; std::getline(in, l);) {
+        std::vector<std::string> f;
+        std::istringstream parts(l);
+        for (std::string part; std::getline(parts, part, '\t');)
+            f.push_back(part);
+        if (f.size() == 5) got[f[0]] = f;
+    }
+    const std::string chance = line(csv.out, 0).substr(line(csv.out, 0).find(',') + 1);
+    EXPECT_EQ(got["A1"][2], "'Chance of lasting (%)'");
+    EXPECT_EQ(got["B1"][1], "n");
+    EXPECT_EQ(std::stod(got["B1"][2]), std::stod(chance));
+    EXPECT_EQ(got["B4"][1], "s"); // the seed, every digit kept
+    EXPECT_EQ(got["B4"][2], "'3'");
+    const std::string at50 = line(csv.out, 7).substr(line(csv.out, 7).find(',') + 1);
+    EXPECT_EQ(got["B8"][1], "n");
+    EXPECT_EQ(got["B8"][4], "$#,##0.00;-$#,##0.00");
+    EXPECT_NEAR(std::stod(got["B8"][2]), std::stod(at50), 0.001);
+    // Year 20's median, as the CSV's row 35 has it.
+    const std::string row20 = line(csv.out, 34);
+    EXPECT_EQ(got["A35"][2], "20");
+    EXPECT_EQ(got["B35"][2], "'Saving'");
+    EXPECT_EQ(got["E35"][1], "n");
+    std::vector<std::string> f;
+    std::istringstream parts(row20);
+    for (std::string part; std::getline(parts, part, ',');)
+        f.push_back(part);
+    ASSERT_EQ(f.size(), 12u);
+    EXPECT_NEAR(std::stod(got["E35"][2]), std::stod(f[4]), 0.005);
+}
+
+TEST(ChanceCommandLine, AWorkbookThatCannotBeWrittenGivesTheErrorReportAndStatus4) {
+    const Outcome r = run("--chance --trials 100 " + kPlan + " --xlsx '" +
+                          scratch("missing").string() + "/chance.xlsx'");
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error number  76 was encountered.\nError Message:\nPath not found\n");
 }
 
 } // namespace

@@ -69,6 +69,9 @@ std::vector<Golden> goldenCases() {
         cases.push_back({folder, "--ledger", "ledger.csv"});
         cases.push_back({folder, "--ledger --exact", "ledger-exact.csv"});
     }
+    // The chance of lasting is byte-stable for a seed, on any number of cores; the package's own
+    // test compares the installed program with this golden too.
+    cases.push_back({"report-worked-plan", "--chance --trials 1000 --seed 1", "chance.csv"});
     return cases;
 }
 
@@ -87,7 +90,7 @@ fs::path workedPlanWith(int lineNumber, const std::string& line, const char* nam
     std::string text, l;
     for (int n = 1; std::getline(in, l); ++n)
         text += (n == lineNumber ? line + "\r" : l) + "\n";
-    const fs::path path = fs::path(testing::TempDir()) / name;
+    const fs::path path = ownFolder() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -99,7 +102,7 @@ TEST(CommandLineFailures, AFileThatCannotBeReadGivesItsErrorReportAndStatus2) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "Error number  53 was encountered.\nError Message:\nFile not found\n");
     }
-    const fs::path shortFile = fs::path(testing::TempDir()) / "short.rpe";
+    const fs::path shortFile = ownFolder() / "short.rpe";
     std::ofstream(shortFile, std::ios::binary) << "1\r\n3\r\n\"10000\"\r\n";
     const Outcome r = run("--report withdrawal " + quoted(shortFile));
     EXPECT_EQ(r.status, 2);
@@ -109,7 +112,7 @@ TEST(CommandLineFailures, AFileThatCannotBeReadGivesItsErrorReportAndStatus2) {
 // A device never ends and a pipe may never deliver: both are refused unread, with the error
 // report, rather than filling the memory or waiting for ever.
 TEST(CommandLineFailures, ADeviceOrAPipeIsRefusedWithStatus2) {
-    const fs::path pipe = fs::path(testing::TempDir()) / "nestwise-pipe.rpe";
+    const fs::path pipe = ownFolder() / "nestwise-pipe.rpe";
     fs::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::pair<fs::path, const char*> cases[] = {{"/dev/zero", "a device"}, {pipe, "a pipe"}};
@@ -151,7 +154,7 @@ TEST(CommandLineFailures, AnUnknownReportOrNoFileIsAUsageError) {
 
 TEST(CommandLineFailures, OutputThatCannotBeWrittenGivesItsReasonAndStatus4) {
     const std::string file = quoted(kData / "report-worked-plan" / "estimates.rpe");
-    for (const char* option : {"--report savings", "--ledger"}) {
+    for (const char* option : {"--report savings", "--ledger", "--chance --trials 100"}) {
         const Outcome r = run(std::string(option) + " " + file, "/dev/full");
         EXPECT_EQ(r.status, 4) << option;
         EXPECT_EQ(r.err, std::string("Could not write the output: ") + std::strerror(ENOSPC) + "\n")

@@ -9,6 +9,7 @@
 #include "EngineFixture.h"
 #include "WorkedPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -121,7 +122,7 @@ TEST_F(Trials, SameSeedSameBytesOnAnyNumberOfThreads) {
     o.trials = 3000;
     o.seed = 20261221;
     std::string first;
-    std::vector<double> endBalance;
+    std::vector<double> endBalance, endBalanceToday;
     for (int threads : {1, 2, 8}) {
         for (std::size_t keepAll : {std::size_t{64} << 20, std::size_t{0}}) {
             o.threads = threads;
@@ -131,12 +132,14 @@ TEST_F(Trials, SameSeedSameBytesOnAnyNumberOfThreads) {
             if (first.empty()) {
                 first = csv;
                 endBalance = r.endBalance;
+                endBalanceToday = r.endBalanceToday;
                 // A real spread: some trials run out and some do not.
                 EXPECT_GT(r.lasted, 0);
                 EXPECT_LT(r.lasted, r.trials);
             }
             EXPECT_EQ(csv, first) << threads << " threads, keep all " << keepAll;
             EXPECT_EQ(r.endBalance, endBalance);
+            EXPECT_EQ(r.endBalanceToday, endBalanceToday);
         }
     }
     o.seed += 1;
@@ -229,6 +232,36 @@ TEST_F(Trials, OneYearChanceIsTheLognormalTail) {
 
 // Each sustainable withdrawal lasts in at least its share of the trials when tested again, and
 // one cent more a month does not.
+// Each trial's end balance, in future and in today's dollars, is its last year's figure: their
+// percentiles are the last year's, and a trial that ran out ends with 0 in both.
+TEST_F(Trials, EndBalancesAreTheLastYearsInBothDollars) {
+    const ChancePlan plan = worked();
+    ChanceOptions o;
+    o.trials = 1500;
+    o.seed = 4;
+    for (std::size_t keepAll : {std::size_t{64} << 20, std::size_t{0}}) {
+        o.keepAllBytes = keepAll;
+        const ChanceResult r = RunChance(plan, o);
+        ASSERT_EQ(r.endBalanceToday.size(), 1500u);
+        std::vector<double> future = r.endBalance;
+        std::vector<double> today = r.endBalanceToday;
+        std::sort(future.begin(), future.end());
+        std::sort(today.begin(), today.end());
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Percentile(future, kPercentiles[i]), r.bands.back().future[i]) << keepAll;
+            EXPECT_EQ(Percentile(today, kPercentiles[i]), r.bands.back().today[i]) << keepAll;
+        }
+        for (std::size_t t = 0; t < r.runOutYear.size(); ++t) {
+            if (r.runOutYear[t]) {
+                EXPECT_EQ(r.endBalance[t], 0);
+                EXPECT_EQ(r.endBalanceToday[t], 0);
+            } else {
+                EXPECT_LT(r.endBalanceToday[t], r.endBalance[t]); // inflation of 3 % a year
+            }
+        }
+    }
+}
+
 TEST_F(Trials, SustainableWithdrawalsAreTheLargestThatLast) {
     const ChancePlan plan = worked();
     ChanceOptions o;
@@ -279,18 +312,163 @@ protected:
     }
 };
 
-TEST_F(HistoryTrials, ConstantFileIsThePlan) {
+// A file of 7 % and 3 % every year is the plan's own rates read as history: the saving years
+// are the plan's to the cent, the retirement years compound 7 % a year month by month, and
+// today's dollars divide by 1.03 a year. The retirement years against a plain loop of months.
+TEST_F(HistoryTrials, ConstantFileCompoundsInBothPeriodsAndDeflatesByPrices) {
     const ChancePlan cp = plan("10", "15");
     const History h = file(30);
+    const double w0 = 0.9 * ps.VarWdr;
     for (Source source : {Source::EveryStart, Source::Bootstrap}) {
+        SCOPED_TRACE(source == Source::EveryStart ? "every start" : "bootstrap");
         ChanceOptions o = still(40);
         o.source = source;
         o.history = &h;
+        o.withdrawal = w0;
         const ChanceResult r = RunChance(cp, o);
         EXPECT_EQ(r.trials, source == Source::EveryStart ? 6 : 40);
         EXPECT_EQ(r.lasted, r.trials);
-        expectBandsArePlan(r, ps);
+        ASSERT_EQ(r.bands.size(), 26u);
+        double prices = 1;
+        double b = ps.BalYr[10];
+        double w = w0;
+        const double g = std::pow(1.07, 1.0 / 12) - 1;
+        for (std::size_t y = 1; y <= 25; ++y) {
+            prices *= 1.03;
+            if (y > 10) {
+                for (int m = 0; m < 12; ++m)
+                    b = b * (1 + g) - w;
+                w *= 1.03;
+            }
+            const double future = y <= 10 ? ps.BalYr[y] : b;
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_NEAR(r.bands[y].future[i], future, 0.005) << "year " << y;
+                EXPECT_NEAR(r.bands[y].today[i], future / prices, 0.005) << "year " << y;
+            }
+        }
     }
+}
+
+// A plan of one year, saving or retiring, with no deposit and no withdrawal: a year of
+// -43.84 % from the file leaves 56.16 % of the balance in either period.
+TEST_F(HistoryTrials, AYearLosesItsReturnInEitherPeriod) {
+    History h;
+    h.years.push_back({2008, -0.4384, 0.001});
+    for (const auto& [saving, retiring] : {std::pair{"1", "0"}, {"0", "1"}}) {
+        SCOPED_TRACE(saving[0] == '1' ? "saving" : "retirement");
+        screen.select(Combo::comType, kNotTaxed);
+        enter({{Box::txtBal, "10000"},
+               {Box::txtDep, "0"},
+               {Box::txtYrs, saving},
+               {Box::txtInt, "7"},
+               {Box::txtInf, "3"},
+               {Box::txtRYrs, retiring},
+               {Box::txtRInt, "7"}});
+        ASSERT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
+        ChanceOptions o = still();
+        o.source = Source::EveryStart;
+        o.history = &h;
+        o.withdrawal = 0;
+        const ChanceResult r = RunChance(PlanFromResults(ps, screen), o);
+        ASSERT_EQ(r.bands.size(), 2u);
+        EXPECT_EQ(cents(r.bands[1].future[2]), 561600);
+        EXPECT_EQ(cents(r.bands[1].today[2]), cents(5616 / 1.001));
+    }
+}
+
+// A year that loses money is taxed nothing, never refunded: in a Fully Taxed plan, the year's
+// end balance is the untaxed step's, in saving (tax on the year's interest) and in retirement
+// (tax on each month's interest).
+TEST_F(HistoryTrials, AYearThatLosesMoneyIsTaxedNothing) {
+    History h;
+    h.years.push_back({1974, -0.26, 0.11});
+    for (const auto& [saving, retiring] : {std::pair{"1", "0"}, {"0", "1"}}) {
+        const bool inSaving = saving[0] == '1';
+        SCOPED_TRACE(inSaving ? "saving" : "retirement");
+        screen.select(Combo::comType, kFullyTaxed);
+        enter({{Box::txtBal, "50000"},
+               {Box::txtDep, "100"},
+               {Box::txtYrs, saving},
+               {Box::txtInt, "7"},
+               {Box::txtTax, "30"},
+               {Box::txtInf, "3"},
+               {Box::txtRYrs, retiring},
+               {Box::txtRInt, "7"},
+               {Box::txtRTax, "30"}});
+        ASSERT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
+        const ChancePlan cp = PlanFromResults(ps, screen);
+        ASSERT_GT(inSaving ? cp.tax[1] : cp.retirementTax, 0);
+        ChanceOptions o = still();
+        o.source = Source::EveryStart;
+        o.history = &h;
+        o.withdrawal = 0;
+        const ChanceResult r = RunChance(cp, o);
+        double untaxed = 50000;
+        if (inSaving)
+            StepSavingYear(untaxed, cp.deposit[1], cp.depositMonth, -0.26, 0);
+        else
+            StepRetirementYear(untaxed, 0, std::pow(0.74, 1.0 / 12) - 1, 0, true);
+        ASSERT_EQ(r.bands.size(), 2u);
+        EXPECT_EQ(cents(r.bands[1].future[2]), cents(untaxed));
+    }
+}
+
+// A made-up file of eight years for a plan of five years of withdrawing: the worst starting
+// year and its sustainable withdrawal by hand, in closed form year by year. A year of return R
+// paid monthly at g = (1 + R)^(1/12) - 1 turns a balance B and a monthly withdrawal w into
+// B (1 + R) - w R / g; the withdrawal grows by the year's inflation. The sustainable W leaves
+// 0 at the end: W = B0 prod(1 + R) / sum over years of (R / g) x (inflation growth before it)
+// x (return growth after it).
+TEST_F(HistoryTrials, WorstStartingYearByHand) {
+    const double returns[8] = {12, -25, -10, 8, 20, 5, -3, 15};
+    const double prices[8] = {3, 2, 1, 4, 6, 2, 3, 2};
+    History h;
+    for (int i = 0; i < 8; ++i)
+        h.years.push_back({2000.0 + i, returns[i] / 100, prices[i] / 100});
+    auto byHand = [&](int s) {
+        double grown = 1;
+        double sum = 0;
+        for (int y = 0; y < 5; ++y) {
+            const double r = returns[s + y] / 100;
+            const double g = std::pow(1 + r, 1.0 / 12) - 1;
+            double weight = r / g;
+            for (int j = 0; j < y; ++j)
+                weight *= 1 + prices[s + j] / 100;
+            for (int j = y + 1; j < 5; ++j)
+                weight *= 1 + returns[s + j] / 100;
+            sum += weight;
+            grown *= 1 + r;
+        }
+        return 100000 * grown / sum;
+    };
+    double worst = byHand(0);
+    int worstStart = 0;
+    for (int s = 1; s < 4; ++s)
+        if (byHand(s) < worst) worst = byHand(s), worstStart = s;
+    // The crash of the second year, first: 2001, at $1,248.39 a month.
+    ASSERT_EQ(worstStart, 1);
+    EXPECT_NEAR(worst, 1248.39, 0.005);
+
+    screen.select(Combo::comType, kNotTaxed);
+    enter({{Box::txtBal, "100000"},
+           {Box::txtYrs, "0"},
+           {Box::txtInf, "3"},
+           {Box::txtRYrs, "5"},
+           {Box::txtRInt, "5"}});
+    ASSERT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
+    ChanceOptions o = still();
+    o.source = Source::EveryStart;
+    o.history = &h;
+    const ChanceResult r = RunChance(PlanFromResults(ps, screen), o);
+    ASSERT_EQ(r.trials, 4);
+    EXPECT_EQ(r.worstStart, 2001);
+    EXPECT_NEAR(r.worst, worst, 0.01);
+    EXPECT_LE(r.worst, worst + 0.005);
+    // The worst case is the sustainable withdrawal of every trial.
+    o.withdrawal = r.worst;
+    EXPECT_EQ(RunChance(PlanFromResults(ps, screen), o).lasted, 4);
+    o.withdrawal = r.worst + 0.01;
+    EXPECT_EQ(RunChance(PlanFromResults(ps, screen), o).failedStarts, std::vector<double>{2001});
 }
 
 TEST_F(HistoryTrials, ACrashFirstFailsWhereTheSameCrashLastDoesNot) {

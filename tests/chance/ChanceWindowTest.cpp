@@ -1,28 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compute Results > Chance of Lasting… (F8): the window against the trials run directly on the
-// same plan, a run with no spread against the main screen, refusals with the focus back in the
-// box, Cancel, Copy values, Save values as CSV and Print through the PDF surface.
+// same plan, always for the plan on the main screen as it stands, a run with no spread against
+// the main screen, the answer and its accessible text, refusals and Cancel that keep the last
+// result marked out of date, Enter, Copy values, Save values as (CSV and workbook), Print, the
+// access letters and closing the window in the middle of a long run.
 #include "Chance.h"
 #include "ChanceCommands.h"
 #include "Format.h"
 #include "PdfPrintSurface.h"
 #include "WindowTest.h"
+#include "WorkbookCheck.h"
 #include "WorkedPlan.h"
 #include "frmChance.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace nestwise;
 using namespace nestwise::test;
+
+namespace {
+QString money(double v) {
+    return qs(formatNumber(v, kMoney));
+}
+QString accessibleText(QWidget* w, QAccessible::Text which) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(which) : QString();
+}
+} // namespace
 
 class ChanceWindowTest : public WindowTest {
     Q_OBJECT
@@ -31,54 +51,104 @@ class ChanceWindowTest : public WindowTest {
 
     void enterWorkedPlan() { test::enter(main->screen(), test::kWorkedPlanEntries); }
 
+    // Opens the window, which runs at once, and waits for that first answer.
     frmChance* open() {
         trigger("mnuChance");
-        return main->findChild<frmChance*>(QStringLiteral("frmChance"));
+        auto* w = main->findChild<frmChance*>(QStringLiteral("frmChance"));
+        if (w && !QTest::qWaitFor([w] { return !w->running(); }, 30000)) return nullptr;
+        return w;
     }
 
     static void type(frmChance* w, const char* box, const QString& text) {
         w->child<QLineEdit>(box)->setText(text);
     }
+    static QString text(frmChance* w, const char* label) { return w->child<QLabel>(label)->text(); }
 
+    static bool waitForRun(frmChance* w) {
+        return QTest::qWaitFor([w] { return !w->running() && w->hasResult(); }, 30000);
+    }
     // Runs with the given trials and seed, and waits for the result.
     static bool runTrials(frmChance* w, const QString& trials, const QString& seed) {
         type(w, "txtTrials", trials);
         type(w, "txtSeed", seed);
         w->child<QPushButton>("cmdRun")->click();
-        return QTest::qWaitFor([w] { return !w->running() && w->hasResult(); }, 30000);
+        return waitForRun(w);
     }
 
     QString cell(frmChance* w, int row, int column) {
         return w->child<QTableWidget>("tblPercentiles")->item(row, column)->text();
     }
 
+    // The trials of the plan on the main screen as it stands, run directly.
+    chance::ChanceResult direct(int trials, std::uint64_t seed) {
+        chance::ChanceOptions o;
+        o.trials = trials;
+        o.seed = seed;
+        return chance::RunChance(chance::PlanFromResults(ps, main->screen()), o);
+    }
+
 private Q_SLOTS:
-    void showsWhatTheTrialsGive() {
+    void opensWithTheAnswerOfTheFixedSeed() {
         enterWorkedPlan();
         frmChance* w = open();
         QVERIFY(w);
+        QVERIFY(w->hasResult());
         QCOMPARE(w->child<QLineEdit>("txtWithdrawal")->text(), QStringLiteral("1580.23"));
-        QVERIFY(runTrials(w, QStringLiteral("2,000"), QStringLiteral("77")));
+        QCOMPARE(w->child<QLineEdit>("txtSeed")->text(), QStringLiteral("1"));
+        const chance::ChanceResult r = direct(10000, 1);
+        const int percent = static_cast<int>(std::lround(r.chancePercent()));
+        QCOMPARE(text(w, "lblAnswer"),
+                 QStringLiteral("%1 % chance that the money lasts all 25 years").arg(percent));
+        // The answer comes first, in large type.
+        QVERIFY(w->child<QLabel>("lblAnswer")->font().pointSizeF() >
+                1.5 * w->child<QLabel>("lblChance")->font().pointSizeF());
+        QVERIFY(w->child<QLabel>("lblAnswer")->mapTo(w, QPoint()).y() <
+                w->child<QLineEdit>("txtTrials")->mapTo(w, QPoint()).y());
+        const QString chance = QStringLiteral("Chance that the money lasts: %1 % (%2 of 10,000 "
+                                              "trials)")
+                                   .arg(percent)
+                                   .arg(qs(formatNumber(r.lasted, "###,##0")));
+        QCOMPARE(text(w, "lblChance"), chance);
+        QVERIFY(text(w, "lblMeaning").contains(QStringLiteral("about half the trials fall short")));
+        QVERIFY(text(w, "lblMeaning")
+                    .contains(QStringLiteral("A withdrawal of %1 a month lasts in 90 % of trials.")
+                                  .arg(money(r.sustainable[2]))));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(text(w, "lblSustainable").contains(money(r.sustainable[i])));
+        // The withdrawal that lasts in every trial is shown too.
+        QVERIFY(text(w, "lblSustainable")
+                    .contains(QStringLiteral("in every trial: ") + money(r.worst)));
+        const int median = chance::MedianRunOutYear(r);
+        QVERIFY(median > 20);
+        QVERIFY(text(w, "lblRanOut")
+                    .contains(QStringLiteral("in retirement year %1 (year %2 of the plan)")
+                                  .arg(median - 20)
+                                  .arg(median)));
 
-        chance::ChanceOptions o;
-        o.trials = 2000;
-        o.seed = 77;
-        const chance::ChanceResult r =
-            chance::RunChance(chance::PlanFromResults(ps, main->screen()), o);
-        QCOMPARE(w->child<QLabel>("lblChance")->text(),
-                 QStringLiteral("The money lasts all 25 years in %1 of 2,000 trials (%2 %)")
-                     .arg(qs(formatNumber(r.lasted, "###,##0")))
-                     .arg(QString::number(r.chancePercent(), 'f', 1)));
-        QVERIFY(w->child<QLabel>("lblSustainable")
-                    ->text()
-                    .contains(qs(formatNumber(r.sustainable[2], "$###,###,##0.00"))));
+        // A screen reader gets the live text of each line, and the window as a window.
+        QCOMPARE(accessibleText(w->child<QLabel>("lblChance"), QAccessible::Name), chance);
+        QVERIFY(accessibleText(w->child<QLabel>("lblSustainable"), QAccessible::Description)
+                    .contains(money(r.sustainable[2])));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+
         QTableWidget* table = w->child<QTableWidget>("tblPercentiles");
         QCOMPARE(table->rowCount(), 46);
-        QCOMPARE(cell(w, 45, 4), qs(formatNumber(r.bands[45].future[2], "$###,###,##0.00")));
-        QCOMPARE(cell(w, 30, 11), qs(formatNumber(r.bands[30].today[4], "$###,###,##0.00")));
+        QCOMPARE(cell(w, 45, 3), money(r.bands[45].future[2]));
         QVERIFY(w->child<QWidget>("chartFan")
                     ->accessibleDescription()
                     .contains(QStringLiteral("years 0 to 45")));
+
+        // The same plan gives the same answer when the window opens again; New seed draws
+        // another.
+        w->close();
+        QTRY_VERIFY(!main->findChild<frmChance*>(QStringLiteral("frmChance")));
+        w = open();
+        QVERIFY(w);
+        QCOMPARE(text(w, "lblChance"), chance);
+        w->child<QPushButton>("cmdNewSeed")->click();
+        QVERIFY(w->child<QLineEdit>("txtSeed")->text() != QStringLiteral("1"));
         QVERIFY(messages.texts().isEmpty());
     }
 
@@ -89,18 +159,101 @@ private Q_SLOTS:
         for (const char* name : {"txtSdSaving", "txtSdRetirement", "txtSdInflation"})
             type(w, name, QStringLiteral("0"));
         QVERIFY(runTrials(w, QStringLiteral("100"), QStringLiteral("1")));
-        QCOMPARE(w->child<QLabel>("lblChance")->text(),
-                 QStringLiteral("The money lasts all 25 years in 100 of 100 trials (100.0 %)"));
-        for (int c = 2; c <= 6; ++c) {
+        QCOMPARE(text(w, "lblAnswer"),
+                 QStringLiteral("100 % chance that the money lasts all 25 years"));
+        QCOMPARE(text(w, "lblChance"),
+                 QStringLiteral("Chance that the money lasts: 100 % (100 of 100 trials)"));
+        // The tested withdrawal's buying power is the main screen's own figure.
+        QVERIFY(text(w, "lblTested")
+                    .contains(QStringLiteral("%1 a month in the first retirement")
+                                  .arg(box(Box::txtVarWdr)->text())));
+        QVERIFY(text(w, "lblTested").contains(box(Box::txtTrueWdr)->text()));
+        // The table follows Today's dollars; the year heads its rows.
+        for (int c = 1; c <= 5; ++c)
             QCOMPARE(cell(w, 20, c), box(Box::txtEndBal)->text());
-            QCOMPARE(cell(w, 20, c + 5), box(Box::txtTrueWorth)->text());
-        }
+        w->child<QCheckBox>("chkToday")->setChecked(true);
+        QTableWidget* table = w->child<QTableWidget>("tblPercentiles");
+        for (int c = 1; c <= 5; ++c)
+            QCOMPARE(cell(w, 20, c), box(Box::txtTrueWorth)->text());
+        QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("Median today"));
+        QCOMPARE(table->verticalHeaderItem(20)->text(), QStringLiteral("20"));
+        QVERIFY(!table->verticalHeader()->isHidden());
+        QCOMPARE(w->child<QLabel>("lblYearHeading")->text(), QStringLiteral("Year"));
         // The fixed withdrawal is the plan's own when chosen, and lasts too.
         w->child<QCheckBox>("chkFixed")->setChecked(true);
         QCOMPARE(w->child<QLineEdit>("txtWithdrawal")->text(), QStringLiteral("2075.98"));
+        w->child<QPushButton>("cmdRun")->click();
+        QVERIFY(waitForRun(w));
+        QVERIFY(text(w, "lblAnswer").startsWith(QStringLiteral("100 % chance")));
+        QVERIFY(text(w, "lblTested").contains(QStringLiteral("$2,075.98")));
     }
 
-    void refusesABadEntryWithTheFocusBack_data() {
+    void answersForThePlanOnScreen_data() {
+        QTest::addColumn<bool>("pressF2");
+        QTest::newRow("after F2") << true;
+        QTest::newRow("Run computes first") << false;
+    }
+    void answersForThePlanOnScreen() {
+        QFETCH(bool, pressF2);
+        enterWorkedPlan();
+        frmChance* w = open();
+        QVERIFY(w);
+        QCOMPARE(w->stale(), frmChance::Stale::No);
+        QVERIFY(w->child<QLabel>("lblStale")->isHidden());
+        set(Box::txtRYrs, QStringLiteral("30"));
+        // The old answer stays, said to be out of date.
+        QCOMPARE(w->stale(), frmChance::Stale::PlanChanged);
+        QVERIFY(!w->child<QLabel>("lblStale")->isHidden());
+        QVERIFY(text(w, "lblStale")
+                    .contains(QStringLiteral("the plan on the main screen has "
+                                             "changed")));
+        QVERIFY(text(w, "lblAnswer").contains(QStringLiteral("all 25 years")));
+        if (pressF2) {
+            trigger("FullScreen");
+            // The withdrawal box follows the plan's own withdrawal.
+            QTRY_COMPARE(
+                w->child<QLineEdit>("txtWithdrawal")->text(),
+                box(Box::txtVarWdr)->text().remove(QLatin1Char('$')).remove(QLatin1Char(',')));
+            QCOMPARE(w->stale(), frmChance::Stale::PlanChanged);
+        }
+        w->child<QPushButton>("cmdRun")->click();
+        QVERIFY(waitForRun(w));
+        QCOMPARE(w->stale(), frmChance::Stale::No);
+        QVERIFY(w->child<QLabel>("lblStale")->isHidden());
+        QVERIFY(text(w, "lblAnswer").endsWith(QStringLiteral("all 30 years")));
+        QCOMPARE(w->child<QTableWidget>("tblPercentiles")->rowCount(), 51);
+        QVERIFY(text(w, "lblTested").contains(box(Box::txtVarWdr)->text()));
+        const chance::ChanceResult r = direct(10000, 1);
+        QCOMPARE(cell(w, 50, 3), money(r.bands[50].future[2]));
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    void aWithdrawalTypedStaysAndAFailedProjectionStops() {
+        enterWorkedPlan();
+        frmChance* w = open();
+        QVERIFY(w);
+        type(w, "txtWithdrawal", QStringLiteral("$1,200"));
+        set(Box::txtRYrs, QStringLiteral("30"));
+        trigger("FullScreen");
+        QCoreApplication::processEvents();
+        QCOMPARE(w->child<QLineEdit>("txtWithdrawal")->text(), QStringLiteral("$1,200"));
+        w->child<QPushButton>("cmdRun")->click();
+        QVERIFY(waitForRun(w));
+        QVERIFY(text(w, "lblTested").contains(QStringLiteral("Withdrawal tested: $1,200.00")));
+        QVERIFY(!text(w, "lblMeaning").contains(QStringLiteral("plan's own")));
+
+        // A projection that fails shows its message and runs nothing; the answer stays.
+        const QString before = text(w, "lblAnswer");
+        set(Box::txtRYrs, QStringLiteral("many"));
+        w->child<QPushButton>("cmdRun")->click();
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY(!w->running());
+        QCOMPARE(text(w, "lblAnswer"), before);
+        QVERIFY(w->stale() != frmChance::Stale::No);
+        messages.clear();
+    }
+
+    void refusesABadEntryAndKeepsTheLastResult_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
@@ -108,6 +261,8 @@ private Q_SLOTS:
             QStringLiteral("The number of trials must be a whole number from 100 to 1,000,000.");
         const QString spread =
             QStringLiteral("The ups and downs must be a number of percentage points from 0 to 50.");
+        const QString withdrawal =
+            QStringLiteral("The monthly withdrawal must be an amount of 0 or more.");
         QTest::newRow("too few trials") << "txtTrials"
                                         << "99" << trials;
         QTest::newRow("too many trials") << "txtTrials"
@@ -120,30 +275,36 @@ private Q_SLOTS:
                                          << "51" << spread;
         QTest::newRow("spread not a number") << "txtSdInflation"
                                              << "1,5" << spread;
-        QTest::newRow("withdrawal not an amount")
-            << "txtWithdrawal"
-            << "lots"
-            << "The monthly withdrawal must be an amount of 0 or more.";
+        QTest::newRow("withdrawal not an amount") << "txtWithdrawal"
+                                                  << "lots" << withdrawal;
+        QTest::newRow("withdrawal below 0") << "txtWithdrawal"
+                                            << "-5" << withdrawal;
+        QTest::newRow("withdrawal empty") << "txtWithdrawal"
+                                          << "" << withdrawal;
         QTest::newRow("seed not a whole number")
             << "txtSeed"
             << "1.5"
             << "The seed must be a whole number from 0 to 18446744073709551615.";
     }
-    void refusesABadEntryWithTheFocusBack() {
+    void refusesABadEntryAndKeepsTheLastResult() {
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QString, message);
         enterWorkedPlan();
         frmChance* w = open();
         QVERIFY(w);
-        type(w, "txtTrials", QStringLiteral("100"));
+        const QString answer = this->text(w, "lblAnswer");
         const QByteArray n = name.toLatin1();
         type(w, n.constData(), text);
         w->child<QPushButton>("cmdRun")->click();
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(w->focusWidget(), w->child<QLineEdit>(n.constData()));
         QVERIFY(!w->running());
-        QVERIFY(!w->hasResult());
+        QVERIFY(w->hasResult());
+        QCOMPARE(w->stale(), frmChance::Stale::Refused);
+        QCOMPARE(this->text(w, "lblAnswer"), answer);
+        QCOMPARE(w->child<QTableWidget>("tblPercentiles")->rowCount(), 46);
+        QVERIFY(!w->child<QLabel>("lblStale")->isHidden());
         messages.clear();
     }
 
@@ -158,52 +319,137 @@ private Q_SLOTS:
         file.write("1950,7,3\n1951,7,three\n");
         file.close();
         w->child<QComboBox>("cboSource")->setCurrentIndex(1);
+        // Every starting year is one trial each: Trials and Seed do nothing there.
+        for (const char* name : {"txtTrials", "txtSeed", "cmdNewSeed"})
+            QVERIFY(!w->child<QWidget>(name)->isEnabled());
+        w->child<QComboBox>("cboHistoryWay")->setCurrentIndex(1);
+        for (const char* name : {"txtTrials", "txtSeed", "cmdNewSeed"})
+            QVERIFY(w->child<QWidget>(name)->isEnabled());
+        w->child<QComboBox>("cboHistoryWay")->setCurrentIndex(0);
         dialogs.nextOpenReturns(path);
         w->child<QPushButton>("cmdHistoryFile")->click();
         QCOMPARE(w->child<QLineEdit>("txtHistoryFile")->text(), path);
-        type(w, "txtTrials", QStringLiteral("100"));
         w->child<QPushButton>("cmdRun")->click();
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral("The history file \"%1\", line 2: \"three\" is not a "
                                             "number.")
                                  .arg(path)});
-        QVERIFY(!w->hasResult());
+        QVERIFY(w->hasResult());
+        QCOMPARE(w->stale(), frmChance::Stale::Refused);
         messages.clear();
     }
 
-    void cancelShowsNothing() {
+    void cancelKeepsTheLastResult() {
         enterWorkedPlan();
         frmChance* w = open();
         QVERIFY(w);
+        const QString answer = text(w, "lblAnswer");
         type(w, "txtTrials", QStringLiteral("1,000,000"));
         w->child<QPushButton>("cmdRun")->click();
         QVERIFY(w->running());
         QVERIFY(!w->child<QPushButton>("cmdRun")->isEnabled());
         w->child<QPushButton>("cmdCancel")->click();
         QVERIFY(QTest::qWaitFor([w] { return !w->running(); }, 30000));
-        QVERIFY(!w->hasResult());
-        QCOMPARE(w->child<QTableWidget>("tblPercentiles")->rowCount(), 0);
-        QCOMPARE(w->child<QLabel>("lblChance")->text(), QString());
+        QVERIFY(w->hasResult());
+        QCOMPARE(w->stale(), frmChance::Stale::Cancelled);
+        QCOMPARE(text(w, "lblAnswer"), answer);
+        QVERIFY(text(w, "lblStale").contains(QStringLiteral("cancelled")));
+        QVERIFY(accessibleText(w->child<QLabel>("lblAnswer"), QAccessible::Description)
+                    .contains(QStringLiteral("Out of date")));
+        QCOMPARE(w->child<QTableWidget>("tblPercentiles")->rowCount(), 46);
         QCOMPARE(w->child<QProgressBar>("barProgress")->value(), 0);
         QVERIFY(w->child<QPushButton>("cmdRun")->isEnabled());
-        QVERIFY(!w->child<QPushButton>("cmdCopyValues")->isEnabled());
+        QVERIFY(w->child<QPushButton>("cmdCopyValues")->isEnabled());
     }
 
-    void copyAndCsvGiveTheTable() {
+    void closingDuringALongRunEndsItAtOnce() {
+        enterWorkedPlan();
+        QPointer<frmChance> w = open();
+        QVERIFY(w);
+        const QString answer = text(w, "lblAnswer");
+        type(w, "txtTrials", QStringLiteral("1,000,000"));
+        w->child<QPushButton>("cmdRun")->click();
+        QVERIFY(w->running());
+        QTest::qWait(150);
+        QElapsedTimer clock;
+        clock.start();
+        w->close();
+        QVERIFY(QTest::qWaitFor([&w] { return w.isNull(); }, 1000));
+        QVERIFY(clock.elapsed() < 1000);
+        // Whatever the worker had queued is dropped with the window; the program goes on.
+        QTest::qWait(200);
+        frmChance* again = open();
+        QVERIFY(again);
+        QCOMPARE(text(again, "lblAnswer"), answer);
+    }
+
+    void enterRunsFromAnyBox_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name :
+             {"txtTrials", "txtSdSaving", "txtSdInflation", "txtWithdrawal", "txtSeed"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void enterRunsFromAnyBox() {
+        QFETCH(QString, name);
+        enterWorkedPlan();
+        frmChance* w = open();
+        QVERIFY(w);
+        QVERIFY(w->child<QPushButton>("cmdRun")->isDefault());
+        type(w, "txtTrials", QStringLiteral("300"));
+        auto* box = w->child<QLineEdit>(name.toLatin1().constData());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor(
+            [w] {
+                return !w->running() && text(w, "lblChance").contains(QStringLiteral("of 300"));
+            },
+            30000));
+    }
+
+    void eachAccessLetterBelongsToOneControl() {
+        enterWorkedPlan();
+        frmChance* w = open();
+        QVERIFY(w);
+        QHash<QChar, QStringList> owners;
+        const QRegularExpression letter(QStringLiteral("&([^&])"));
+        auto note = [&](const QString& text, const QString& owner) {
+            const auto m = letter.match(text);
+            if (m.hasMatch()) owners[m.captured(1).at(0).toLower()] << owner;
+        };
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            note(b->text(), b->objectName());
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->buddy()) note(l->text(), l->buddy()->objectName());
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1,
+                     qPrintable(QStringLiteral("Alt+%1: %2")
+                                    .arg(it.key(), it.value().join(QStringLiteral(", ")))));
+        QVERIFY(letter.match(w->child<QPushButton>("cmdCancel")->text()).hasMatch());
+        QCOMPARE(owners.value(QLatin1Char('t')), QStringList{QStringLiteral("txtTrials")});
+    }
+
+    void copyGivesTheAnswerAndTheTableAndCsvTheValues() {
         enterWorkedPlan();
         frmChance* w = open();
         QVERIFY(w);
         QVERIFY(runTrials(w, QStringLiteral("500"), QStringLiteral("3")));
         w->child<QPushButton>("cmdCopyValues")->click();
         const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 48); // headings, 46 years, the final line break
-        QVERIFY(lines[0].startsWith(QStringLiteral("Year\tPeriod\t10th\t25th\tMedian")));
-        QCOMPARE(lines[21].split(QLatin1Char('\t')).at(4), cell(w, 20, 4));
+        QCOMPARE(lines.first(), text(w, "lblAnswer"));
+        QVERIFY(lines.contains(text(w, "lblChance")));
+        QVERIFY(lines.contains(text(w, "lblSustainable")));
+        qsizetype heading = 0;
+        while (heading < lines.size() && !lines[heading].startsWith(QStringLiteral("Year\t")))
+            ++heading;
+        QVERIFY(heading > 0 && heading < lines.size());
+        QVERIFY(lines[heading].startsWith(QStringLiteral("Year\tPeriod\t10th\t25th\tMedian")));
+        QCOMPARE(lines.size() - heading, 48); // headings, 46 years, the final line break
+        QCOMPARE(lines[heading + 21].split(QLatin1Char('\t')).at(4), cell(w, 20, 3));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("chance"));
         dialogs.nextSaveReturns(path);
-        w->child<QPushButton>("cmdSaveValuesCsv")->click();
+        w->child<QPushButton>("cmdSaveValues")->click();
         QFile saved(path + QStringLiteral(".csv"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         chance::ChanceOptions o;
@@ -212,10 +458,19 @@ private Q_SLOTS:
         const chance::ChancePlan plan = chance::PlanFromResults(ps, main->screen());
         const std::string csv = chance::ChanceCsv(chance::RunChance(plan, o), plan, o);
         QCOMPARE(saved.readAll(), QByteArray::fromStdString(csv));
+
+        // The second filter saves the same values as a workbook, whole.
+        dialogs.nextSaveReturns(path, 2);
+        w->child<QPushButton>("cmdSaveValues")->click();
+        QFile book(path + QStringLiteral(".xlsx"));
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        const QByteArray bytes = book.readAll();
+        QVERIFY(bytes.startsWith("PK"));
+        QCOMPARE(workbookFault(bytes), QString());
         QVERIFY(messages.texts().isEmpty());
     }
 
-    void printsTheFiguresAndTheChart() {
+    void printsThePlanTheSettingsTheAnswerTheTableAndBothCharts() {
         PdfPrintSurface pdf;
         startMain(&pdf);
         enterWorkedPlan();
@@ -225,11 +480,17 @@ private Q_SLOTS:
         dialogs.nextPrintAccepted();
         w->child<QPushButton>("cmdPrint")->click();
         const QStringList pages = pdf.pages();
-        QVERIFY(pages.size() >= 2);
+        QVERIFY(pages.size() >= 3);
+        const QString all = pages.join(QString());
         QVERIFY(pages[0].contains(QStringLiteral("Chance of Lasting")));
-        QVERIFY(pages[0].contains(w->child<QLabel>("lblChance")->text()));
-        QVERIFY(pages.join(QString()).contains(cell(w, 20, 4)));
+        for (const char* label : {"lblAnswer", "lblChance"})
+            QVERIFY(pages[0].contains(text(w, label)));
+        for (const char* expected : {"Years of Withdrawing", "Trials", "Seed", "9"})
+            QVERIFY2(pages[0].contains(QString::fromLatin1(expected)), expected);
+        QVERIFY(all.contains(cell(w, 20, 3)));
+        // The last page holds the fan chart over the histogram, with their titles.
         QVERIFY(pages.last().contains(QStringLiteral("Median")));
+        QVERIFY(pages.last().contains(QStringLiteral("Balance left at the end")));
     }
 };
 

@@ -24,6 +24,22 @@ TEST(HistoryFile, ReadsYearsWithOrWithoutAHeading) {
     EXPECT_TRUE(ReadHistory("1990,7,3\n", "r.csv").ok());
 }
 
+// Spreadsheets may put a UTF-8 byte-order mark in front: it is no part of the first line,
+// whether that is a heading or a year. A hundredfold year is the most that is taken.
+TEST(HistoryFile, SkipsAByteOrderMarkAndTakesTheLargestRate) {
+    for (const char* text : {"\xEF\xBB\xBFYear,Interest,Inflation\n1990,7.5,3\n1991,10000,10000\n",
+                             "\xEF\xBB\xBF"
+                             "1990,7.5,3\n1991,10000,10000\n"}) {
+        const History h = ReadHistory(text, "rates.csv");
+        ASSERT_TRUE(h.ok()) << h.error;
+        ASSERT_EQ(h.years.size(), 2u);
+        EXPECT_EQ(h.years[0].year, 1990);
+        EXPECT_DOUBLE_EQ(h.years[0].interest, 0.075);
+        EXPECT_EQ(h.years[1].interest, 100);
+        EXPECT_EQ(h.name, "rates.csv");
+    }
+}
+
 struct Refusal {
     const char* name;
     const char* text;
@@ -65,6 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LongCellIsCut", "1990,7,xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
                 "The history file \"rates.csv\", line 1: "
                 "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is not a number."},
+        Refusal{"InterestTooLargeToCompute", "1990,7,3\n1991,1e300,3\n",
+                "The history file \"rates.csv\", line 2: an interest rate above 10,000 % is too "
+                "large to compute with."},
+        Refusal{"InflationTooLargeToCompute", "1990,7,10000.5\n",
+                "The history file \"rates.csv\", line 1: an inflation rate above 10,000 % is too "
+                "large to compute with."},
+        Refusal{"ByteOrderMarkOnly", "\xEF\xBB\xBF\n",
+                "The history file \"rates.csv\" holds no years."},
         Refusal{"Empty", "\n\n", "The history file \"rates.csv\" holds no years."}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
@@ -73,6 +97,8 @@ TEST(HistoryFile, UnreadableAndTooShort) {
     EXPECT_EQ(HistoryTooShort(h, "rates.csv", 3),
               "The history file \"rates.csv\" holds 2 years; the plan runs 3.");
     EXPECT_EQ(HistoryTooShort(h, "rates.csv", 2), "");
+    EXPECT_EQ(HistoryTooShort(ReadHistory("1990,7,3\n", "one.csv"), "one.csv", 2),
+              "The history file \"one.csv\" holds 1 year; the plan runs 2.");
 }
 
 } // namespace

@@ -48,12 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{0.4, "##", ""}, FormatCase{123, "##", "123"}, FormatCase{1e-300, "##", ""},
         FormatCase{5e20, "###,##0.00", "500,000,000,000,000,000,000.00"}));
 
+// Under a locale whose decimal mark is a comma, the patterns still write a period. Without such
+// a locale the test would compare C with C, so it is skipped, and says why.
 TEST(FormatNumber, IgnoresTheLocale) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) std::setlocale(LC_NUMERIC, "C");
-    EXPECT_EQ(formatNumber(1234.5, "$#,###,##0.00"), "$1,234.50");
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (tools/setup generates it)";
+    const std::string money = formatNumber(1234.5, "$#,###,##0.00");
+    const std::string plain = formatNumber(-0.25, kPlainAmount);
     std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(money, "$1,234.50");
+    EXPECT_EQ(plain, "-0.25");
 }
 
 // The rounding as a person reads it, done the slow and obvious way: the exact 15-digit form,

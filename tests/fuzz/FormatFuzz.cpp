@@ -2,7 +2,8 @@
 // Number formatting against a decimal reference: the exact 15-significant-digit form from the C
 // library, then rounding half away from zero and grouping done on decimal strings. The six
 // patterns the program shows money and years with come first; any other pattern must be safe
-// and follow the same rules, however many decimals it asks for.
+// and follow the same rules, however many decimals it asks for. The short form of chart labels
+// stays in the unit the rounded amount reaches.
 #include "Format.h"
 #include "FuzzSupport.h"
 
@@ -129,5 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::snprintf(v, sizeof v, "%a", value);
     FUZZ_CHECK(got == want, std::string(v) + " by " + fuzz::shown(pattern) + "\n got " +
                                 fuzz::shown(got) + "\nwant " + fuzz::shown(want));
+
+    // The short form of a chart label keeps under four whole digits in its unit, except in
+    // the largest unit, which has no larger one to move to.
+    const std::string brief = formatShortMoney(value);
+    const std::size_t first = brief.find('$') + 1;
+    std::size_t whole = 0;
+    while (first + whole < brief.size() && brief[first + whole] >= '0' &&
+           brief[first + whole] <= '9')
+        ++whole;
+    FUZZ_CHECK(whole < 4 || brief.back() == 'T', std::string(v) + " short " + fuzz::shown(brief));
     return 0;
 }

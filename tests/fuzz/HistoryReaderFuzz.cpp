@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history file reader on any bytes: it either reads years that the trials can use or gives
-// one short message that names the file; it never reads a refused file in part.
+// The history file reader on any bytes: it either reads years that the trials can use (every
+// rate within the largest the trials take) or gives one short message that names the file; it
+// never reads a refused file in part.
 #include "FuzzSupport.h"
 #include "History.h"
 
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(std::isfinite(y.year) && std::isfinite(y.inflation), input);
             FUZZ_CHECK(std::isfinite(y.interest) && y.interest > -1, input);
             FUZZ_CHECK(y.inflation > -1, input);
+            // A rate the trials could not compute with over a plan's years is refused.
+            FUZZ_CHECK(y.interest <= chance::kLargestHistoryRate / 100, input);
+            FUZZ_CHECK(y.inflation <= chance::kLargestHistoryRate / 100, input);
         }
     } else {
         FUZZ_CHECK(h.years.empty(), input);

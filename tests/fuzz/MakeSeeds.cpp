@@ -344,6 +344,13 @@ public:
     static constexpr unsigned kMaxPixels = 32767 / 15;
 };
 
+// A painter program is a seed of both metafile targets: the painter target reads it without the
+// whole-chart target's first choice, the one between a chart and painter calls.
+void putPainter(const std::string& name, const std::string& bytes) {
+    put("wmf_writer", name, bytes);
+    put("wmf_painter", name, std::string_view(bytes).substr(1));
+}
+
 void wmfSeeds() {
     // A saved graph of both periods: four legends, 46 points of a balance growing 11 % a year.
     auto chart = [](unsigned window, unsigned count, bool patterned, unsigned grid,
@@ -409,7 +416,7 @@ void wmfSeeds() {
     text.w.below(14, 13); // a caption of 40000 characters
     text.picturePoint(10, 300);
     text.longText("Deposits", 5000);
-    put("wmf_writer", "painter-texts-and-a-long-caption", text.w.data());
+    putPainter("painter-texts-and-a-long-caption", text.w.data());
 
     WmfSeed shapes;
     shapes.painter(400, 300);
@@ -451,7 +458,7 @@ void wmfSeeds() {
     shapes.picturePoint(50, 50);
     shapes.picturePoint(150, 120);
     shapes.w.flag(true);
-    put("wmf_writer", "painter-clip-long-lines-and-shapes", shapes.w.data());
+    putPainter("painter-clip-long-lines-and-shapes", shapes.w.data());
 
     // Polygons of both fill rules inside a clip and after it: the RESTOREDC that ends the clip
     // brings back the fill mode of its SAVEDC, which the writer once forgot.
@@ -479,7 +486,7 @@ void wmfSeeds() {
     rules.w.flag(false);
     polygon(false);
     polygon(true);
-    put("wmf_writer", "repro-fill-rule-after-a-clip", rules.w.data());
+    putPainter("repro-fill-rule-after-a-clip", rules.w.data());
 }
 
 void fileNameSeeds() {

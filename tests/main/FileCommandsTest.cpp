@@ -4,6 +4,7 @@
 // screen, the file and the program, and the way Save finds its file.
 #include "FileCommands.h"
 #include "EstimatesFile.h"
+#include "FileNodes.h"
 #include "MainSite.h"
 #include "PlanState.h"
 #include "RecordingPrintSurface.h"
@@ -181,6 +182,36 @@ private Q_SLOTS:
         QCOMPARE(ps->CurFile, path("my.rpe").toStdString());
         QVERIFY(!ps->EstChanged);
         QCOMPARE(boxes.shown().size(), 1);
+    }
+
+    // A name that is no regular file is refused with what it is, and stays as it was: the
+    // estimates never replace a device, a pipe or a socket, and the plan keeps no file.
+    void saveRefusesANameThatIsNoFile_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("FIFO") << static_cast<int>(NodeKind::Fifo) << "a pipe";
+        QTest::newRow("device") << static_cast<int>(NodeKind::Device) << "a device";
+        QTest::newRow("socket") << static_cast<int>(NodeKind::Socket) << "a socket";
+        QTest::newRow("link loop") << static_cast<int>(NodeKind::LinkLoop) << "a loop of links";
+    }
+    void saveRefusesANameThatIsNoFile() {
+        QFETCH(int, kind);
+        QFETCH(QString, what);
+        const std::string node = path("plan.rpe").toStdString();
+        if (const std::string why = makeNode(static_cast<NodeKind>(kind), node); !why.empty())
+            QSKIP(why.c_str());
+        const unsigned type = nodeType(node);
+        screen->setText(Box::txtBal, "5");
+        dialogs.nextSaveReturns(path("plan"));
+        run(QStringLiteral("Save"));
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Error number  75 was encountered.\n\r"
+                                                           "Error Message:\n\rPath/File access "
+                                                           "error: the name is %1, not a file")
+                                                .arg(what)});
+        QCOMPARE(nodeType(node), type);
+        QVERIFY(ps->CurFile.empty());
+        QVERIFY(ps->EstChanged);
+        QCOMPARE(screen->text(Box::txtBal), "5");
     }
 };
 

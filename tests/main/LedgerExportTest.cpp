@@ -52,6 +52,31 @@ private Q_SLOTS:
         QVERIFY(messages.shown().isEmpty());
     }
 
+    // After an export, Save as starts on the plan's own file, so that Enter writes the plan
+    // where it came from, never under the ledger's name; a plan that has no file yet starts on
+    // no name.
+    void saveAsAfterAnExportOffersThePlansOwnName() {
+        enterCase("report-worked-plan");
+        dialogs.nextSaveReturns(path(QStringLiteral("ledger")));
+        trigger("mnuExportLedger");
+        dialogs.nextSaveCancelled();
+        trigger("Save_as");
+        QCOMPARE(dialogs.shown().last().fileName, QString());
+
+        dialogs.nextSaveReturns(path(QStringLiteral("plan")));
+        trigger("Save_as");
+        dialogs.nextSaveReturns(path(QStringLiteral("ledger")));
+        trigger("mnuExportLedger");
+        dialogs.nextSaveAcceptsItsName();
+        messages.nextAnswer(Answer::Yes); // the plan's file exists: overwrite it
+        trigger("Save_as");
+        QCOMPARE(dialogs.shown().last().fileName, path(QStringLiteral("plan.rpe")));
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("File already exists.  Do you want to overwrite it?")});
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("ledger.csv"), QStringLiteral("plan.rpe")}));
+    }
+
     // The second filter, or a name typed with ".xlsx" whatever the filter, gives a workbook;
     // ".csv" typed with the workbook's filter chosen gives the CSV file.
     void theWorkbookIsTheSecondChoice_data() {

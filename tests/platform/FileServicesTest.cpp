@@ -5,6 +5,7 @@
 #include "DataFiles.h"
 #include "FileErrors.h"
 #include "FileNames.h"
+#include "FileNodes.h"
 #include "FileReading.h"
 #include "PlatformTests.h"
 #include "StrangeFiles.h"
@@ -19,6 +20,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace nestwise;
 
@@ -153,6 +157,70 @@ private Q_SLOTS:
         QCOMPARE(missing->number, 53);
     }
 
+    // A name that exists and is no regular file is never replaced by a file of the program's
+    // own. The windows refuse it and say what it is; the command line writes into a device or
+    // a pipe as `>` would. A link to a regular file is followed either way.
+    void savesNeverReplaceWhatIsNoFile_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("writeInto");
+        QTest::addColumn<QString>("refusal"); // empty: written
+        const QString notAFile =
+            QStringLiteral("Path/File access error: the name is %1, not a file");
+        const QString loop = notAFile.arg(QLatin1String("a loop of links"));
+        using test::NodeKind;
+        for (const bool writeInto : {false, true}) {
+            const char* how = writeInto ? "written into" : "refused";
+            const auto row = [&](NodeKind kind, const QString& refusal) {
+                QTest::addRow("%s %s", test::nodeName(kind), how)
+                    << static_cast<int>(kind) << writeInto << refusal;
+            };
+            row(NodeKind::Fifo, writeInto ? QString() : notAFile.arg(QLatin1String("a pipe")));
+            row(NodeKind::Device, writeInto ? QString() : notAFile.arg(QLatin1String("a device")));
+            row(NodeKind::Socket, notAFile.arg(QLatin1String("a socket")));
+            row(NodeKind::LinkLoop, loop);
+            row(NodeKind::LinkToFile, QString());
+        }
+    }
+    void savesNeverReplaceWhatIsNoFile() {
+        QFETCH(int, kind);
+        QFETCH(bool, writeInto);
+        QFETCH(QString, refusal);
+        const auto node = static_cast<test::NodeKind>(kind);
+        const NotAFile other = writeInto ? NotAFile::WriteInto : NotAFile::Refuse;
+        for (const bool append : {false, true}) {
+            QTemporaryDir dir;
+            const std::string path = dir.filePath(QStringLiteral("out.txt")).toStdString();
+            if (const std::string why = test::makeNode(node, path); !why.empty())
+                QSKIP(why.c_str());
+            const unsigned type = test::nodeType(path);
+            // A reader waiting on the FIFO, so that writing into it need not wait.
+            const int reader = node == test::NodeKind::Fifo
+                                   ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                                   : -1;
+            const QString name = QString::fromStdString(path);
+            const auto error =
+                append ? appendToFile(name, "new", other) : saveFileAtomically(name, "new", other);
+            QCOMPARE(error ? error->description : QString(), refusal);
+            if (error) QCOMPARE(error->number, 75);
+            QCOMPARE(test::nodeType(path), type);
+            if (reader >= 0) {
+                char got[8] = {};
+                QCOMPARE(::read(reader, got, sizeof got), refusal.isEmpty() ? 3 : 0);
+                ::close(reader);
+            }
+            if (node == test::NodeKind::LinkToFile)
+                QCOMPARE(contents(QString::fromStdString(test::linkedFile(path))),
+                         QByteArray(append ? "oldnew" : "new"));
+            // Nothing else was made beside it.
+            const int made = node == test::NodeKind::LinkToFile ? 2 : 1;
+            QCOMPARE(QDir(dir.path())
+                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
+                                    QDir::Hidden)
+                         .size(),
+                     made);
+        }
+    }
+
     // Only a regular file is read, and only up to its limit: anything else is refused before
     // a byte of it is taken in, and nothing waits on a pipe.
     void strangeFilesAreRefusedUnread_data() {
@@ -211,9 +279,10 @@ private Q_SLOTS:
         QBuffer buffer(&input);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         QStringList read;
+        BoundedLineReader lines(buffer); // one buffer for the whole input, as a file is read
         for (;;) {
             const qint64 from = buffer.pos();
-            const BoundedLine line = readBoundedLine(buffer, 4);
+            const BoundedLine line = lines.next(4);
             if (line.status == BoundedLine::Status::Read) {
                 read << QString::fromLatin1(line.text);
                 continue;
@@ -224,6 +293,28 @@ private Q_SLOTS:
             break;
         }
         QTEST(read, "lines");
+    }
+
+    // A reader keeps one buffer for the whole device: a line is what the device holds, never
+    // what a longer line before it left in the buffer, whatever the limit of each line.
+    void aReaderTakesEachLineByItsOwnLimit() {
+        QByteArray input("abcdefgh\nab\nabcdef\nxyz\nabc");
+        QBuffer buffer(&input);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        BoundedLineReader lines(buffer);
+        const std::pair<qint64, const char*> expected[] = {
+            {8, "abcdefgh"}, {2, "ab"}, {9, "abcdef"}, {2, nullptr}};
+        for (const auto& [limit, text] : expected) {
+            const BoundedLine line = lines.next(limit);
+            if (!text) {
+                QCOMPARE(line.status, BoundedLine::Status::TooLong);
+                continue;
+            }
+            QCOMPARE(line.status, BoundedLine::Status::Read);
+            QCOMPARE(line.text, QByteArray(text));
+        }
+        QCOMPARE(lines.next(3).text, QByteArray("abc"));
+        QCOMPARE(lines.next(3).status, BoundedLine::Status::End);
     }
 
     // The data files are looked for in the current folder, then in share/nestwise beside the

@@ -10,3 +10,4 @@ int runPicturePlaybackTest(int argc, char** argv);
 int runFileServicesTest(int argc, char** argv);
 int runKeyGuardsTest(int argc, char** argv);
 int runWindowRulesTest(int argc, char** argv);
+int runWorkbookCheckTest(int argc, char** argv);

@@ -167,6 +167,33 @@ private Q_SLOTS:
         QCOMPARE(shownTitle, fresh.windowTitle());
     }
 
+    // One window printed to a file; the next window's print dialog offers a file of its own in
+    // that folder, and the first window gets its own name back.
+    void printToFileOffersNoOtherWindowsFile() {
+        QTemporaryDir dir;
+        const QString report = dir.filePath(QStringLiteral("report.pdf"));
+        nestwise::QtPrintSurface surface(report);
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, this, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start();
+        QWidget reports, chance;
+        reports.setWindowTitle(QStringLiteral("Savings and Withdrawal Reports"));
+        chance.setWindowTitle(QStringLiteral("Chance of Lasting"));
+        QtCommonDialog first(&reports), second(&chance);
+        QCOMPARE(first.ShowPrinter(surface), DialogResult::Cancelled);
+        QCOMPARE(surface.printer().outputFileName(), report);
+        QCOMPARE(second.ShowPrinter(surface), DialogResult::Cancelled);
+        QCOMPARE(surface.printer().outputFileName(),
+                 dir.filePath(QStringLiteral("Chance of Lasting.pdf")));
+        QCOMPARE(first.ShowPrinter(surface), DialogResult::Cancelled);
+        QCOMPARE(surface.printer().outputFileName(),
+                 dir.filePath(QStringLiteral("Savings and Withdrawal Reports.pdf")));
+    }
+
     void aSurfaceWithoutPrinterCancelsThePrintDialog() {
         // Should a dialog appear after all, close it so the test fails instead of hanging.
         bool dialogAppeared = false;

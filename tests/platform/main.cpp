@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (auto run : {runQtPrintSurfaceTest, runPicturePlaybackTest, runQtCommonDialogTest,
                      runQtMessageBoxesTest, runTestDoublesTest, runFileServicesTest,
-                     runKeyGuardsTest, runWindowRulesTest})
+                     runKeyGuardsTest, runWindowRulesTest, runWorkbookCheckTest})
         failed += run(argc, argv);
     return failed == 0 ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A disk that fills up, for tests of the file layer: while a FileSizeLimit lives, no file of
 // this process grows past the given size, and a write that would pass it is cut short with
-// the error of a full disk instead of ending the process.
+// the error of a full disk instead of ending the process. The program ignores that signal
+// itself from its start (runNestwise); this stands in for that in a test process, and the
+// command-line tests run the real program under the shell's limit.
 #pragma once
 
 #include <csignal>

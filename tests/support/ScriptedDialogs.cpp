@@ -14,6 +14,7 @@ QString describePlanned(const ScriptedDialogs::Planned& planned) {
     const QString kind = dialogKindName(planned.kind);
     if (!planned.accepted) return kind + QStringLiteral(" dialog is cancelled");
     if (planned.kind == DialogKind::Printer) return kind + QStringLiteral(" dialog is accepted");
+    if (planned.keepsItsName) return kind + QStringLiteral(" dialog is accepted on its name");
     return kind + QStringLiteral(" dialog returns ") + planned.path;
 }
 
@@ -37,6 +38,10 @@ void ScriptedDialogs::nextSaveReturns(const QString& path, int filterIndex) {
 
 void ScriptedDialogs::nextOpenReturns(const QString& path) {
     m_queue.push_back({DialogKind::Open, true, path});
+}
+
+void ScriptedDialogs::nextSaveAcceptsItsName() {
+    m_queue.push_back({DialogKind::Save, true, {}, 0, true});
 }
 
 void ScriptedDialogs::nextSaveCancelled() {
@@ -117,7 +122,10 @@ DialogResult ScriptedCommonDialog::showFile(DialogKind kind) {
     const auto planned = m_script.take(describe(kind));
     // An unexpected dialog ends as the user closing it would.
     if (planned && planned->filterIndex > 0) FilterIndex = planned->filterIndex;
-    return finishFileDialog(*this, planned && planned->accepted ? planned->path : QString());
+    const QString chosen = planned && planned->keepsItsName ? FileName
+                           : planned                        ? planned->path
+                                                            : QString();
+    return finishFileDialog(*this, planned && planned->accepted ? chosen : QString());
 }
 
 DialogResult ScriptedCommonDialog::ShowSave() {

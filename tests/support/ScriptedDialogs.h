@@ -51,6 +51,8 @@ public:
     // filterIndex: the filter the person picks (from 1); 0 leaves the one offered.
     void nextSaveReturns(const QString& path, int filterIndex = 0);
     void nextOpenReturns(const QString& path);
+    // The next save dialog is accepted on the name it starts on, as Enter does.
+    void nextSaveAcceptsItsName();
     void nextSaveCancelled();
     void nextOpenCancelled();
     void nextPrintCancelled();
@@ -78,6 +80,7 @@ public:
         bool accepted;
         QString path;
         int filterIndex = 0;
+        bool keepsItsName = false; // accepted on the name the dialog starts on
     };
     std::optional<Planned> take(const ShownDialog& dialog);
     void recordHelp(const HelpRequest& request) { m_help.append(request); }

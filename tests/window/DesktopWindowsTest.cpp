@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 
 #include <algorithm>
@@ -44,7 +45,8 @@ class DesktopWindowsTest : public WindowTest {
     QWidget* openWindow(const QString& name, const QString& menuItem) {
         if (name == QLatin1String("frmTax")) choose(Combo::comType, qs(kFullyTaxed));
         if (name == QLatin1String("frmReport") || name == QLatin1String("frmExplanations") ||
-            name == QLatin1String("frmWhatIf") || name.startsWith(QLatin1String("frmGraph"))) {
+            name == QLatin1String("frmWhatIf") || name == QLatin1String("frmChance") ||
+            name.startsWith(QLatin1String("frmGraph"))) {
             set(Box::txtBal, QStringLiteral("10000"));
             set(Box::txtDep, QStringLiteral("200"));
             set(Box::txtYrs, QStringLiteral("20"));
@@ -212,6 +214,50 @@ private Q_SLOTS:
                              .arg(child->font().pointSizeF());
         }
         QVERIFY2(small.isEmpty(), qPrintable(small.join(QStringLiteral(", "))));
+    }
+
+    // The windows that answer for the main screen's plan open beside it, where its results
+    // stay in view, when the screen has room for both. (tests/window/on-x11 runs this on a
+    // screen wide enough too.)
+    void openClearOfTheResults_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("menuItem");
+        QTest::newRow("what if") << "frmWhatIf"
+                                 << "mnuWhatIf";
+        QTest::newRow("chance of lasting") << "frmChance"
+                                           << "mnuChance";
+    }
+    void openClearOfTheResults() {
+        QFETCH(QString, window);
+        QFETCH(QString, menuItem);
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QWidget* w = openWindow(window, menuItem);
+        QVERIFY2(w, qPrintable(window));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QRect results;
+        for (Box b : kResultBoxes) {
+            const QLineEdit* result = box(b);
+            results |= QRect(result->mapToGlobal(QPoint(0, 0)), result->size());
+        }
+        const QRect room = main->QWidget::screen()->availableGeometry();
+        const QRect mainFrame = main->frameGeometry();
+        const QSize size = w->frameGeometry().size();
+        const bool side =
+            room.width() - mainFrame.width() >= size.width() && room.height() >= size.height();
+        const bool stacked =
+            room.height() - mainFrame.height() >= size.height() && room.width() >= size.width();
+        if (!side && !stacked)
+            QSKIP(qPrintable(QStringLiteral("no room for %1x%2 beside the main screen on %3x%4")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(room.width())
+                                 .arg(room.height())));
+        QTRY_VERIFY2(!w->frameGeometry().intersects(results),
+                     qPrintable(QStringLiteral("%1 at %2,%3 over the results")
+                                    .arg(window)
+                                    .arg(w->frameGeometry().x())
+                                    .arg(w->frameGeometry().y())));
+        QVERIFY(room.contains(w->frameGeometry()));
     }
 
     // What the window manager knows: each window is transient for the main screen.
