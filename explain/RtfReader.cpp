@@ -308,6 +308,25 @@ bool isDigit(char c) {
     return is(c, kDigit);
 }
 
+// Text read but held back from the run, in the formats it came in. Its length is kept, for
+// the document's budget counts it as written.
+struct HeldText {
+    std::vector<std::pair<CharState, QString>> pieces;
+    qsizetype size = 0;
+
+    bool empty() const { return pieces.empty(); }
+    void add(const CharState& state, QStringView text) {
+        if (pieces.empty() || !(pieces.back().first == state))
+            pieces.emplace_back(state, QString());
+        pieces.back().second.append(text);
+        size += text.size();
+    }
+    void clear() {
+        pieces.clear();
+        size = 0;
+    }
+};
+
 class Reader {
 public:
     Reader(std::string_view source, QTextDocument& document)
@@ -346,10 +365,10 @@ private:
     void appendToFontName(QChar c);
     void colorTableText(char c);
 
-    // Text output.
-    bool beginAppend();
+    // Text output. `coming` characters are about to be appended.
+    bool beginAppend(qsizetype coming);
     void appendText(QStringView text) {
-        if (!text.isEmpty() && !(mayHoldBlanks() && holdBlanks(text)) && beginAppend())
+        if (!text.isEmpty() && !(mayHoldBlanks() && holdBlanks(text)) && beginAppend(text.size()))
             appendToRun(text);
     }
     // Blanks before a list paragraph's list text, as some word processors write them, wait
@@ -364,7 +383,7 @@ private:
     void appendLatin1(const char* text, qsizetype length) {
         if (length <= 0) return;
         if (mayHoldBlanks() && holdBlanks(QString::fromLatin1(text, length))) return;
-        if (!beginAppend()) return;
+        if (!beginAppend(length)) return;
         if (m_capturing)
             appendToRun(QString::fromLatin1(text, length));
         else
@@ -406,9 +425,15 @@ private:
     void mergeCells(TableLevel& level);
     void setColumnWidths(TableLevel& level);
     // True when the document can take `characters` more without holding more characters than
-    // the source had bytes up to here: this bounds what cells and rows may be made.
+    // the source had bytes up to here: this bounds what cells and rows may be made. Text read
+    // but not yet written counts as written: the run, bytes still to be decoded (none makes
+    // more than one character), held list text and blanks, a paragraph mark still to come, and
+    // the text whose first character makes the tables and rows it goes into.
     bool affordable(qsizetype characters) const {
-        return m_p - m_begin >= m_cursor.document()->characterCount() + m_run.size() + characters;
+        const qsizetype written = m_cursor.document()->characterCount() + m_run.size();
+        const qsizetype unwritten = m_bytes.size() + m_listPieces.size + m_heldBlanks.size +
+                                    (m_blockPending ? 1 : 0) + m_coming;
+        return m_p - m_begin >= written + unwritten + characters;
     }
     void startPendingBlock();
     void finish();
@@ -506,6 +531,7 @@ private:
     ParaState m_prevPara;
     bool m_prevPageBreak = false;
     bool m_runEndsBlocks = false; // the run holds a character that ends a block
+    qsizetype m_coming = 0;       // the characters being appended, read but not yet in the run
 
     // The open tables, outermost first.
     struct TableLevel {
@@ -538,8 +564,8 @@ private:
     int m_pnCounter = 0;
     int m_prevNumbering = 0; // the \pn numbering of the paragraph before, if it numbered one
     // The paragraph's list text as the source wrote it, waiting for the paragraph's first text.
-    std::vector<std::pair<CharState, QString>> m_listPieces;
-    std::vector<std::pair<CharState, QString>> m_heldBlanks;
+    HeldText m_listPieces;
+    HeldText m_heldBlanks;
     bool m_listDone = false;     // the paragraph's list text is written (or there is none)
     bool m_listTextSeen = false; // the source wrote the paragraph's list text out
     bool m_capturing = false;    // the text being appended is list text to keep for later
@@ -1174,10 +1200,13 @@ void Reader::plainText() {
             dest == Dest::FontTable ? fontTableText(*p) : colorTableText(*p);
         return;
     }
+    // The text is read piece by piece, so that the tables and rows its first piece opens are
+    // paid for by the source up to that piece, not by the pieces still to come.
     // A symbol font's letters and digits are signs of its own.
     if (const Codepage& page = currentCodepage(); page.symbol) {
         for (; p < stop; ++p) {
             const auto c = static_cast<unsigned char>(*p);
+            m_p = p + 1;
             if (c >= 0x20 || c == '\t') appendChar(page.table[c]);
         }
         return;
@@ -1187,9 +1216,11 @@ void Reader::plainText() {
         while (p < stop && static_cast<unsigned char>(*p) >= 0x20 &&
                static_cast<unsigned char>(*p) < 0x80)
             ++p;
+        m_p = p;
         appendLatin1(ascii, p - ascii);
         if (p >= stop) break;
         const auto c = static_cast<unsigned char>(*p++);
+        m_p = p;
         if (c >= 0x80)
             appendByte(c);
         else if (c == '\t')
@@ -1277,15 +1308,12 @@ void Reader::flushBytes() {
     const QString text = decode(m_bytes);
     m_bytes.clear();
     m_bytesPage = nullptr;
-    if (!text.isEmpty() && beginAppend()) appendToRun(text);
+    if (!text.isEmpty() && beginAppend(text.size())) appendToRun(text);
 }
 
 void Reader::appendToRun(QStringView text) {
     if (m_capturing) {
-        const CharState& state = top().ch;
-        if (m_listPieces.empty() || !(m_listPieces.back().first == state))
-            m_listPieces.emplace_back(state, QString());
-        m_listPieces.back().second.append(text);
+        m_listPieces.add(top().ch, text);
         return;
     }
     m_run.append(text);
@@ -1299,15 +1327,12 @@ bool Reader::holdBlanks(QStringView text) {
     if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; })) return false;
     if (skipping() || top().dest != Dest::Text || top().ch.hidden || top().uprSkip) return true;
     if (!affordable(text.size())) return true;
-    const CharState& state = top().ch;
-    if (m_heldBlanks.empty() || !(m_heldBlanks.back().first == state))
-        m_heldBlanks.emplace_back(state, QString());
-    m_heldBlanks.back().second.append(text);
+    m_heldBlanks.add(top().ch, text);
     return true;
 }
 
 // Makes the run ready to take text in the present format; false when text is not shown here.
-bool Reader::beginAppend() {
+bool Reader::beginAppend(qsizetype coming) {
     if (skipping() || top().dest != Dest::Text || top().ch.hidden || top().uprSkip) return false;
     m_highSurrogate = 0; // a surrogate pair is only one when nothing stands between its halves
     // Keep the order: bytes gathered before this text are decoded first.
@@ -1316,9 +1341,11 @@ bool Reader::beginAppend() {
     // writes it before the paragraph's own properties, which may put it in a table.
     m_capturing = top().listText && !m_listDone;
     if (m_capturing) return true;
+    m_coming = coming;
     placeInTables(top().para.depth());
     if (m_blockPending) startPendingBlock();
     if (!m_listDone) writeListText();
+    m_coming = 0;
     const CharState& state = top().ch;
     if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
     if (m_run.isEmpty()) m_runState = state;
@@ -1400,7 +1427,9 @@ void Reader::endParagraph() {
     flushBytes();
     m_cellBreak = false;
     if (skipping() || top().dest != Dest::Text || top().uprSkip) return;
+    m_coming = 1; // the paragraph mark
     placeInTables(top().para.depth());
+    m_coming = 0;
     endListParagraph();
     flushRun();
     if (m_blockPending) startPendingBlock();
@@ -1848,7 +1877,7 @@ void Reader::makeListText(const ParaState& para, bool make, bool continuing) {
         if (!n.bullet) text += numberText(m_pnCounter, n.format);
         text += levelChars(n.after, state.font, nullptr, nullptr) + u'\t';
     }
-    if (!text.isEmpty() && affordable(text.size())) m_listPieces.emplace_back(state, text);
+    if (!text.isEmpty() && affordable(text.size())) m_listPieces.add(state, text);
 }
 
 void Reader::writeListText(bool generate) {
@@ -1858,8 +1887,8 @@ void Reader::writeListText(bool generate) {
     m_prevNumbering = 0;
     if (para.list > 0 || para.pn > 0) makeListText(para, generate && !m_listTextSeen, continuing);
     m_capturing = false;
-    for (const auto* pieces : {&m_listPieces, &m_heldBlanks})
-        for (const auto& [state, text] : *pieces) {
+    for (const HeldText* held : {&m_listPieces, &m_heldBlanks})
+        for (const auto& [state, text] : held->pieces) {
             if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
             if (m_run.isEmpty()) m_runState = state;
             appendToRun(text);

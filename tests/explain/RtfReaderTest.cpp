@@ -932,6 +932,37 @@ TEST(BrokenRtfLimits, RowsOfManyEmptyCells) {
     EXPECT_FALSE(tablesOf(doc).empty());
 }
 
+// Text nested sixteen tables deep opens those tables as it comes. Their cells are paid for by
+// the source before the text, not by the text that opens them, held list text and blanks, or
+// bytes still to be decoded: those become characters of their own. So the document never holds
+// more characters than the source has bytes, and it keeps all of the text, in tables.
+class TablesOpenedByText : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(TablesOpenedByText, TakeNoMoreThanTheSourceHolds) {
+    const std::string& rtf = GetParam().rtf;
+    QTextDocument doc;
+    readRtf(rtf, doc);
+    EXPECT_LE(doc.characterCount(), static_cast<int>(rtf.size()) + 1);
+    std::string text = textOf(doc);
+    std::erase(text, '\n');
+    EXPECT_EQ(text, GetParam().text);
+    EXPECT_FALSE(tablesOf(doc).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, TablesOpenedByText,
+    ::testing::Values(
+        BrokenCase{"Text", R"({\rtf1\itap16 )" + std::string(40, 'x') + "}", std::string(40, 'x')},
+        BrokenCase{"BytesThatDoNotDecode",
+                   R"({\rtf1\ansicpg65001\itap16 )" + std::string(40, '\xFF') + "}",
+                   repeated("\uFFFD", 40)},
+        BrokenCase{"ListText", R"({\rtf1\itap16{\listtext )" + std::string(40, 'x') + "}a}",
+                   std::string(40, 'x') + "a"},
+        BrokenCase{"BlanksAfterListText",
+                   R"({\rtf1\itap16{\pntext 1.})" + std::string(40, ' ') + "a}",
+                   "1." + std::string(40, ' ') + "a"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
 // Every way of cutting a word processor's document short reads without harm, and gives a
 // beginning of the whole document's text.
 TEST(BrokenRtfLimits, AFileCutAnywhere) {
