@@ -428,7 +428,7 @@ private:
     // the source had bytes up to here: this bounds what cells and rows may be made. Text read
     // but not yet written counts as written: the run, bytes still to be decoded (none makes
     // more than one character), held list text and blanks, a paragraph mark still to come, and
-    // the text whose first character makes the tables and rows it goes into.
+    // the text being appended, for which the tables and rows are made.
     bool affordable(qsizetype characters) const {
         const qsizetype written = m_cursor.document()->characterCount() + m_run.size();
         const qsizetype unwritten = m_bytes.size() + m_listPieces.size + m_heldBlanks.size +
