@@ -252,9 +252,23 @@ bool PercentileSelector::nextPass() {
                  std::min(t.top, from + ((std::uint64_t{1} << t.shift) - 1)));
         }
         if (t.rank >= under + count) next(t.high, t.top + 1, t.hi);
-        // Narrowed to the values met.
-        t.lo = t.origin = std::max(partLo, t.ends.least);
-        t.hi = t.top = std::min(partHi, t.ends.most);
+        // Narrowed to the values met, less the runs at their ends (the rank is in neither).
+        if (partLo <= t.ends.least) {
+            partLo = t.ends.least + 1;
+            count -= t.ends.leastCount;
+            under += t.ends.leastCount;
+        }
+        if (partHi >= t.ends.most) {
+            partHi = t.ends.most - 1;
+            count -= t.ends.mostCount;
+        }
+        t.lo = t.origin = partLo;
+        t.hi = t.top = partHi;
+        if (t.lo == t.hi) {
+            t.value = valueOf(t.lo);
+            t.mode = Mode::Settled;
+            continue;
+        }
         if (count <= m_collectMost) {
             t.mode = Mode::Collect;
             t.collectRank = t.rank - under;
