@@ -209,10 +209,13 @@ private:
 };
 
 // Runs body(begin, end) over chunks of [0, count) on `threads` workers, while the calling
-// thread reports progress; stops handing out chunks once cancel is set.
+// thread reports progress; stops handing out chunks once cancel is set. Chunks are at most
+// `chunk` long and shrink as the work runs out (to an eighth of that), so that the workers
+// finish together instead of all waiting on the last long chunk.
 template <class Body>
 void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* cancel,
                     const std::function<void(int)>& tick, Body body) {
+    const int least = std::max(1, chunk / 8);
     std::atomic<int> next{0};
     std::atomic<int> done{0};
     std::atomic<int> running{threads};
@@ -221,9 +224,14 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
     auto work = [&] {
         for (;;) {
             if (cancel && cancel->load(std::memory_order_relaxed)) break;
-            const int begin = next.fetch_add(chunk);
+            int begin = next.load(std::memory_order_relaxed);
+            int size = 0;
+            do {
+                if (begin >= count) break;
+                size = std::clamp((count - begin) / (2 * threads), least, chunk);
+            } while (!next.compare_exchange_weak(begin, begin + size, std::memory_order_relaxed));
             if (begin >= count) break;
-            const int end = std::min(count, begin + chunk);
+            const int end = std::min(count, begin + size);
             body(begin, end);
             done.fetch_add(end - begin);
         }

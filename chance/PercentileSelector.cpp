@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <numeric>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace nestwise::chance {
 
@@ -27,7 +33,25 @@ constexpr std::size_t kCellsMost = 4096;
 // At least this many cells, so that even a tiny bound narrows a range by 4 bits a pass.
 constexpr std::size_t kCellsLeast = 16;
 
+// Room for `count` doubles, left unset, on huge pages where the system offers them: the balances
+// of 10,000 long trials fill 32 MiB, which in small pages costs thousands of page faults, more
+// than the selection itself.
+double* unsetDoubles(std::size_t count) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t bytes = (count * sizeof(double) + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, std::max(bytes, kHuge));
+    if (!p) throw std::bad_alloc();
+#ifdef __linux__
+    (void)madvise(p, bytes, MADV_HUGEPAGE); // only advice: small pages work as well
+#endif
+    return static_cast<double*>(p);
+}
+
 } // namespace
+
+void PercentileSelector::Free::operator()(double* p) const {
+    std::free(p);
+}
 
 PercentileSelector::PercentileSelector(int columns, std::size_t rows,
                                        std::vector<std::uint64_t> ranks, std::size_t memoryBound)
@@ -39,7 +63,7 @@ PercentileSelector::PercentileSelector(int columns, std::size_t rows,
     for (std::size_t t = 0; t < targets; ++t)
         m_targets[t].rank = m_ranks[t % m_ranks.size()];
     if (m_keepAll) {
-        m_kept.resize(rows * cols);
+        m_kept.reset(unsetDoubles(rows * cols)); // every value is written by the pass
         return;
     }
     // A quarter of the bound each for the sample, the cells and the collected values.
@@ -286,12 +310,11 @@ void PercentileSelector::selectKept(int begin, int end) {
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return m_ranks[a] < m_ranks[b]; });
     for (int c = begin; c < end; ++c) {
-        const auto first =
-            m_kept.begin() + static_cast<std::ptrdiff_t>(c) * static_cast<std::ptrdiff_t>(m_rows);
-        auto from = first;
+        double* const first = m_kept.get() + static_cast<std::size_t>(c) * m_rows;
+        double* from = first;
         for (std::size_t i : order) {
-            const auto at = first + static_cast<std::ptrdiff_t>(m_ranks[i]);
-            std::nth_element(from, at, first + static_cast<std::ptrdiff_t>(m_rows));
+            double* const at = first + m_ranks[i];
+            std::nth_element(from, at, first + m_rows);
             m_targets[static_cast<std::size_t>(c) * m_ranks.size() + i].value = *at + 0.0;
             from = at;
         }

@@ -123,7 +123,12 @@ private:
     bool m_keepAll;
     std::size_t m_cellsEach = 2;   // at most, per target counting
     std::size_t m_collectMost = 1; // values, per target collecting
-    std::vector<double> m_kept;    // column by column, when keeping all
+    // Column by column, when keeping all; left unset, so that the workers that fill it first
+    // touch its pages side by side rather than one thread before the trials start.
+    struct Free {
+        void operator()(double* p) const;
+    };
+    std::unique_ptr<double[], Free> m_kept;
     std::vector<std::size_t> m_sampleRows;
     std::vector<std::uint64_t> m_sample; // keys, column by column
     std::vector<Target> m_targets;       // column by column, rank by rank
