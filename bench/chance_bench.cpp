@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chance-of-lasting trials: 10,000 trials of the longest plan (99 years of saving and 99 of
-// withdrawing) on one thread and on all of them, and 1,000,000 trials of a 40 + 30-year plan
-// with the peak memory of the process (ru_maxrss) as a counter.
+// withdrawing) on one thread, a few and all of them, and 1,000,000 trials of a 40 + 30-year plan
+// and of the longest plan, too many balances to keep, with the peak memory of the process
+// (ru_maxrss) as a counter.
 #include "Chance.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
@@ -59,13 +60,20 @@ void Chance_1M_40plus30(benchmark::State& state) {
     static const chance::ChancePlan p = plan("40", "30");
     run(state, p, 1000000);
 }
+void Chance_1M_99plus99(benchmark::State& state) {
+    static const chance::ChancePlan p = plan("99", "99");
+    run(state, p, 1000000);
+}
 BENCHMARK(Chance_10k_99plus99)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(4)
+    ->Arg(8)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(Chance_1M_40plus30)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Chance_1M_99plus99)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -2,11 +2,11 @@
 #include "Chance.h"
 
 #include "Parsers.h"
+#include "PercentileSelector.h"
 #include "Projections.h"
 #include "Random.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -208,20 +208,14 @@ private:
     double m_firstWithdrawal = 0;
 };
 
-// An order-preserving 64-bit key of a double, and back.
-std::uint64_t keyOf(double x) {
-    const auto u = std::bit_cast<std::uint64_t>(x + 0.0);
-    return (u >> 63) ? ~u : u | (std::uint64_t{1} << 63);
-}
-double valueOf(std::uint64_t k) {
-    return std::bit_cast<double>((k >> 63) ? k & ~(std::uint64_t{1} << 63) : ~k);
-}
-
 // Runs body(begin, end) over chunks of [0, count) on `threads` workers, while the calling
-// thread reports progress; stops handing out chunks once cancel is set.
+// thread reports progress; stops handing out chunks once cancel is set. Chunks are at most
+// `chunk` long and shrink as the work runs out (to an eighth of that), so that the workers
+// finish together instead of all waiting on the last long chunk.
 template <class Body>
 void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* cancel,
                     const std::function<void(int)>& tick, Body body) {
+    const int least = std::max(1, chunk / 8);
     std::atomic<int> next{0};
     std::atomic<int> done{0};
     std::atomic<int> running{threads};
@@ -230,9 +224,14 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
     auto work = [&] {
         for (;;) {
             if (cancel && cancel->load(std::memory_order_relaxed)) break;
-            const int begin = next.fetch_add(chunk);
+            int begin = next.load(std::memory_order_relaxed);
+            int size = 0;
+            do {
+                if (begin >= count) break;
+                size = std::clamp((count - begin) / (2 * threads), least, chunk);
+            } while (!next.compare_exchange_weak(begin, begin + size, std::memory_order_relaxed));
             if (begin >= count) break;
-            const int end = std::min(count, begin + chunk);
+            const int end = std::min(count, begin + size);
             body(begin, end);
             done.fetch_add(end - begin);
         }
@@ -256,14 +255,56 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
     if (tick) tick(done.load());
 }
 
-// A percentile being narrowed down, digit by digit of its key, over the passes.
-struct Target {
-    int column;
-    std::uint64_t rank; // among the values whose key starts with prefix
-    std::uint64_t prefix = 0;
-    int bits = 0; // of the key known
-    double value = 0;
-};
+// Runs every trial once, handing its outcome and values to `outcome`, and feeds the year-end
+// values to the selector; while the selector asks, further passes replay the trials from their
+// seeds. A bounded selector's sample of trials runs first. False when cancelled.
+template <class Outcome>
+bool runPercentilePasses(const Model& model, PercentileSelector& selector, int n, int chunk,
+                         int threads, const std::atomic<bool>* cancel, const Progress& progress,
+                         Outcome outcome) {
+    const auto width = static_cast<std::size_t>(model.years()) + 1;
+    const std::size_t columns = 2 * width;
+    auto cancelled = [&] { return cancel && cancel->load(); };
+    const std::vector<std::size_t>& sample = selector.sampleRows();
+    if (!sample.empty()) {
+        parallelChunks(
+            static_cast<int>(sample.size()), chunk, threads, cancel, {}, [&](int begin, int end) {
+                std::vector<YearDraw> d;
+                std::vector<double> row(columns);
+                for (int i = begin; i < end; ++i) {
+                    const auto at = static_cast<std::size_t>(i);
+                    model.run(static_cast<int>(sample[at]), d, row.data(), row.data() + width);
+                    selector.addSample(at, row.data());
+                }
+            });
+        if (cancelled()) return false;
+    }
+    selector.startPasses();
+    std::int64_t passesDone = 0;
+    auto tick = [&](int done) {
+        if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
+    };
+    do {
+        const bool first = passesDone == 0;
+        parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
+            std::vector<YearDraw> d;
+            std::vector<double> row(columns);
+            PercentileSelector::Tally tally = selector.tally();
+            for (int t = begin; t < end; ++t) {
+                const Model::Outcome o = model.run(t, d, row.data(), row.data() + width);
+                if (first) outcome(t, o, row.data());
+                tally.add(static_cast<std::size_t>(t), row.data());
+            }
+            selector.merge(std::move(tally));
+        });
+        if (cancelled()) return false;
+        ++passesDone;
+    } while (selector.nextPass());
+    if (selector.keepsAll())
+        parallelChunks(static_cast<int>(columns), 4, threads, nullptr, {},
+                       [&](int begin, int end) { selector.selectKept(begin, end); });
+    return true;
+}
 
 } // namespace
 
@@ -292,217 +333,37 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
     // Chunks of trials small enough to share out evenly, large enough to count in runs.
     const int chunk = std::clamp(n / (threads * 8), 16, 256);
 
-    const bool keepAll =
-        static_cast<std::size_t>(n) * static_cast<std::size_t>(columns) * sizeof(double) <=
-        options.keepAllBytes;
-    std::vector<double> all(keepAll ? static_cast<std::size_t>(n) * columns : 0);
     std::vector<double> sustainable(static_cast<std::size_t>(n));
     r.endBalance.assign(static_cast<std::size_t>(n), 0);
     r.endBalanceToday.assign(static_cast<std::size_t>(n), 0);
     r.runOutYear.assign(static_cast<std::size_t>(n), 0);
 
-    // The percentiles wanted, column by column (future dollars of years 0.., then today's).
-    std::vector<Target> targets;
-    for (int c = 0; c < columns; ++c)
-        for (int p : kPercentiles)
-            targets.push_back({c, static_cast<std::uint64_t>(p) * (n - 1) / 100});
-
-    // Passes: the first runs every trial for its outcome; further ones replay them for the
-    // percentiles where the balances were not all kept. Each pass either counts the next digit
-    // of the keys of the values still in question, or collects those values outright.
-    int pass = 0;
-    std::int64_t passesDone = 0;
-    auto tick = [&](int done) {
-        if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
-    };
-    constexpr std::size_t kCollectMost = std::size_t{4} << 20;
-    std::vector<double> colMin(static_cast<std::size_t>(columns),
-                               std::numeric_limits<double>::infinity());
-    std::vector<double> colMax(static_cast<std::size_t>(columns),
-                               -std::numeric_limits<double>::infinity());
-    bool collect = false;
-    for (;;) {
-        // The distinct prefixes in question, per column.
-        struct Slot {
-            std::uint64_t prefix;
-            int bits;
-            std::size_t base;
-        };
-        std::vector<std::vector<Slot>> slots(static_cast<std::size_t>(columns));
-        std::size_t cells = 0;
-        if (!keepAll) {
-            for (const Target& t : targets) {
-                if (t.bits == 64) continue;
-                auto& s = slots[static_cast<std::size_t>(t.column)];
-                if (std::none_of(s.begin(), s.end(), [&](const Slot& x) {
-                        return x.prefix == t.prefix && x.bits == t.bits;
-                    })) {
-                    s.push_back({t.prefix, t.bits, cells});
-                    cells += collect ? 1 : std::size_t{1} << std::min(12, 64 - t.bits);
-                }
-            }
-        }
-        if (pass > 0 && cells == 0) break;
-        std::vector<std::atomic<std::uint32_t>> hist(collect ? 0 : cells);
-        std::vector<std::vector<double>> collected(collect ? cells : 0);
-        std::mutex collectMx;
-
-        parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
-            std::vector<YearDraw> d;
-            const auto width = static_cast<std::size_t>(years) + 1;
-            const auto count = static_cast<std::size_t>(end - begin);
-            // The chunk's values, trial by trial: future dollars of every year, then today's.
-            std::vector<double> rows(count * static_cast<std::size_t>(columns));
-            for (int t = begin; t < end; ++t) {
-                double* row = rows.data() + static_cast<std::size_t>(t - begin) * columns;
-                const Model::Outcome o = model.run(t, d, row, row + width);
-                if (pass == 0) {
-                    const auto ti = static_cast<std::size_t>(t);
-                    sustainable[ti] = o.sustainable;
-                    r.runOutYear[ti] = o.runOut;
-                    r.endBalance[ti] = row[years];
-                    r.endBalanceToday[ti] = row[width + years];
-                }
-            }
-            auto value = [&](std::size_t i, int c) {
-                return rows[i * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
-            };
-            if (keepAll) {
-                for (int c = 0; c < columns; ++c) {
-                    double* out = all.data() + static_cast<std::size_t>(c) * n + begin;
-                    for (std::size_t i = 0; i < count; ++i)
-                        out[i] = value(i, c);
-                }
-                return;
-            }
-            if (pass == 0) {
-                std::lock_guard lock(collectMx);
-                for (int c = 0; c < columns; ++c)
-                    for (std::size_t i = 0; i < count; ++i) {
-                        const double v = value(i, c);
-                        colMin[static_cast<std::size_t>(c)] =
-                            std::min(colMin[static_cast<std::size_t>(c)], v);
-                        colMax[static_cast<std::size_t>(c)] =
-                            std::max(colMax[static_cast<std::size_t>(c)], v);
-                    }
-            }
-            std::vector<std::vector<double>> local(collect ? cells : 0);
-            std::vector<std::uint32_t> found;
-            for (int c = 0; c < columns; ++c) {
-                for (const Slot& sl : slots[static_cast<std::size_t>(c)]) {
-                    const int dg = std::min(12, 64 - sl.bits);
-                    found.clear();
-                    for (std::size_t i = 0; i < count; ++i) {
-                        const double v = value(i, c);
-                        const std::uint64_t k = keyOf(v);
-                        if (sl.bits > 0 && (k >> (64 - sl.bits)) != sl.prefix) continue;
-                        if (collect)
-                            local[sl.base].push_back(v);
-                        else
-                            found.push_back(static_cast<std::uint32_t>((k >> (64 - sl.bits - dg)) &
-                                                                       ((1u << dg) - 1)));
-                    }
-                    // Counted in runs, so that values that crowd into one cell cost one shared
-                    // increment per chunk, not one per value.
-                    std::sort(found.begin(), found.end());
-                    for (std::size_t i = 0; i < found.size();) {
-                        std::size_t j = i;
-                        while (j < found.size() && found[j] == found[i])
-                            ++j;
-                        hist[sl.base + found[i]].fetch_add(static_cast<std::uint32_t>(j - i),
-                                                           std::memory_order_relaxed);
-                        i = j;
-                    }
-                }
-            }
-            if (collect) {
-                std::lock_guard lock(collectMx);
-                for (std::size_t i = 0; i < cells; ++i)
-                    collected[i].insert(collected[i].end(), local[i].begin(), local[i].end());
-            }
-        });
-        if (cancel && cancel->load()) {
-            ChanceResult cancelled;
-            cancelled.cancelled = true;
-            return cancelled;
-        }
-        ++passesDone;
-        if (keepAll) break;
-
-        // Narrow each target down by the pass's digit, or settle it from the collected values.
-        // A year whose trials all end alike (the start, or a plan with no spread) is settled.
-        std::size_t inQuestion = 0;
-        std::vector<std::size_t> counted;
-        for (Target& t : targets) {
-            if (t.bits == 64) continue;
-            const auto col = static_cast<std::size_t>(t.column);
-            if (pass == 0 && colMin[col] == colMax[col]) {
-                t.value = colMin[col];
-                t.bits = 64;
-                continue;
-            }
-            const auto& s = slots[static_cast<std::size_t>(t.column)];
-            const Slot& slot = *std::find_if(s.begin(), s.end(), [&](const Slot& x) {
-                return x.prefix == t.prefix && x.bits == t.bits;
-            });
-            if (collect) {
-                auto& v = collected[slot.base];
-                std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(t.rank),
-                                 v.end());
-                t.value = v[t.rank];
-                t.bits = 64;
-                continue;
-            }
-            const int dg = std::min(12, 64 - t.bits);
-            std::uint64_t below = 0;
-            std::uint64_t cell = 0;
-            for (;; ++cell) {
-                const std::uint64_t c = hist[slot.base + cell].load();
-                if (below + c > t.rank) {
-                    // Targets that share a cell share its values in the next pass.
-                    const std::size_t at = slot.base + cell;
-                    if (std::find(counted.begin(), counted.end(), at) == counted.end()) {
-                        counted.push_back(at);
-                        inQuestion += c;
-                    }
-                    break;
-                }
-                below += c;
-            }
-            t.rank -= below;
-            t.prefix = (t.prefix << dg) | cell;
-            t.bits += dg;
-            if (t.bits == 64) t.value = valueOf(t.prefix);
-        }
-        collect = inQuestion <= kCollectMost;
-        ++pass;
+    // The percentiles wanted in every column (future dollars of years 0.., then today's).
+    std::vector<std::uint64_t> ranks;
+    for (int p : kPercentiles)
+        ranks.push_back(static_cast<std::uint64_t>(p) * (n - 1) / 100);
+    PercentileSelector selector(columns, static_cast<std::size_t>(n), ranks, options.keepAllBytes);
+    if (!runPercentilePasses(model, selector, n, chunk, threads, cancel, progress,
+                             [&](int t, const Model::Outcome& o, const double* row) {
+                                 const auto ti = static_cast<std::size_t>(t);
+                                 sustainable[ti] = o.sustainable;
+                                 r.runOutYear[ti] = o.runOut;
+                                 r.endBalance[ti] = row[years];
+                                 r.endBalanceToday[ti] = row[years + 1 + years];
+                             })) {
+        ChanceResult cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
     }
-
     r.bands.assign(static_cast<std::size_t>(years) + 1, {});
-    if (keepAll) {
-        // Each column's percentiles, columns shared out over the workers.
-        parallelChunks(columns, 4, threads, nullptr, {}, [&](int begin, int end) {
-            for (int c = begin; c < end; ++c) {
-                auto first = all.begin() + static_cast<std::ptrdiff_t>(c) * n;
-                auto from = first;
-                for (int i = 0; i < 5; ++i) {
-                    Target& target =
-                        targets[5 * static_cast<std::size_t>(c) + static_cast<std::size_t>(i)];
-                    const auto at = first + static_cast<std::ptrdiff_t>(target.rank);
-                    std::nth_element(from, at, first + n);
-                    target.value = *at;
-                    from = at;
-                }
-            }
-        });
-    }
-    for (const Target& t : targets) {
-        const int i = static_cast<int>(&t - targets.data()) % 5;
-        if (t.column <= years)
-            r.bands[static_cast<std::size_t>(t.column)].future[i] = t.value;
-        else
-            r.bands[static_cast<std::size_t>(t.column - years - 1)].today[i] = t.value;
-    }
+    for (int c = 0; c < columns; ++c)
+        for (int i = 0; i < 5; ++i) {
+            const double v = selector.value(c, i);
+            if (c <= years)
+                r.bands[static_cast<std::size_t>(c)].future[i] = v;
+            else
+                r.bands[static_cast<std::size_t>(c - years - 1)].today[i] = v;
+        }
 
     r.trials = n;
     for (int t = 0; t < n; ++t) {

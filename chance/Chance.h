@@ -67,7 +67,8 @@ struct ChanceOptions {
     const History* history = nullptr; // for EveryStart and Bootstrap
     int threads = 0;                  // 0: every core
     // Above this many bytes the year-end balances are not all kept; the per-year percentiles are
-    // then found by further passes over the trials, which are replayed from their seeds.
+    // then found within about this much memory, from a sample of the trials run ahead and a
+    // second pass that replays the trials from their seeds (rarely a further one).
     std::size_t keepAllBytes = std::size_t{64} << 20;
 };
 

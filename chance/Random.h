@@ -2,7 +2,8 @@
 // The random numbers of the chance-of-lasting trials, the same on every machine and for any
 // number of threads: each trial has its own std::mt19937_64, seeded from the run's seed and the
 // trial's index through SplitMix64, and the normal deviates are made here (Box-Muller), because
-// the standard library's distributions differ between implementations.
+// the standard library's distributions differ between implementations. CounterRandom draws the
+// same kind of numbers keyed by trial, year and draw, with nothing to seed.
 #pragma once
 
 #include <cmath>
@@ -52,6 +53,85 @@ private:
     std::mt19937_64 m_engine;
     double m_spare = 0;
     bool m_hasSpare = false;
+};
+
+// Draws keyed by (seed, trial, year, draw), with no state: each is SplitMix64's output for a
+// counter made of the year, the draw and the attempt, offset by the trial's own key. A trial
+// starts at the cost of one mix, any draw can be made in any order on any thread, and how the
+// trials are shared among threads cannot change a value. Normal deviates come from a ziggurat
+// of 128 layers (Marsaglia and Tsang's, in Doornik's form with the layer and the abscissa from
+// independent bits): most cost one mix, a multiply and a comparison; the rare wedge and tail
+// take further attempts of the same draw. Its tables are made by the C library's exp, log and
+// sqrt, so the deviates are the same on every machine with the same C library.
+class CounterRandom {
+public:
+    static constexpr unsigned kDrawsPerYear = 16; // draws 0 .. 15 of a year are distinct
+
+    CounterRandom(std::uint64_t seed, std::uint64_t trial) : m_key(trialSeed(seed, trial)) {}
+
+    // 64 random bits; attempts beyond the first serve the rejection steps of one deviate.
+    std::uint64_t bits(std::uint64_t year, unsigned draw, std::uint64_t attempt = 0) const {
+        const std::uint64_t counter = ((year * kDrawsPerYear + draw) << 20) | attempt;
+        return splitMix64(m_key + (counter + 1) * 0x9E3779B97F4A7C15ULL);
+    }
+    // Uniform in [0, 1), from the top 53 bits.
+    double uniform(std::uint64_t year, unsigned draw, std::uint64_t attempt = 0) const {
+        return static_cast<double>(bits(year, draw, attempt) >> 11) * 0x1.0p-53;
+    }
+    // A whole number in [0, n), n > 0.
+    std::uint64_t below(std::uint64_t n, std::uint64_t year, unsigned draw) const {
+        return bits(year, draw) % n;
+    }
+    // A standard normal deviate.
+    double normal(std::uint64_t year, unsigned draw) const {
+        const Ziggurat& z = ziggurat();
+        for (std::uint64_t attempt = 0;; attempt += 3) {
+            const std::uint64_t b = bits(year, draw, attempt);
+            const double u = static_cast<double>(b >> 11) * 0x1.0p-52 - 1; // in [-1, 1)
+            const unsigned i = static_cast<unsigned>(b & 0x7F);
+            if (std::fabs(u) < z.ratio[i]) return u * z.x[i]; // inside the layer's rectangle
+            if (i == 0) return tail(year, draw, attempt + 1, u < 0);
+            // The wedge between the rectangle and the curve.
+            const double x = u * z.x[i];
+            const double f0 = std::exp(-0.5 * (z.x[i] * z.x[i] - x * x));
+            const double f1 = std::exp(-0.5 * (z.x[i + 1] * z.x[i + 1] - x * x));
+            if (f1 + uniform(year, draw, attempt + 1) * (f0 - f1) < 1.0) return x;
+        }
+    }
+
+private:
+    static constexpr int kLayers = 128;
+    static constexpr double kR = 3.442619855899;      // where the tail begins
+    static constexpr double kV = 9.91256303526217e-3; // the area of each layer
+    struct Ziggurat {
+        double x[kLayers + 1];
+        double ratio[kLayers]; // x[i + 1] / x[i]: the share of a layer inside the curve
+        Ziggurat() {
+            double f = std::exp(-0.5 * kR * kR);
+            x[0] = kV / f; // the bottom layer, with the tail folded into its width
+            x[1] = kR;
+            x[kLayers] = 0;
+            for (int i = 2; i < kLayers; ++i) {
+                x[i] = std::sqrt(-2 * std::log(kV / x[i - 1] + f));
+                f = std::exp(-0.5 * x[i] * x[i]);
+            }
+            for (int i = 0; i < kLayers; ++i)
+                ratio[i] = x[i + 1] / x[i];
+        }
+    };
+    static const Ziggurat& ziggurat() {
+        static const Ziggurat z;
+        return z;
+    }
+    // Beyond kR, by Marsaglia's method for the tail.
+    double tail(std::uint64_t year, unsigned draw, std::uint64_t attempt, bool negative) const {
+        for (;; attempt += 2) {
+            const double x = std::log(1 - uniform(year, draw, attempt)) / kR;
+            const double y = std::log(1 - uniform(year, draw, attempt + 1));
+            if (-2 * y >= x * x) return negative ? x - kR : kR - x;
+        }
+    }
+    std::uint64_t m_key;
 };
 
 // A yearly rate whose 1 + rate is lognormal with the given mean rate and standard deviation of

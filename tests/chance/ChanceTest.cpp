@@ -123,11 +123,22 @@ TEST_F(Trials, SameSeedSameBytesOnAnyNumberOfThreads) {
     o.seed = 20261221;
     std::string first;
     std::vector<double> endBalance, endBalanceToday;
+    // The balances all kept (one pass); a bound that keeps a sample of the trials and passes
+    // twice; and no room at all, where every percentile is narrowed pass after pass.
+    const std::pair<std::size_t, std::int64_t> modes[] = {
+        {std::size_t{64} << 20, 1}, {std::size_t{1} << 20, 2}, {0, 0}};
     for (int threads : {1, 2, 8}) {
-        for (std::size_t keepAll : {std::size_t{64} << 20, std::size_t{0}}) {
+        for (auto [keepAll, passes] : modes) {
             o.threads = threads;
             o.keepAllBytes = keepAll;
-            const ChanceResult r = RunChance(plan, o);
+            std::int64_t total = 0;
+            const ChanceResult r =
+                RunChance(plan, o, nullptr, [&](std::int64_t, std::int64_t t) { total = t; });
+            if (passes) {
+                EXPECT_EQ(total, passes * o.trials) << "keep all " << keepAll;
+            } else {
+                EXPECT_GT(total, 2 * o.trials);
+            }
             const std::string csv = ChanceCsv(r, plan, o);
             if (first.empty()) {
                 first = csv;

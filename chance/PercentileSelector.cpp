@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PercentileSelector.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <numeric>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace nestwise::chance {
+
+std::uint64_t keyOf(double x) {
+    const auto u = std::bit_cast<std::uint64_t>(x + 0.0); // -0.0 + 0.0 is +0.0
+    return (u >> 63) ? ~u : u | (std::uint64_t{1} << 63);
+}
+
+double valueOf(std::uint64_t k) {
+    return std::bit_cast<double>((k >> 63) ? k & ~(std::uint64_t{1} << 63) : ~k);
+}
+
+namespace {
+
+constexpr std::uint64_t kLastKey = ~std::uint64_t{0};
+// Rows in the sample at most: enough that a bracket five standard errors wide either side
+// holds a few percent of the rows, which the cells then split finely.
+constexpr std::size_t kSampleMost = 4096;
+constexpr std::size_t kCellsMost = 4096;
+// At least this many cells, so that even a tiny bound narrows a range by 4 bits a pass.
+constexpr std::size_t kCellsLeast = 16;
+
+// Room for `count` doubles, left unset, on huge pages where the system offers them: the balances
+// of 10,000 long trials fill 32 MiB, which in small pages costs thousands of page faults, more
+// than the selection itself.
+double* unsetDoubles(std::size_t count) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t bytes = (count * sizeof(double) + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, std::max(bytes, kHuge));
+    if (!p) throw std::bad_alloc();
+#ifdef __linux__
+    (void)madvise(p, bytes, MADV_HUGEPAGE); // only advice: small pages work as well
+#endif
+    return static_cast<double*>(p);
+}
+
+} // namespace
+
+void PercentileSelector::Free::operator()(double* p) const {
+    std::free(p);
+}
+
+PercentileSelector::PercentileSelector(int columns, std::size_t rows,
+                                       std::vector<std::uint64_t> ranks, std::size_t memoryBound)
+    : m_columns(columns), m_rows(rows), m_ranks(std::move(ranks)),
+      m_keepAll(rows * static_cast<std::size_t>(columns) * sizeof(double) <= memoryBound) {
+    const std::size_t cols = static_cast<std::size_t>(columns);
+    const std::size_t targets = cols * m_ranks.size();
+    m_targets.resize(targets);
+    for (std::size_t t = 0; t < targets; ++t)
+        m_targets[t].rank = m_ranks[t % m_ranks.size()];
+    if (m_keepAll) {
+        m_kept.reset(unsetDoubles(rows * cols)); // every value is written by the pass
+        return;
+    }
+    // A quarter of the bound each for the sample, the cells and the collected values.
+    const std::size_t quarter = memoryBound / 4;
+    const std::size_t sample =
+        std::min({rows, kSampleMost, quarter / (cols * sizeof(std::uint64_t))});
+    for (std::size_t i = 0; i < sample; ++i)
+        m_sampleRows.push_back(i * rows / sample);
+    m_sample.resize(sample * cols);
+    if (targets) {
+        m_cellsEach =
+            std::clamp(quarter / (targets * sizeof(std::uint32_t)), kCellsLeast, kCellsMost);
+        m_collectMost = std::max<std::size_t>(1, quarter / (targets * sizeof(std::uint64_t)));
+    }
+}
+
+PercentileSelector::~PercentileSelector() = default;
+
+void PercentileSelector::Ends::add(const Ends& e) {
+    if (e.least < least) {
+        least = e.least;
+        leastCount = e.leastCount;
+    } else if (e.least == least) {
+        leastCount += e.leastCount;
+    }
+    if (e.most > most) {
+        most = e.most;
+        mostCount = e.mostCount;
+    } else if (e.most == most) {
+        mostCount += e.mostCount;
+    }
+}
+
+void PercentileSelector::addSample(std::size_t i, const double* row) {
+    const std::size_t s = m_sampleRows.size();
+    for (std::size_t c = 0; c < static_cast<std::size_t>(m_columns); ++c)
+        m_sample[c * s + i] = keyOf(row[c]);
+}
+
+void PercentileSelector::startPasses() {
+    if (m_keepAll) return;
+    const std::size_t s = m_sampleRows.size();
+    const std::size_t perColumn = m_ranks.size();
+    for (std::size_t c = 0; c < static_cast<std::size_t>(m_columns); ++c) {
+        const auto first = m_sample.begin() + static_cast<std::ptrdiff_t>(c * s);
+        std::sort(first, first + static_cast<std::ptrdiff_t>(s));
+        if (s == 0) continue; // every range stays the whole of the keys
+        for (std::size_t i = 0; i < perColumn; ++i) {
+            Target& t = m_targets[c * perColumn + i];
+            // Where the rank falls in the sample, give or take five standard errors.
+            const double p =
+                m_rows > 1 ? static_cast<double>(t.rank) / static_cast<double>(m_rows - 1) : 0;
+            const double at = p * static_cast<double>(s - 1);
+            const double margin = 5 * std::sqrt(static_cast<double>(s) * p * (1 - p)) + 2;
+            const double from = std::floor(at - margin);
+            const double to = std::ceil(at + margin);
+            const auto f = first + static_cast<std::ptrdiff_t>(std::max(0.0, from));
+            const auto e =
+                first + static_cast<std::ptrdiff_t>(std::min(to, static_cast<double>(s - 1)));
+            t.lo = from < 0 ? 0 : *f;
+            t.hi = to > static_cast<double>(s - 1) ? kLastKey : *e;
+            // Past a run at the bracket's foot, such as the zeros of trials that ran out.
+            const auto past = std::upper_bound(f, e + 1, *f);
+            t.origin = from < 0 || past > e ? *f : *past;
+            t.top = *e;
+        }
+    }
+    m_sample = {};
+    layOutCells();
+}
+
+// Gives each counting target the cells that split its range, at most m_cellsEach of them.
+void PercentileSelector::layOutCells() {
+    std::size_t total = 0;
+    for (Target& t : m_targets) {
+        t.below = t.single = t.low = t.high = 0;
+        t.ends = {};
+        t.cells = 0;
+        if (t.mode != Mode::Count || t.origin == t.top) continue;
+        const std::uint64_t span = t.top - t.origin;
+        t.shift = 0;
+        while ((span >> t.shift) >= m_cellsEach)
+            ++t.shift;
+        t.cells = static_cast<std::size_t>(span >> t.shift) + 1;
+        t.cellBase = total;
+        total += t.cells;
+    }
+    m_cells = std::make_unique<std::atomic<std::uint32_t>[]>(total);
+    for (std::size_t i = 0; i < total; ++i)
+        m_cells[i].store(0, std::memory_order_relaxed);
+}
+
+PercentileSelector::Tally::Tally(PercentileSelector& s) : m_s(&s) {
+    if (s.m_keepAll) return;
+    m_below.assign(s.m_targets.size(), 0);
+    m_single.assign(s.m_targets.size(), 0);
+    m_ends.resize(s.m_targets.size());
+    m_low.assign(s.m_targets.size(), 0);
+    m_high.assign(s.m_targets.size(), 0);
+    m_collected.resize(s.m_targets.size());
+}
+
+void PercentileSelector::Tally::add(std::size_t row, const double* values) {
+    PercentileSelector& s = *m_s;
+    const auto cols = static_cast<std::size_t>(s.m_columns);
+    if (s.m_keepAll) {
+        for (std::size_t c = 0; c < cols; ++c)
+            s.m_kept[c * s.m_rows + row] = values[c];
+        return;
+    }
+    const std::size_t perColumn = s.m_ranks.size();
+    for (std::size_t c = 0; c < cols; ++c) {
+        const std::uint64_t k = keyOf(values[c]);
+        for (std::size_t i = c * perColumn; i < (c + 1) * perColumn; ++i) {
+            const Target& t = s.m_targets[i];
+            switch (t.mode) {
+            case Mode::Count:
+                if (k < t.lo)
+                    ++m_below[i];
+                else if (k <= t.hi) {
+                    m_ends[i].add(k);
+                    if (k < t.origin)
+                        ++m_low[i];
+                    else if (k > t.top)
+                        ++m_high[i];
+                    else if (t.cells == 0)
+                        ++m_single[i];
+                    else
+                        s.m_cells[t.cellBase + static_cast<std::size_t>((k - t.origin) >> t.shift)]
+                            .fetch_add(1, std::memory_order_relaxed);
+                }
+                break;
+            case Mode::Collect:
+                if (k >= t.lo && k <= t.hi) m_collected[i].push_back(k);
+                break;
+            case Mode::Settled:
+                break;
+            }
+        }
+    }
+}
+
+void PercentileSelector::merge(Tally&& tally) {
+    if (m_keepAll) return;
+    std::lock_guard lock(m_mx);
+    for (std::size_t i = 0; i < m_targets.size(); ++i) {
+        Target& t = m_targets[i];
+        t.below += tally.m_below[i];
+        t.single += tally.m_single[i];
+        t.ends.add(tally.m_ends[i]);
+        t.low += tally.m_low[i];
+        t.high += tally.m_high[i];
+        t.collected.insert(t.collected.end(), tally.m_collected[i].begin(),
+                           tally.m_collected[i].end());
+    }
+}
+
+bool PercentileSelector::nextPass() {
+    ++m_passes;
+    if (m_keepAll) return false;
+    bool more = false;
+    for (Target& t : m_targets) {
+        if (t.mode == Mode::Collect) {
+            auto at = t.collected.begin() + static_cast<std::ptrdiff_t>(t.collectRank);
+            std::nth_element(t.collected.begin(), at, t.collected.end());
+            t.value = valueOf(*at);
+            t.mode = Mode::Settled;
+            t.collected = {};
+            continue;
+        }
+        if (t.mode != Mode::Count) continue;
+        if (t.rank < t.below) {
+            // The sample put the bracket too high: the rank lies below it.
+            t.hi = t.top = t.lo - 1;
+            t.lo = t.origin = 0;
+            more = true;
+            continue;
+        }
+        std::uint64_t inside = t.low + t.single + t.high;
+        for (std::size_t i = 0; i < t.cells; ++i)
+            inside += m_cells[t.cellBase + i].load(std::memory_order_relaxed);
+        if (t.rank - t.below >= inside) {
+            // The sample put the bracket too low: the rank lies above it.
+            t.lo = t.origin = t.hi + 1;
+            t.hi = t.top = kLastKey;
+            more = true;
+            continue;
+        }
+        const std::uint64_t within = t.rank - t.below;
+        if (within < t.ends.leastCount || within >= inside - t.ends.mostCount) {
+            t.value = valueOf(within < t.ends.leastCount ? t.ends.least : t.ends.most);
+            t.mode = Mode::Settled;
+            continue;
+        }
+        // The part of the range that holds the rank: before the cells, a cell, or after them.
+        std::uint64_t under = t.below; // values below the part
+        std::uint64_t count = t.low;
+        std::uint64_t partLo = t.lo;
+        std::uint64_t partHi = t.origin - 1;
+        auto next = [&](std::uint64_t c, std::uint64_t from, std::uint64_t to) {
+            under += count;
+            count = c;
+            partLo = from;
+            partHi = to;
+        };
+        if (t.rank >= under + count && t.cells == 0) next(t.single, t.origin, t.top);
+        for (std::size_t i = 0; i < t.cells && t.rank >= under + count; ++i) {
+            const std::uint64_t from = t.origin + (static_cast<std::uint64_t>(i) << t.shift);
+            next(m_cells[t.cellBase + i].load(std::memory_order_relaxed), from,
+                 std::min(t.top, from + ((std::uint64_t{1} << t.shift) - 1)));
+        }
+        if (t.rank >= under + count) next(t.high, t.top + 1, t.hi);
+        // Narrowed to the values met, less the runs at their ends (the rank is in neither).
+        if (partLo <= t.ends.least) {
+            partLo = t.ends.least + 1;
+            count -= t.ends.leastCount;
+            under += t.ends.leastCount;
+        }
+        if (partHi >= t.ends.most) {
+            partHi = t.ends.most - 1;
+            count -= t.ends.mostCount;
+        }
+        t.lo = t.origin = partLo;
+        t.hi = t.top = partHi;
+        if (t.lo == t.hi) {
+            t.value = valueOf(t.lo);
+            t.mode = Mode::Settled;
+            continue;
+        }
+        if (count <= m_collectMost) {
+            t.mode = Mode::Collect;
+            t.collectRank = t.rank - under;
+        } // else the part is narrowed by one more pass
+        more = true;
+    }
+    if (more) layOutCells();
+    return more;
+}
+
+void PercentileSelector::selectKept(int begin, int end) {
+    // The ranks in ascending order, so that each selection searches only above the last.
+    std::vector<std::size_t> order(m_ranks.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return m_ranks[a] < m_ranks[b]; });
+    for (int c = begin; c < end; ++c) {
+        double* const first = m_kept.get() + static_cast<std::size_t>(c) * m_rows;
+        double* from = first;
+        for (std::size_t i : order) {
+            double* const at = first + m_ranks[i];
+            std::nth_element(from, at, first + m_rows);
+            m_targets[static_cast<std::size_t>(c) * m_ranks.size() + i].value = *at + 0.0;
+            from = at;
+        }
+    }
+}
+
+double PercentileSelector::value(int column, int i) const {
+    return m_targets[static_cast<std::size_t>(column) * m_ranks.size() +
+                     static_cast<std::size_t>(i)]
+        .value;
+}
+
+} // namespace nestwise::chance
