@@ -14,7 +14,8 @@ namespace nestwise::chance {
 
 struct HistoryYear {
     double year = 0;
-    double interest = 0;  // as a fraction: 0.07 for 7 %
+    double interest = 0;  // as a fraction: 0.07 for 7 %; the stocks' return in a four-column file
+    double bonds = 0;     // a four-column file's bond return, as a fraction
     double inflation = 0; // as a fraction
 };
 
@@ -24,8 +25,9 @@ inline constexpr double kLargestHistoryRate = 10000;
 
 struct History {
     std::vector<HistoryYear> years;
-    std::string name;  // how the messages and the chance values name the file
-    std::string error; // the one message of a refused file; empty when read
+    bool fourColumns = false; // year, stocks, bonds, inflation
+    std::string name;         // how the messages and the chance values name the file
+    std::string error;        // the one message of a refused file; empty when read
     bool ok() const { return error.empty(); }
 };
 
