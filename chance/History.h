@@ -15,8 +15,9 @@ namespace nestwise::chance {
 struct HistoryYear {
     double year = 0;
     double interest = 0;  // as a fraction: 0.07 for 7 %; the stocks' return in a four-column file
-    double bonds = 0;     // a four-column file's bond return, as a fraction
     double inflation = 0; // as a fraction
+    double bonds = 0;     // a four-column file's bond return, as a fraction (last, so that
+                          // {year, interest, inflation} still reads a three-column year)
 };
 
 // In percent: a hundred-times growth of prices or money in one year is far beyond any real
