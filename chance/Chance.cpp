@@ -390,12 +390,19 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
 // in question. The curve then counts, in one more pass, 99 withdrawals evenly spread between
 // those of 99 % and of 1 %. `lasting` counts the trials that last at each withdrawal, or gives
 // nothing when cancelled.
+struct GuardrailCounts {
+    std::vector<int> lasted;   // per withdrawal, the trials that last; empty when cancelled
+    std::vector<int> firstOut; // per withdrawal, the first trial that runs out (n: none)
+};
+
 template <class Lasting>
-bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lasting) {
+bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lasting,
+                      int& worstTrial) {
     struct Level {
         std::int64_t need;
-        std::int64_t lo = 0;  // cents: lasts in at least `need` trials
-        std::int64_t hi = -1; // cents: lasts in fewer; -1 while not found
+        std::int64_t lo = 0;                            // cents: lasts in at least `need` trials
+        std::int64_t hi = -1;                           // cents: lasts in fewer; -1 while not found
+        int firstOut = std::numeric_limits<int>::max(); // the first trial out at hi
     };
     constexpr std::int64_t kMostCents = std::int64_t{1} << 56; // beyond any balance's reach
     std::vector<Level> levels;
@@ -417,16 +424,22 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lastin
         std::vector<double> ws;
         for (std::int64_t c : cents)
             ws.push_back(static_cast<double>(c) / 100);
-        const std::vector<int> counts = lasting(ws);
-        if (counts.empty()) return false;
+        const GuardrailCounts counts = lasting(ws);
+        if (counts.lasted.empty()) return false;
         for (Level& l : levels) {
             if (!open(l)) continue;
             const std::int64_t at = probe(l);
             const auto i = static_cast<std::size_t>(
                 std::lower_bound(cents.begin(), cents.end(), at) - cents.begin());
-            (counts[i] >= l.need ? l.lo : l.hi) = at;
+            if (counts.lasted[i] >= l.need) {
+                l.lo = at;
+            } else {
+                l.hi = at;
+                l.firstOut = counts.firstOut[i];
+            }
         }
     }
+    worstTrial = levels[4].firstOut;
     for (int i = 0; i < 4; ++i)
         r.sustainable[i] = static_cast<double>(levels[static_cast<std::size_t>(i)].lo) / 100;
     r.worst = static_cast<double>(levels[4].lo) / 100;
@@ -435,10 +448,10 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lastin
     std::vector<double> ws;
     for (int k = 0; k < 99; ++k)
         ws.push_back(static_cast<double>(from + (to - from) * k / 98) / 100);
-    const std::vector<int> counts = lasting(ws);
-    if (counts.empty()) return false;
+    const GuardrailCounts counts = lasting(ws);
+    if (counts.lasted.empty()) return false;
     for (std::size_t k = 0; k < ws.size(); ++k)
-        r.curve.push_back({ws[k], 100.0 * counts[k] / n});
+        r.curve.push_back({ws[k], 100.0 * counts.lasted[k] / n});
     return true;
 }
 
@@ -710,31 +723,53 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         }
     }
     if (options.rule == SpendingRule::Guardrails) {
-        if (!searchGuardrails(r, model, n, [&](const std::vector<double>& ws) {
-                std::vector<std::atomic<int>> count(ws.size());
-                parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
-                    std::vector<YearDraw> d;
-                    std::vector<int> local(ws.size());
-                    for (int t = begin; t < end; ++t) {
-                        model.draw(t, d);
-                        const Model::Start s = model.save(d, nullptr, nullptr);
-                        if (s.runOut) continue;
-                        for (std::size_t i = 0; i < ws.size(); ++i)
-                            if (!model.guardrails(d, s, ws[i], nullptr, nullptr)) ++local[i];
+        int worstTrial = n;
+        if (!searchGuardrails(
+                r, model, n,
+                [&](const std::vector<double>& ws) {
+                    std::vector<std::atomic<int>> count(ws.size());
+                    std::vector<std::atomic<int>> firstOut(ws.size());
+                    for (auto& f : firstOut)
+                        f.store(n);
+                    parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
+                        std::vector<YearDraw> d;
+                        std::vector<int> local(ws.size());
+                        std::vector<int> out(ws.size(), n);
+                        for (int t = begin; t < end; ++t) {
+                            model.draw(t, d);
+                            const Model::Start s = model.save(d, nullptr, nullptr);
+                            for (std::size_t i = 0; i < ws.size(); ++i) {
+                                if (!s.runOut && !model.guardrails(d, s, ws[i], nullptr, nullptr))
+                                    ++local[i];
+                                else
+                                    out[i] = std::min(out[i], t);
+                            }
+                        }
+                        for (std::size_t i = 0; i < ws.size(); ++i) {
+                            count[i].fetch_add(local[i], std::memory_order_relaxed);
+                            int seen = firstOut[i].load();
+                            while (out[i] < seen &&
+                                   !firstOut[i].compare_exchange_weak(seen, out[i])) {
+                            }
+                        }
+                    });
+                    ++passesDone;
+                    GuardrailCounts got;
+                    for (std::size_t i = 0; i < ws.size(); ++i) {
+                        got.lasted.push_back(count[i].load());
+                        got.firstOut.push_back(firstOut[i].load());
                     }
-                    for (std::size_t i = 0; i < ws.size(); ++i)
-                        count[i].fetch_add(local[i], std::memory_order_relaxed);
-                });
-                ++passesDone;
-                std::vector<int> out;
-                for (const auto& c : count)
-                    out.push_back(c.load());
-                return !(cancel && cancel->load()) ? out : std::vector<int>{};
-            })) {
+                    if (cancel && cancel->load()) got.lasted.clear();
+                    return got;
+                },
+                worstTrial)) {
             ChanceResult cancelled;
             cancelled.cancelled = true;
             return cancelled;
         }
+        // The trial that runs out first a cent above the worst case is the worst start.
+        if (options.source == Source::EveryStart && worstTrial < n)
+            r.worstStart = options.history->years[static_cast<std::size_t>(worstTrial)].year;
         return r;
     }
     // The worst case: the trial whose own sustainable withdrawal is the lowest (the first such
