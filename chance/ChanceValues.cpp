@@ -99,8 +99,8 @@ std::vector<Row> valueRows(const ChanceResult& r, const ChancePlan& plan, const 
     }
     if (o.income > 0) {
         rows.push_back(
-            {text(o.incomeFixed ? "Other monthly income (fixed, dollars of its first year)"
-                                : "Other monthly income (today's dollars, grows with "
+            {text(o.incomeFixed ? "Other monthly income in the dollars of its first year (fixed)"
+                                : "Other monthly income in today's dollars (grows with "
                                   "inflation)"),
              money(o.income)});
         rows.push_back({text("Income from retirement year"), count(o.incomeFrom)});

@@ -272,7 +272,7 @@ TEST(ChanceCommandLine, GuardrailsAndIncomeWithTheirSpending) {
          {"\nStocks in the mix before retirement (%),60\n",
           "\nStocks in the mix during retirement (%),40\n", "\nSpending rule,guardrails\n",
           "\nGuardrail band (%),25\n", "\nGuardrail step (%),5\n",
-          "\nOther monthly income (fixed, dollars of its first year),400.00\n",
+          "\nOther monthly income in the dollars of its first year (fixed),400.00\n",
           "\nIncome from retirement year,5\n", "\nSpending floor (% of the first year's),80\n",
           "\nChance that spending falls below the floor (%),",
           "\n\nRetirement year,Spending,p10,p25,p50,p75,p90,p10 today,p25 today,p50 today,"
