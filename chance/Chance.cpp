@@ -95,9 +95,11 @@ public:
         m_firstWithdrawal = o.withdrawal >= 0               ? o.withdrawal
                             : o.rule == SpendingRule::Fixed ? plan.fixedWithdrawal
                                                             : plan.variableWithdrawal;
+        m_spending = o.rule == SpendingRule::Guardrails || o.income > 0;
     }
 
     int years() const { return m_plan.years(); }
+    bool keepsSpending() const { return m_spending; }
     double firstWithdrawal() const { return m_firstWithdrawal; }
 
     void draw(int trial, std::vector<YearDraw>& d) const {
@@ -229,6 +231,8 @@ public:
                                    g);
                 for (int m = 1; m <= 12; ++m)
                     if (!runOut && below(months.b[m])) runOut = y;
+                // Only the outcome is wanted: it is known.
+                if (runOut && !row) return runOut;
             }
             s.factor = yd.todayFactor * s.factor;
             s.prices = s.prices * (1 + yd.inflation);
@@ -255,8 +259,9 @@ public:
         const int R = p.retirementYears;
         double* future = row;
         double* today = row + width;
-        double* spendFuture = row + 2 * width;
-        double* spendToday = spendFuture + R;
+        // The spending is kept only where it moves otherwise than by the rule.
+        double* spendFuture = m_spending ? row + 2 * width : nullptr;
+        double* spendToday = m_spending ? spendFuture + R : nullptr;
         Start s = save(d, future, today);
         bool belowFloor = false;
         if (m_o.rule == SpendingRule::Guardrails) {
@@ -272,12 +277,15 @@ public:
             for (int y = p.savingYears + 1; y <= p.years(); ++y)
                 future[y] = today[y] = 0;
             for (int g = 1; g <= R; ++g) {
-                spendFuture[g - 1] = incomeIn(g, s.prices);
-                spendToday[g - 1] = spendFuture[g - 1] * factor;
+                const double spent = incomeIn(g, s.prices);
+                if (spendFuture) {
+                    spendFuture[g - 1] = spent;
+                    spendToday[g - 1] = spent * factor;
+                }
+                if (spent * factor < floor) belowFloor = true;
                 factor = d[static_cast<std::size_t>(p.savingYears + g)].todayFactor * factor;
                 s.prices =
                     s.prices * (1 + d[static_cast<std::size_t>(p.savingYears + g)].inflation);
-                if (spendToday[g - 1] < floor) belowFloor = true;
             }
             return {0, runOut, belowFloor};
         }
@@ -297,9 +305,11 @@ public:
             const double monthly = yd.monthly;
             const double income = incomeIn(g, s.prices);
             const double spent = runOut ? income : w;
-            spendFuture[g - 1] = spent;
-            spendToday[g - 1] = spent * factor;
-            if (spendToday[g - 1] < floor) belowFloor = true;
+            if (spendFuture) {
+                spendFuture[g - 1] = spent;
+                spendToday[g - 1] = spent * factor;
+            }
+            if (spent * factor < floor) belowFloor = true;
             // A year that loses money is taxed nothing, never refunded.
             const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
             StepRetirementYear(bal, w - income, monthly, taxRate, p.taxesOnInterest, &tested, g);
@@ -330,6 +340,7 @@ private:
     std::vector<Lognormal> m_saving;
     Lognormal m_retirement;
     double m_firstWithdrawal = 0;
+    bool m_spending = false; // the rows hold each retirement year's spending
 };
 
 // An order-preserving 64-bit key of a double, and back.
@@ -484,12 +495,12 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         return r;
     const int years = plan.years();
     const int R = plan.retirementYears;
+    const Model model(plan, options);
     // Each year's balance in future and today's dollars, then each retirement year's spending.
-    const int columns = 2 * (years + 1) + 2 * R;
+    const int columns = 2 * (years + 1) + (model.keepsSpending() ? 2 * R : 0);
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const Model model(plan, options);
     // Chunks of trials small enough to share out evenly, large enough to count in runs.
     const int chunk = std::clamp(n / (threads * 8), 16, 256);
 
@@ -699,7 +710,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             }
         });
     }
-    r.spending.assign(static_cast<std::size_t>(R), {});
+    r.spending.assign(model.keepsSpending() ? static_cast<std::size_t>(R) : 0, {});
     for (const Target& t : targets) {
         const int i = static_cast<int>(&t - targets.data()) % 5;
         const int c = t.column;
