@@ -451,6 +451,10 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lastin
             }
         }
     }
+    // A level no withdrawal brings down (no retirement years) has no figure, as a trial with
+    // no limit of its own gives none under the other rules.
+    for (Level& l : levels)
+        if (l.lo >= kMostCents) l.lo = 0;
     worstTrial = levels[4].firstOut;
     for (int i = 0; i < 4; ++i)
         r.sustainable[i] = static_cast<double>(levels[static_cast<std::size_t>(i)].lo) / 100;

@@ -333,6 +333,24 @@ TEST_F(Rules, GuardrailSustainableWithdrawalsHoldToTheCent) {
     EXPECT_GT(r.sustainable[0], r.worst);
 }
 
+// With no years of withdrawing, no withdrawal can run the money out: every rule gives no figure.
+TEST_F(Rules, NoRetirementYearsGiveNoFigureUnderAnyRule) {
+    const ChancePlan cp = plan("5", "0");
+    ChanceOptions o;
+    o.trials = 200;
+    const ChanceResult inflation = RunChance(cp, o);
+    o.rule = SpendingRule::Guardrails;
+    const ChanceResult guardrails = RunChance(cp, o);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(guardrails.sustainable[i], inflation.sustainable[i]);
+    EXPECT_EQ(guardrails.worst, 0);
+    ASSERT_EQ(guardrails.curve.size(), inflation.curve.size());
+    for (std::size_t i = 0; i < guardrails.curve.size(); ++i) {
+        EXPECT_EQ(guardrails.curve[i].withdrawal, inflation.curve[i].withdrawal);
+        EXPECT_EQ(guardrails.curve[i].chance, inflation.curve[i].chance);
+    }
+}
+
 // The curve against separate runs of the trials at three of its withdrawals, for each rule,
 // with and without income; it runs from 99 % down to 1 % as the withdrawal rises.
 struct CurveCase {
