@@ -116,10 +116,11 @@ frmChance::frmChance(const MainSite& site)
     setWindowTitle(caption());
     setAccessibleName(caption());
     m_dialog = m_services.makeDialog(this);
-    // Room for the answer across the top and a table of some rows, within the screen.
+    // Room for the answer across the top and a table of some rows, within the screen, with the
+    // window manager's frame (its borders and title bar) still on the screen too.
     const QRect room =
         site.window.screen() ? site.window.screen()->availableGeometry() : QRect(0, 0, 1280, 900);
-    resize(std::min(1120, room.width()), std::min(860, room.height() - 40));
+    resize(std::min(1120, room.width() - 16), std::min(860, room.height() - 40));
 
     // The answer across the top; under it the entries and the table beside the charts.
     auto* results = new QGridLayout;
