@@ -19,5 +19,12 @@ std::string ReadTrials(std::string_view text, int& trials);
 std::string ReadSpread(std::string_view text, double& fraction); // points in, fraction out
 std::string ReadSeed(std::string_view text, std::uint64_t& seed);
 std::string ReadWithdrawal(std::string_view text, double& monthly); // an amount of 0 or more
+// The entries of a real retirement; percentages in, fractions out.
+std::string ReadStocks(std::string_view text, double& fraction); // 0 to 100 %
+std::string ReadIncome(std::string_view text, double& monthly);  // an amount of 0 or more
+std::string ReadIncomeFrom(std::string_view text, int retirementYears, int& year); // 1 to those
+std::string ReadGuardrailBand(std::string_view text, double& fraction); // above 0, below 100 %
+std::string ReadGuardrailStep(std::string_view text, double& fraction); // above 0, below 100 %
+std::string ReadSpendingFloor(std::string_view text, double& fraction); // 0 to 100 %
 
 } // namespace nestwise::chance

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A history file: the person's own yearly figures, one year a line as "year, interest percent,
-// inflation percent", the interest being the year's total return. A first line of words is
-// taken as a heading; blank lines and a UTF-8 byte-order mark are skipped. A rate beyond
+// inflation percent", the interest being the year's total return, or as "year, stocks percent,
+// bonds percent, inflation percent" for a mix of the two (every line as the first). A first line of
+// words is taken as a heading; blank lines and a UTF-8 byte-order mark are skipped. A rate beyond
 // kLargestHistoryRate is refused: its growth over a plan's years would leave the range of
 // numbers the trials can compute with. Nestwise ships no such figures.
 #pragma once
@@ -14,8 +15,10 @@ namespace nestwise::chance {
 
 struct HistoryYear {
     double year = 0;
-    double interest = 0;  // as a fraction: 0.07 for 7 %
+    double interest = 0;  // as a fraction: 0.07 for 7 %; the stocks' return in a four-column file
     double inflation = 0; // as a fraction
+    double bonds = 0;     // a four-column file's bond return, as a fraction (last, so that
+                          // {year, interest, inflation} still reads a three-column year)
 };
 
 // In percent: a hundred-times growth of prices or money in one year is far beyond any real
@@ -24,8 +27,9 @@ inline constexpr double kLargestHistoryRate = 10000;
 
 struct History {
     std::vector<HistoryYear> years;
-    std::string name;  // how the messages and the chance values name the file
-    std::string error; // the one message of a refused file; empty when read
+    bool fourColumns = false; // year, stocks, bonds, inflation
+    std::string name;         // how the messages and the chance values name the file
+    std::string error;        // the one message of a refused file; empty when read
     bool ok() const { return error.empty(); }
 };
 
