@@ -29,8 +29,8 @@ QString rendering(const QFont& font, const QString& screen) {
     const auto at = measured.constFind(screen + name);
     if (at != measured.cend()) return *at;
     const QFontMetricsF metrics(font);
-    const QString text = name + QStringLiteral(" spacing ") + number(metrics.lineSpacing()) +
-                         QStringLiteral(" height ") + number(metrics.height());
+    QString text = name + QStringLiteral(" spacing ") + number(metrics.lineSpacing()) +
+                   QStringLiteral(" height ") + number(metrics.height());
     measured.insert(screen + name, text);
     return text;
 }

@@ -60,7 +60,7 @@ std::optional<FileError> saveWorkbookAtomically(const QString& path, const Workb
     // The workbook was made here a moment ago; the bound is only the reader's rule.
     constexpr qint64 kLargestWorkbook = qint64{1} << 30;
     QByteArray bytes;
-    if (const auto error = readWholeFile(made, kLargestWorkbook, bytes)) return error;
+    if (auto error = readWholeFile(made, kLargestWorkbook, bytes)) return error;
     // The library misses short writes of its own working files, so the workbook is judged
     // from its bytes before it may replace anything. Such a write runs short on a full disk or
     // past a file-size limit.
