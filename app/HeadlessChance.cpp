@@ -108,7 +108,7 @@ int printChance(const QCommandLineParser& parser) {
         !read("sd-inflation", chance::ReadSpread, o.sdInflation) ||
         !read("withdrawal", readWithdrawal, o.withdrawal))
         return 1;
-    o.fixed = parser.isSet(QStringLiteral("fixed"));
+    if (parser.isSet(QStringLiteral("fixed"))) o.rule = chance::SpendingRule::Fixed;
     const bool every = parser.isSet(QStringLiteral("every-start"));
     const bool bootstrap = parser.isSet(QStringLiteral("bootstrap"));
     const bool history = parser.isSet(QStringLiteral("history"));

@@ -84,9 +84,9 @@ public:
         for (int y = 1; y <= plan.savingYears; ++y)
             m_saving.emplace_back(plan.interest[static_cast<std::size_t>(y)], o.sdSaving);
         m_retirement = Lognormal(plan.retirementInterest, o.sdRetirement);
-        m_firstWithdrawal = o.withdrawal >= 0 ? o.withdrawal
-                            : o.fixed         ? plan.fixedWithdrawal
-                                              : plan.variableWithdrawal;
+        m_firstWithdrawal = o.withdrawal >= 0               ? o.withdrawal
+                            : o.rule == SpendingRule::Fixed ? plan.fixedWithdrawal
+                                                            : plan.variableWithdrawal;
     }
 
     int years() const { return m_plan.years(); }
@@ -188,7 +188,7 @@ public:
                 const double perDollar = scaled ? (tested.b[m] - bare) / first : second.b[m];
                 if (perDollar < 0) sustainable = std::min(sustainable, (bare + 0.005) / -perDollar);
             }
-            if (!m_o.fixed) {
+            if (m_o.rule != SpendingRule::Fixed) {
                 w = w * (1 + yd.inflation);
                 unit = unit * (1 + yd.inflation);
             }
@@ -530,6 +530,13 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         r.sustainable[i] = std::floor(s * 100) / 100;
     }
     return r;
+}
+
+double ChanceAt(const ChanceResult& result, double withdrawal) {
+    // The first point at or above the withdrawal holds its chance; beyond the last, none known.
+    for (const CurvePoint& p : result.curve)
+        if (p.withdrawal >= withdrawal) return p.chance;
+    return 0;
 }
 
 int MedianRunOutYear(const ChanceResult& result) {

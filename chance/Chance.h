@@ -53,16 +53,42 @@ double BuyingPower(const ChancePlan& plan, double firstYearMonthlyWithdrawal);
 // dollars divide by the file's growth of prices, the product of (1 + inflation).
 enum class Source { Simulated, EveryStart, Bootstrap };
 
+// How the withdrawal moves from one retirement year to the next.
+// Inflation: it grows by the inflation of the year just ended. Fixed: it stays the same.
+// Guardrails: it grows by that inflation, except after a year whose return was negative while
+// the withdrawal rate (12 x the monthly withdrawal / the balance at the start of the year) is
+// above its starting rate; then it is cut by guardrailStep when the rate is more than
+// guardrailBand above the starting rate (never in the last guardrailLastCutYears years), and
+// raised by guardrailStep when the rate is more than guardrailBand below it.
+enum class SpendingRule { Inflation, Fixed, Guardrails };
+
 struct ChanceOptions {
     int trials = 10000;
     std::uint64_t seed = 1;
     double sdSaving = 0.10; // of the yearly interest, as a fraction
     double sdRetirement = 0.08;
     double sdInflation = 0.01;
-    // The first-year monthly withdrawal to test; it grows each retirement year by the inflation
-    // of the year before, unless fixed. Below 0: the plan's own, variable or fixed.
+    // The first-year monthly withdrawal to test; it moves from year to year by the rule. Below
+    // 0: the plan's own, fixed for the Fixed rule and variable otherwise.
     double withdrawal = -1;
-    bool fixed = false;
+    SpendingRule rule = SpendingRule::Inflation;
+    double guardrailBand = 0.20;    // the withdrawal rate's band around its starting rate
+    double guardrailStep = 0.10;    // the cut or raise
+    int guardrailLastCutYears = 15; // no cut in the last this many retirement years
+    // The share of stocks in the mix of a four-column history file, rebalanced every year: a
+    // year's return is s x stocks + (1 - s) x bonds. Ignored for a three-column file.
+    double stocksSaving = 1.0;
+    double stocksRetirement = 1.0;
+    // Other monthly income in retirement (a pension, an annuity), from retirement year
+    // incomeFrom (1 the first). Each month it is taken off the withdrawal that comes out of
+    // savings, and what is left over is added to the balance. Not fixed: typed in today's
+    // dollars, it grows with each trial's inflation from today on. Fixed: in the dollars of its
+    // first year, it never grows.
+    double income = 0;
+    int incomeFrom = 1;
+    bool incomeFixed = false;
+    double spendingFloor = 0.80; // belowFloor counts spending below this share of the first year's
+    bool curve = false;          // the CSV gets the chance curve's section
     Source source = Source::Simulated;
     const History* history = nullptr; // for EveryStart and Bootstrap
     int threads = 0;                  // 0: every core
@@ -79,6 +105,13 @@ struct YearBand {
     double today[5] = {};  // and in today's dollars
 };
 
+// A point of the chance curve: a first-year monthly withdrawal (the spending, income included)
+// and the percent of trials in which it lasts.
+struct CurvePoint {
+    double withdrawal;
+    double chance;
+};
+
 struct ChanceResult {
     bool cancelled = false;
     int trials = 0;
@@ -91,6 +124,13 @@ struct ChanceResult {
     std::vector<double> failedStarts;    // EveryStart: the first file year of each failed trial
     double worst = 0; // the lowest of the trials' own sustainable withdrawals, to the cent below
     double worstStart = 0; // EveryStart: the first file year of the trial that gives it
+    // Retirement year g (1 the first) at index g - 1: the percentiles of that year's monthly
+    // spending (the withdrawal, other income included, before tax) over every trial, in future
+    // and in today's dollars; a trial that has run out spends its other income alone.
+    std::vector<YearBand> spending;
+    int belowFloor = 0; // trials whose spending fell below the floor in some retirement year
+    // From 99 % down to 1 % chance, the withdrawal rising.
+    std::vector<CurvePoint> curve;
     double chancePercent() const { return trials ? 100.0 * lasted / trials : 0; }
 };
 
@@ -101,6 +141,10 @@ using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 // Setting `cancel` stops the run soon; the result then says cancelled and holds nothing else.
 ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
                        const std::atomic<bool>* cancel = nullptr, const Progress& progress = {});
+
+// The percent of trials in which a first-year monthly withdrawal lasts, read off the curve (a
+// step between its points, exact at them).
+double ChanceAt(const ChanceResult& result, double withdrawal);
 
 // The p-th percentile of sorted values: the one at index floor(p (N - 1) / 100).
 double Percentile(const std::vector<double>& sorted, int p);

@@ -14,8 +14,10 @@ namespace nestwise::chance {
 
 struct HistoryYear {
     double year = 0;
-    double interest = 0;  // as a fraction: 0.07 for 7 %
+    double interest = 0;  // as a fraction: 0.07 for 7 %; the stocks' return in a four-column file
     double inflation = 0; // as a fraction
+    double bonds = 0;     // a four-column file's bond return, as a fraction (last, so that
+                          // {year, interest, inflation} still reads a three-column year)
 };
 
 // In percent: a hundred-times growth of prices or money in one year is far beyond any real
@@ -24,8 +26,9 @@ inline constexpr double kLargestHistoryRate = 10000;
 
 struct History {
     std::vector<HistoryYear> years;
-    std::string name;  // how the messages and the chance values name the file
-    std::string error; // the one message of a refused file; empty when read
+    bool fourColumns = false; // year, stocks, bonds, inflation
+    std::string name;         // how the messages and the chance values name the file
+    std::string error;        // the one message of a refused file; empty when read
     bool ok() const { return error.empty(); }
 };
 

@@ -531,7 +531,7 @@ void frmChance::run() {
             if (!(m = chance::ReadSpread(box->text().toStdString(), *into)).empty())
                 return (void)refuse(box, m);
     }
-    o.fixed = m_fixed->isChecked();
+    o.rule = m_fixed->isChecked() ? chance::SpendingRule::Fixed : chance::SpendingRule::Inflation;
     if (m_withdrawal->text() != m_planWithdrawalText &&
         !(m = chance::ReadWithdrawal(m_withdrawal->text().toStdString(), o.withdrawal)).empty())
         return (void)refuse(m_withdrawal, m);
@@ -683,7 +683,8 @@ void frmChance::showResult() {
 
     const bool plansOwn = m_options.withdrawal < 0;
     const double tested =
-        plansOwn ? (m_options.fixed ? m_plan.fixedWithdrawal : m_plan.variableWithdrawal)
+        plansOwn ? (m_options.rule == chance::SpendingRule::Fixed ? m_plan.fixedWithdrawal
+                                                                  : m_plan.variableWithdrawal)
                  : m_options.withdrawal;
     QString meaning = QStringLiteral("In %1 of %2 trials, each with its own yearly interest and "
                                      "inflation, the money lasted %3 of retirement; in the others "
@@ -706,8 +707,9 @@ void frmChance::showResult() {
                        "in that year's dollars, %2; its buying power is %3 a month in today's "
                        "dollars after tax.")
             .arg(money(tested),
-                 m_options.fixed ? QStringLiteral("the same every year")
-                                 : QStringLiteral("growing each year with inflation"),
+                 m_options.rule == chance::SpendingRule::Fixed
+                     ? QStringLiteral("the same every year")
+                     : QStringLiteral("growing each year with inflation"),
                  money(buyingPower(tested))));
     QStringList parts;
     for (int i = 0; i < 4; ++i)
@@ -886,7 +888,7 @@ void frmChance::print() {
     setting(QStringLiteral("Withdrawal"),
             o.withdrawal < 0 ? QStringLiteral("the plan's own") : money(o.withdrawal));
     setting(QStringLiteral("Fixed withdrawal"),
-            o.fixed ? QStringLiteral("yes") : QStringLiteral("no"));
+            o.rule == chance::SpendingRule::Fixed ? QStringLiteral("yes") : QStringLiteral("no"));
     surface.emptyLine();
     for (std::size_t i = 1; i < m_planEntries.size(); ++i) {
         const PrintoutLine& line = m_planEntries[i];

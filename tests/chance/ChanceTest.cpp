@@ -88,7 +88,7 @@ TEST_P(NoSpread, EveryTrialIsThePlanToTheCent) {
             EXPECT_NEAR(s, plan.ps.VarWdr, 0.011);
     }
     ChanceOptions fixed = still();
-    fixed.fixed = true;
+    fixed.rule = SpendingRule::Fixed;
     EXPECT_EQ(RunChance(cp, fixed).lasted, fixed.trials);
 }
 
