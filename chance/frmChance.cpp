@@ -411,7 +411,7 @@ void frmChance::buildResults(QGridLayout* grid, int& row) {
 
 QWidget* frmChance::buildCharts() {
     // The charts and the tables as pages of their own, so that each has room on a small screen.
-    auto* tabs = new QTabWidget(this);
+    auto* tabs = m_tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabResults"));
     tabs->setAccessibleName(QStringLiteral("Charts and tables of the trials"));
     m_fan = new QChartView(this);
@@ -1181,14 +1181,21 @@ void frmChance::print() {
             surface.printLine(text);
         }
     }
-    // The charts as the window shows them, each on half a page.
-    surface.newPage();
+    // The charts as the window shows them, each on half a page: the chance curve on a page of
+    // its own, then the fan chart over the histogram.
+    // A chart on a page not in view was never laid out at the window's size; for the printout
+    // it is laid out at the size of the page in view.
+    const QSizeF shown = m_tabs->currentWidget()->size();
+    auto picture = [&shown](QChartView* view) {
+        if (!view->isVisible()) view->chart()->setGeometry(QRectF(QPointF(0, 0), shown));
+        return chartPicture(*view->chart());
+    };
     const double half = surface.pageHeight() / 2;
-    surface.drawPicture(chartPicture(*m_fan->chart()), QRectF(0, 0, surface.pageWidth(), half));
-    surface.drawPicture(chartPicture(*m_histogram->chart()),
-                        QRectF(0, half, surface.pageWidth(), half));
     surface.newPage();
-    surface.drawPicture(chartPicture(*m_curve->chart()), QRectF(0, 0, surface.pageWidth(), half));
+    surface.drawPicture(picture(m_curve), QRectF(0, 0, surface.pageWidth(), half));
+    surface.newPage();
+    surface.drawPicture(picture(m_fan), QRectF(0, 0, surface.pageWidth(), half));
+    surface.drawPicture(picture(m_histogram), QRectF(0, half, surface.pageWidth(), half));
     surface.endDocument();
 }
 

@@ -176,6 +176,7 @@ private:
     QChartView* m_fan = nullptr;
     QChartView* m_histogram = nullptr;
     QChartView* m_curve = nullptr;
+    QTabWidget* m_tabs = nullptr;
     QTableWidget* m_table = nullptr;
     QTableWidget* m_spending = nullptr;
 };

@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(!table->verticalHeader()->isHidden());
         QCOMPARE(w->child<QLabel>("lblYearHeading")->text(), QStringLiteral("Year"));
         // The fixed withdrawal is the plan's own when chosen, and lasts too.
-        w->child<QCheckBox>("chkFixed")->setChecked(true);
+        w->child<QComboBox>("cboSpendingRule")->setCurrentIndex(1);
         QCOMPARE(w->child<QLineEdit>("txtWithdrawal")->text(), QStringLiteral("2075.98"));
         w->child<QPushButton>("cmdRun")->click();
         QVERIFY(waitForRun(w));
