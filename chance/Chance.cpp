@@ -79,6 +79,14 @@ double compoundedMonthly(double yearly) {
 }
 
 class Model {
+    // The balance after each month of a retirement year.
+    struct Months : MonthObserver {
+        double b[13] = {};
+        void savingMonth(const ProjectedMonth&) override {}
+        void retirementMonth(const ProjectedMonth& m, bool) override { b[m.month] = m.balance; }
+    };
+    static bool below(double b) { return std::round(b * 100) < 0; }
+
 public:
     Model(const ChancePlan& plan, const ChanceOptions& o) : m_plan(plan), m_o(o) {
         for (int y = 1; y <= plan.savingYears; ++y)
@@ -90,21 +98,27 @@ public:
     }
 
     int years() const { return m_plan.years(); }
+    double firstWithdrawal() const { return m_firstWithdrawal; }
 
     void draw(int trial, std::vector<YearDraw>& d) const {
         const int n = years();
         d.resize(static_cast<std::size_t>(n) + 1);
         TrialRandom rng(m_o.seed, static_cast<std::uint64_t>(trial));
-        const std::vector<HistoryYear>* hist = m_o.history ? &m_o.history->years : nullptr;
+        const History* history = m_o.history;
+        const std::vector<HistoryYear>* hist = history ? &history->years : nullptr;
         for (int y = 1; y <= n; ++y) {
             YearDraw& yd = d[static_cast<std::size_t>(y)];
             if (m_o.source != Source::Simulated) {
                 const std::size_t row = m_o.source == Source::EveryStart
                                             ? static_cast<std::size_t>(trial + y - 1)
                                             : static_cast<std::size_t>(rng.below(hist->size()));
-                yd.interest = (*hist)[row].interest;
+                const HistoryYear& h = (*hist)[row];
+                // The mix is rebalanced every year; all stocks is the stock return itself.
+                const double s = y <= m_plan.savingYears ? m_o.stocksSaving : m_o.stocksRetirement;
+                yd.interest = !history->fourColumns || s == 1 ? h.interest
+                                                              : s * h.interest + (1 - s) * h.bonds;
                 yd.monthly = compoundedMonthly(yd.interest);
-                yd.inflation = (*hist)[row].inflation;
+                yd.inflation = h.inflation;
                 // A measured change of prices: today's dollars divide by the growth of prices.
                 yd.todayFactor = 1 / (1 + yd.inflation);
                 continue;
@@ -128,60 +142,169 @@ public:
         }
     }
 
-    struct Outcome {
-        double sustainable;
+    // A trial at the start of retirement: its balance, its today's-dollars factor, the growth
+    // of prices since today, and the year it ran out while saving (0 if it did not).
+    struct Start {
+        double balance;
+        double factor;
+        double prices;
         int runOut;
     };
 
-    // One trial through the engine's year steps; future and today get years 0..years().
-    Outcome run(int trial, std::vector<YearDraw>& d, double* future, double* today) const {
-        draw(trial, d);
+    // The saving years of a trial already drawn; future and today (when given) get years 0..S.
+    Start save(const std::vector<YearDraw>& d, double* future, double* today) const {
         const ChancePlan& p = m_plan;
-        double bal = p.startBalance;
-        double factor = 1;
-        int runOut = 0;
-        future[0] = bal;
-        today[0] = bal;
-        auto below = [](double b) { return std::round(b * 100) < 0; };
+        Start s{p.startBalance, 1, 1, 0};
+        if (future) future[0] = today[0] = s.balance;
         for (int y = 1; y <= p.savingYears; ++y) {
             const auto c = static_cast<std::size_t>(y);
             const YearDraw& yd = d[c];
             // A year that loses money is taxed nothing, never refunded.
-            StepSavingYear(bal, p.deposit[c], p.depositMonth, yd.interest,
+            StepSavingYear(s.balance, p.deposit[c], p.depositMonth, yd.interest,
                            yd.interest < 0 ? 0 : p.tax[c]);
-            factor = yd.todayFactor * factor;
-            if (!runOut && below(bal)) runOut = y;
-            future[y] = runOut ? 0 : bal;
-            today[y] = runOut ? 0 : bal * factor;
+            s.factor = yd.todayFactor * s.factor;
+            s.prices = s.prices * (1 + yd.inflation);
+            if (!s.runOut && below(s.balance)) s.runOut = y;
+            if (future) {
+                future[y] = s.runOut ? 0 : s.balance;
+                today[y] = s.runOut ? 0 : s.balance * s.factor;
+            }
         }
+        return s;
+    }
+
+    // The other income of retirement year g in that year's dollars, given the growth of prices
+    // from today to the start of the year.
+    double incomeIn(int g, double prices) const {
+        if (m_o.income <= 0 || g < m_o.incomeFrom) return 0;
+        return m_o.incomeFixed ? m_o.income : m_o.income * prices;
+    }
+
+    // The withdrawal of a new retirement year under guardrails, from the last year's: the
+    // balance is that at the start of the new year, `last` the year just ended.
+    double guardrail(double w, double balance, double startRate, const YearDraw& last,
+                     int g) const {
+        const double inf = std::numeric_limits<double>::infinity();
+        const double rate = balance > 0 ? 12 * w / balance : inf;
+        if (!(last.interest < 0 && rate > startRate)) w = w * (1 + last.inflation);
+        const double moved = balance > 0 ? 12 * w / balance : inf;
+        if (moved > startRate * (1 + m_o.guardrailBand)) {
+            if (g <= m_plan.retirementYears - m_o.guardrailLastCutYears)
+                w = w * (1 - m_o.guardrailStep);
+        } else if (moved < startRate * (1 - m_o.guardrailBand)) {
+            w = w * (1 + m_o.guardrailStep);
+        }
+        return w;
+    }
+
+    // The retirement years of a trial under guardrails with first-year withdrawal `first`: the
+    // year it runs out, 0 if it lasts. Rows, when given, get the balances and the spending.
+    int guardrails(const std::vector<YearDraw>& d, Start s, double first, double* row,
+                   bool* belowFloor) const {
+        const ChancePlan& p = m_plan;
+        const int R = p.retirementYears;
+        const auto width = static_cast<std::size_t>(years()) + 1;
+        double bal = s.balance;
+        double w = first;
+        const double startRate = bal > 0 ? 12 * first / bal : 0;
+        const double floor = m_o.spendingFloor * first * s.factor;
+        int runOut = s.runOut;
+        for (int g = 1; g <= R; ++g) {
+            const int y = p.savingYears + g;
+            const YearDraw& yd = d[static_cast<std::size_t>(y)];
+            if (g > 1) w = guardrail(w, bal, startRate, d[static_cast<std::size_t>(y - 1)], g);
+            const double income = incomeIn(g, s.prices);
+            if (row) {
+                const double spent = runOut ? income : w;
+                row[2 * width + static_cast<std::size_t>(g - 1)] = spent;
+                row[2 * width + static_cast<std::size_t>(R + g - 1)] = spent * s.factor;
+                if (spent * s.factor < floor) *belowFloor = true;
+            }
+            const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
+            if (runOut) {
+                StepRetirementYear(bal, w - income, yd.monthly, taxRate, p.taxesOnInterest);
+            } else {
+                Months months;
+                StepRetirementYear(bal, w - income, yd.monthly, taxRate, p.taxesOnInterest, &months,
+                                   g);
+                for (int m = 1; m <= 12; ++m)
+                    if (!runOut && below(months.b[m])) runOut = y;
+            }
+            s.factor = yd.todayFactor * s.factor;
+            s.prices = s.prices * (1 + yd.inflation);
+            if (row) {
+                row[y] = runOut ? 0 : bal;
+                row[width + static_cast<std::size_t>(y)] = runOut ? 0 : bal * s.factor;
+            }
+        }
+        return runOut;
+    }
+
+    struct Outcome {
+        double sustainable;
+        int runOut;
+        bool belowFloor;
+    };
+
+    // One trial through the engine's year steps. Its row gets the future dollars of years
+    // 0..years(), then today's, then each retirement year's spending in future and today's.
+    Outcome run(int trial, std::vector<YearDraw>& d, double* row) const {
+        draw(trial, d);
+        const ChancePlan& p = m_plan;
+        const auto width = static_cast<std::size_t>(years()) + 1;
+        const int R = p.retirementYears;
+        double* future = row;
+        double* today = row + width;
+        double* spendFuture = row + 2 * width;
+        double* spendToday = spendFuture + R;
+        Start s = save(d, future, today);
+        bool belowFloor = false;
+        if (m_o.rule == SpendingRule::Guardrails) {
+            const int runOut = guardrails(d, s, m_firstWithdrawal, row, &belowFloor);
+            return {0, runOut, belowFloor};
+        }
+        double bal = s.balance;
+        double factor = s.factor;
+        int runOut = s.runOut;
+        const double first = m_firstWithdrawal;
+        const double floor = m_o.spendingFloor * first * factor;
         if (runOut) {
             for (int y = p.savingYears + 1; y <= p.years(); ++y)
                 future[y] = today[y] = 0;
-            return {0, runOut};
+            for (int g = 1; g <= R; ++g) {
+                spendFuture[g - 1] = incomeIn(g, s.prices);
+                spendToday[g - 1] = spendFuture[g - 1] * factor;
+                factor = d[static_cast<std::size_t>(p.savingYears + g)].todayFactor * factor;
+                s.prices =
+                    s.prices * (1 + d[static_cast<std::size_t>(p.savingYears + g)].inflation);
+                if (spendToday[g - 1] < floor) belowFloor = true;
+            }
+            return {0, runOut, belowFloor};
         }
-        // The balance is affine in the first withdrawal: a trial's largest sustainable
-        // withdrawal follows from its path with the tested withdrawal and the path without any
-        // (or, with nothing to test, the path of one dollar a month).
-        const double first = m_firstWithdrawal;
+        // The balance is affine in the first withdrawal, the other income being the same for
+        // every withdrawal: a trial's largest sustainable withdrawal follows from its path with
+        // the tested withdrawal and the path without any (or, with nothing to test, the path of
+        // one dollar a month from nothing).
         const bool scaled = first > 0;
         double sustainable = std::numeric_limits<double>::infinity();
         double other = scaled ? bal : 0;
         double w = first;
         double unit = 1;
-        struct Months : MonthObserver {
-            double b[13] = {};
-            void savingMonth(const ProjectedMonth&) override {}
-            void retirementMonth(const ProjectedMonth& m, bool) override { b[m.month] = m.balance; }
-        } tested, second;
-        for (int g = 1; g <= p.retirementYears; ++g) {
+        Months tested, second;
+        for (int g = 1; g <= R; ++g) {
             const int y = p.savingYears + g;
             const YearDraw& yd = d[static_cast<std::size_t>(y)];
             const double monthly = yd.monthly;
+            const double income = incomeIn(g, s.prices);
+            const double spent = runOut ? income : w;
+            spendFuture[g - 1] = spent;
+            spendToday[g - 1] = spent * factor;
+            if (spendToday[g - 1] < floor) belowFloor = true;
             // A year that loses money is taxed nothing, never refunded.
             const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
-            StepRetirementYear(bal, w, monthly, taxRate, p.taxesOnInterest, &tested, g);
-            StepRetirementYear(other, scaled ? 0 : unit, monthly, taxRate, p.taxesOnInterest,
-                               &second, g);
+            StepRetirementYear(bal, w - income, monthly, taxRate, p.taxesOnInterest, &tested, g);
+            StepRetirementYear(other, scaled ? 0 - income : unit, monthly, taxRate,
+                               p.taxesOnInterest, &second, g);
             for (int m = 1; m <= 12; ++m) {
                 if (!runOut && below(tested.b[m])) runOut = y;
                 const double bare = scaled ? second.b[m] : tested.b[m];
@@ -193,11 +316,12 @@ public:
                 unit = unit * (1 + yd.inflation);
             }
             factor = yd.todayFactor * factor;
+            s.prices = s.prices * (1 + yd.inflation);
             future[y] = runOut ? 0 : bal;
             today[y] = runOut ? 0 : bal * factor;
         }
         if (!std::isfinite(sustainable) || sustainable < 0) sustainable = 0;
-        return {sustainable, runOut};
+        return {sustainable, runOut, belowFloor};
     }
 
 private:
@@ -256,6 +380,68 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
     if (tick) tick(done.load());
 }
 
+// Under guardrails a trial's balance is not affine in the first withdrawal, and a larger one can
+// last where a smaller one does not (a cut it triggers saves it). The withdrawal that lasts in
+// c % of the trials is then defined by bisection over the whole set of trials: starting from
+// 0 (taken to last, at least for every trial that does not run out while saving) and a
+// withdrawal found by doubling from the tested one at which fewer than c % last, the bracket is
+// halved to the cent, keeping "at least c % last" at its lower end; its lower end is the figure.
+// All chances are narrowed at once, one pass over the trials counting every withdrawal still
+// in question. The curve then counts, in one more pass, 99 withdrawals evenly spread between
+// those of 99 % and of 1 %. `lasting` counts the trials that last at each withdrawal, or gives
+// nothing when cancelled.
+template <class Lasting>
+bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lasting) {
+    struct Level {
+        std::int64_t need;
+        std::int64_t lo = 0;  // cents: lasts in at least `need` trials
+        std::int64_t hi = -1; // cents: lasts in fewer; -1 while not found
+    };
+    constexpr std::int64_t kMostCents = std::int64_t{1} << 56; // beyond any balance's reach
+    std::vector<Level> levels;
+    for (int c : {kChances[0], kChances[1], kChances[2], kChances[3], 100, 99, 1})
+        levels.push_back({(static_cast<std::int64_t>(c) * n + 99) / 100});
+    const auto start = std::max<std::int64_t>(1, std::llround(model.firstWithdrawal() * 100));
+    auto probe = [&](const Level& l) {
+        if (l.hi < 0) return l.lo == 0 ? start : std::min(kMostCents, 2 * l.lo);
+        return l.lo + (l.hi - l.lo) / 2;
+    };
+    auto open = [&](const Level& l) { return l.hi < 0 ? l.lo < kMostCents : l.hi - l.lo > 1; };
+    for (;;) {
+        std::vector<std::int64_t> cents;
+        for (const Level& l : levels)
+            if (open(l)) cents.push_back(probe(l));
+        if (cents.empty()) break;
+        std::sort(cents.begin(), cents.end());
+        cents.erase(std::unique(cents.begin(), cents.end()), cents.end());
+        std::vector<double> ws;
+        for (std::int64_t c : cents)
+            ws.push_back(static_cast<double>(c) / 100);
+        const std::vector<int> counts = lasting(ws);
+        if (counts.empty()) return false;
+        for (Level& l : levels) {
+            if (!open(l)) continue;
+            const std::int64_t at = probe(l);
+            const auto i = static_cast<std::size_t>(
+                std::lower_bound(cents.begin(), cents.end(), at) - cents.begin());
+            (counts[i] >= l.need ? l.lo : l.hi) = at;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        r.sustainable[i] = static_cast<double>(levels[static_cast<std::size_t>(i)].lo) / 100;
+    r.worst = static_cast<double>(levels[4].lo) / 100;
+    const std::int64_t from = levels[5].lo;
+    const std::int64_t to = std::max(from, levels[6].lo);
+    std::vector<double> ws;
+    for (int k = 0; k < 99; ++k)
+        ws.push_back(static_cast<double>(from + (to - from) * k / 98) / 100);
+    const std::vector<int> counts = lasting(ws);
+    if (counts.empty()) return false;
+    for (std::size_t k = 0; k < ws.size(); ++k)
+        r.curve.push_back({ws[k], 100.0 * counts[k] / n});
+    return true;
+}
+
 // A percentile being narrowed down, digit by digit of its key, over the passes.
 struct Target {
     int column;
@@ -284,7 +470,9 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
                    (!options.history || options.history->years.empty())))
         return r;
     const int years = plan.years();
-    const int columns = 2 * (years + 1);
+    const int R = plan.retirementYears;
+    // Each year's balance in future and today's dollars, then each retirement year's spending.
+    const int columns = 2 * (years + 1) + 2 * R;
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -300,6 +488,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
     r.endBalance.assign(static_cast<std::size_t>(n), 0);
     r.endBalanceToday.assign(static_cast<std::size_t>(n), 0);
     r.runOutYear.assign(static_cast<std::size_t>(n), 0);
+    std::vector<char> belowFloor(static_cast<std::size_t>(n), 0);
 
     // The percentiles wanted, column by column (future dollars of years 0.., then today's).
     std::vector<Target> targets;
@@ -355,11 +544,12 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             std::vector<double> rows(count * static_cast<std::size_t>(columns));
             for (int t = begin; t < end; ++t) {
                 double* row = rows.data() + static_cast<std::size_t>(t - begin) * columns;
-                const Model::Outcome o = model.run(t, d, row, row + width);
+                const Model::Outcome o = model.run(t, d, row);
                 if (pass == 0) {
                     const auto ti = static_cast<std::size_t>(t);
                     sustainable[ti] = o.sustainable;
                     r.runOutYear[ti] = o.runOut;
+                    belowFloor[ti] = o.belowFloor;
                     r.endBalance[ti] = row[years];
                     r.endBalanceToday[ti] = row[width + years];
                 }
@@ -496,13 +686,20 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             }
         });
     }
+    r.spending.assign(static_cast<std::size_t>(R), {});
     for (const Target& t : targets) {
         const int i = static_cast<int>(&t - targets.data()) % 5;
-        if (t.column <= years)
-            r.bands[static_cast<std::size_t>(t.column)].future[i] = t.value;
+        const int c = t.column;
+        if (c <= years)
+            r.bands[static_cast<std::size_t>(c)].future[i] = t.value;
+        else if (c < 2 * (years + 1))
+            r.bands[static_cast<std::size_t>(c - years - 1)].today[i] = t.value;
+        else if (c < 2 * (years + 1) + R)
+            r.spending[static_cast<std::size_t>(c - 2 * (years + 1))].future[i] = t.value;
         else
-            r.bands[static_cast<std::size_t>(t.column - years - 1)].today[i] = t.value;
+            r.spending[static_cast<std::size_t>(c - 2 * (years + 1) - R)].today[i] = t.value;
     }
+    r.belowFloor = static_cast<int>(std::count(belowFloor.begin(), belowFloor.end(), 1));
 
     r.trials = n;
     for (int t = 0; t < n; ++t) {
@@ -511,6 +708,34 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         } else if (options.source == Source::EveryStart) {
             r.failedStarts.push_back(options.history->years[static_cast<std::size_t>(t)].year);
         }
+    }
+    if (options.rule == SpendingRule::Guardrails) {
+        if (!searchGuardrails(r, model, n, [&](const std::vector<double>& ws) {
+                std::vector<std::atomic<int>> count(ws.size());
+                parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
+                    std::vector<YearDraw> d;
+                    std::vector<int> local(ws.size());
+                    for (int t = begin; t < end; ++t) {
+                        model.draw(t, d);
+                        const Model::Start s = model.save(d, nullptr, nullptr);
+                        if (s.runOut) continue;
+                        for (std::size_t i = 0; i < ws.size(); ++i)
+                            if (!model.guardrails(d, s, ws[i], nullptr, nullptr)) ++local[i];
+                    }
+                    for (std::size_t i = 0; i < ws.size(); ++i)
+                        count[i].fetch_add(local[i], std::memory_order_relaxed);
+                });
+                ++passesDone;
+                std::vector<int> out;
+                for (const auto& c : count)
+                    out.push_back(c.load());
+                return !(cancel && cancel->load()) ? out : std::vector<int>{};
+            })) {
+            ChanceResult cancelled;
+            cancelled.cancelled = true;
+            return cancelled;
+        }
+        return r;
     }
     // The worst case: the trial whose own sustainable withdrawal is the lowest (the first such
     // trial, so that every-start names the earliest of equal starting years).
@@ -529,11 +754,27 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         const double s = n ? sustainable[static_cast<std::size_t>(n - need)] : 0;
         r.sustainable[i] = std::floor(s * 100) / 100;
     }
+    // The curve: at each chance from 99 % down to 1 %, the largest withdrawal (to the cent
+    // below) that lasts in at least that share, with the share it actually lasts in.
+    for (int c = 99; c >= 1; --c) {
+        const auto need = (static_cast<std::int64_t>(c) * n + 99) / 100;
+        const double w = std::floor(sustainable[static_cast<std::size_t>(n - need)] * 100) / 100;
+        const auto lasting =
+            sustainable.end() - std::lower_bound(sustainable.begin(), sustainable.end(), w);
+        r.curve.push_back({w, 100.0 * static_cast<double>(lasting) / n});
+    }
+    r.ownSustainable = std::move(sustainable);
     return r;
 }
 
 double ChanceAt(const ChanceResult& result, double withdrawal) {
-    // The first point at or above the withdrawal holds its chance; beyond the last, none known.
+    const auto& own = result.ownSustainable;
+    if (!own.empty()) {
+        const auto lasting = own.end() - std::lower_bound(own.begin(), own.end(), withdrawal);
+        return 100.0 * static_cast<double>(lasting) / static_cast<double>(own.size());
+    }
+    // Under guardrails: the first point at or above the withdrawal holds its chance; beyond
+    // the last, none is known.
     for (const CurvePoint& p : result.curve)
         if (p.withdrawal >= withdrawal) return p.chance;
     return 0;

@@ -131,6 +131,9 @@ struct ChanceResult {
     int belowFloor = 0; // trials whose spending fell below the floor in some retirement year
     // From 99 % down to 1 % chance, the withdrawal rising.
     std::vector<CurvePoint> curve;
+    // Inflation and Fixed rules: every trial's own sustainable withdrawal, sorted (the curve's
+    // source); empty under guardrails, where a trial has no one such figure.
+    std::vector<double> ownSustainable;
     double chancePercent() const { return trials ? 100.0 * lasted / trials : 0; }
 };
 
