@@ -73,6 +73,17 @@ std::uint64_t freshSeed() {
 // dims its own.
 const QColor kDimmed(128, 128, 128);
 
+// A share typed in percent, as the person typed it: "20", "12.5", never "20.000".
+QString percentText(double fraction) {
+    QString text = qs(formatNumber(fraction * 100, "##0.###"));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    }
+    return text;
+}
+
 const char* const kNoHistoryFile = "Choose a history file first.";
 
 // The window is a window to assistive technology, as a dialog is, not a filler inside one.
@@ -139,7 +150,7 @@ frmChance::frmChance(const MainSite& site)
     auto* below = new QHBoxLayout;
     auto* left = new QWidget(this);
     left->setLayout(grid);
-    below->addWidget(left, 4);
+    below->addWidget(left, 1);
     auto* right = new QVBoxLayout;
     right->addLayout(results);
     m_today = new QCheckBox(QStringLiteral("Today's &dollars"), this);
@@ -149,7 +160,7 @@ frmChance::frmChance(const MainSite& site)
     setHelpContext(m_today, help::kFan);
     right->addWidget(m_today);
     right->addWidget(buildCharts(), 1);
-    below->addLayout(right, 5);
+    below->addLayout(right, 1);
     top->addLayout(below, 1);
 
     connectControls();
@@ -171,7 +182,7 @@ QLineEdit* frmChance::addEntry(QGridLayout* grid, int& row, const char* name, co
     auto* l = new QLabel(label, this);
     l->setBuddy(box);
     l->setWordWrap(true);
-    box->setMaximumWidth(160);
+    box->setMaximumWidth(130);
     QString plain = label;
     box->setAccessibleName(plain.remove(QLatin1Char('&')));
     box->setToolTip(tip);
@@ -351,7 +362,7 @@ void frmChance::addChoice(QGridLayout* grid, int& row, QComboBox* combo, const Q
     combo->setToolTip(tip);
     setHelpContext(combo, help);
     grid->addWidget(l, row, 0);
-    grid->addWidget(combo, row++, 1);
+    grid->addWidget(combo, row++, 1, 1, 2);
 }
 
 // A table of percentiles by year, its year heading each row so that it stays in view when the
@@ -428,7 +439,7 @@ QWidget* frmChance::buildCharts() {
     saveAction->setObjectName(QStringLiteral("actSaveValues"));
     m_fan->addAction(copyAction);
     m_fan->addAction(saveAction);
-    tabs->addTab(m_fan, QStringLiteral("Balance by year"));
+    tabs->addTab(m_fan, QStringLiteral("Balance"));
     m_curve = new QChartView(this);
     m_curve->setObjectName(QStringLiteral("chartCurve"));
     m_curve->setAccessibleName(QStringLiteral("Chance curve: the chance that the money lasts, "
@@ -443,17 +454,17 @@ QWidget* frmChance::buildCharts() {
     m_histogram->setRenderHint(QPainter::Antialiasing);
     m_histogram->setFocusPolicy(Qt::StrongFocus);
     setHelpContext(m_histogram, help::kHistogram);
-    tabs->addTab(m_histogram, QStringLiteral("Balance at the end"));
+    tabs->addTab(m_histogram, QStringLiteral("End balance"));
     m_table =
         addPercentileTable("tblPercentiles", "lblYearHeading",
                            QStringLiteral("Percentiles of the balance by year"), help::kTable);
-    tabs->addTab(m_table, QStringLiteral("Table of the balance"));
+    tabs->addTab(m_table, QStringLiteral("Balance table"));
     m_spending = addPercentileTable(
         "tblSpending", "lblSpendingYearHeading",
         QStringLiteral("Percentiles of the monthly spending by retirement year, in today's "
                        "dollars"),
         help::kSpending);
-    tabs->addTab(m_spending, QStringLiteral("Table of the spending"));
+    tabs->addTab(m_spending, QStringLiteral("Spending"));
     return tabs;
 }
 
@@ -873,8 +884,7 @@ void frmChance::showResult() {
     case chance::SpendingRule::Guardrails:
         rule = QStringLiteral("growing with inflation, and cut or raised by %1 % when the "
                               "withdrawal rate strays more than %2 % from its starting rate")
-                   .arg(qs(formatNumber(m_options.guardrailStep * 100, "##0.###")),
-                        qs(formatNumber(m_options.guardrailBand * 100, "##0.###")));
+                   .arg(percentText(m_options.guardrailStep), percentText(m_options.guardrailBand));
         break;
     }
     QString testedText =
@@ -909,7 +919,7 @@ void frmChance::showResult() {
     m_floorLine->setText(
         QStringLiteral("Chance that the monthly spending falls below %1 % of the first year's "
                        "in some retirement year: %2 % (%3 of %4 trials)")
-            .arg(qs(formatNumber(m_options.spendingFloor * 100, "##0.###")))
+            .arg(percentText(m_options.spendingFloor))
             .arg(wholePercent(r.belowFloor, r.trials))
             .arg(count(r.belowFloor), count(r.trials)));
     const int median = chance::MedianRunOutYear(r);
@@ -1123,12 +1133,12 @@ void frmChance::print() {
     setting(QStringLiteral("Spending rule"), m_rule->itemText(static_cast<int>(o.rule)));
     if (o.rule == chance::SpendingRule::Guardrails) {
         setting(QStringLiteral("Guardrail band"),
-                qs(formatNumber(o.guardrailBand * 100, "##0.###")) + QStringLiteral(" %"));
+                percentText(o.guardrailBand) + QStringLiteral(" %"));
         setting(QStringLiteral("Cut or raise"),
-                qs(formatNumber(o.guardrailStep * 100, "##0.###")) + QStringLiteral(" %"));
+                percentText(o.guardrailStep) + QStringLiteral(" %"));
     }
-    setting(QStringLiteral("Spending floor"), qs(formatNumber(o.spendingFloor * 100, "##0.###")) +
-                                                  QStringLiteral(" % of the first year's"));
+    setting(QStringLiteral("Spending floor"),
+            percentText(o.spendingFloor) + QStringLiteral(" % of the first year's"));
     if (o.income > 0)
         setting(QStringLiteral("Other monthly income"),
                 QStringLiteral("%1 from retirement year %2, %3")
@@ -1141,8 +1151,7 @@ void frmChance::print() {
     if (o.history && o.history->fourColumns)
         setting(QStringLiteral("Stocks in the mix"),
                 QStringLiteral("%1 % saving, %2 % in retirement")
-                    .arg(qs(formatNumber(o.stocksSaving * 100, "##0.###")),
-                         qs(formatNumber(o.stocksRetirement * 100, "##0.###"))));
+                    .arg(percentText(o.stocksSaving), percentText(o.stocksRetirement)));
     surface.emptyLine();
     for (std::size_t i = 1; i < m_planEntries.size(); ++i) {
         const PrintoutLine& line = m_planEntries[i];
