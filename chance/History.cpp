@@ -62,6 +62,13 @@ History ReadHistory(std::string_view text, std::string_view name) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int lineNo = 0;
     bool first = true;
+    std::size_t columns = 0; // three or four, as the first line has them
+    auto shape = [&] {
+        return columns == 4 ? std::string("each line needs four values: year, stocks percent, "
+                                          "bonds percent, inflation percent.")
+                            : std::string("each line needs three values: year, interest "
+                                          "percent, inflation percent.");
+    };
     while (!text.empty()) {
         const auto eol = text.find('\n');
         const std::string_view line = trim(text.substr(0, eol));
@@ -69,31 +76,40 @@ History ReadHistory(std::string_view text, std::string_view name) {
         ++lineNo;
         if (line.empty()) continue;
         const auto row = cells(line);
-        if (row.size() != 3)
-            return fail(lineNo, "each line needs three values: year, interest percent, "
-                                "inflation percent.");
-        double v[3] = {};
-        bool numeric[3] = {};
-        for (int i = 0; i < 3; ++i)
-            numeric[i] = number(row[static_cast<std::size_t>(i)], v[i]);
-        if (first && !numeric[0] && !numeric[1] && !numeric[2]) {
+        if (columns == 0 && (row.size() == 3 || row.size() == 4)) columns = row.size();
+        if (row.size() != columns) return fail(lineNo, shape());
+        double v[4] = {};
+        bool numeric[4] = {};
+        bool any = false;
+        for (std::size_t i = 0; i < columns; ++i) {
+            numeric[i] = number(row[i], v[i]);
+            any = any || numeric[i];
+        }
+        if (first && !any) {
             first = false; // the heading
             continue;
         }
         first = false;
-        for (int i = 0; i < 3; ++i)
-            if (!numeric[i])
-                return fail(lineNo, shown(row[static_cast<std::size_t>(i)]) + " is not a number.");
-        if (v[1] <= -100)
-            return fail(lineNo, "an interest rate of -100 % or less loses more than everything.");
-        if (v[2] <= -100)
+        for (std::size_t i = 0; i < columns; ++i)
+            if (!numeric[i]) return fail(lineNo, shown(row[i]) + " is not a number.");
+        const double inflation = v[columns - 1];
+        // The returns: the one interest rate, or the stocks' and the bonds'.
+        const char* names[2] = {columns == 4 ? "a stock return" : "an interest rate",
+                                "a bond return"};
+        for (std::size_t i = 1; i + 1 < columns; ++i) {
+            const std::string what = names[i - 1];
+            if (v[i] <= -100)
+                return fail(lineNo, what + " of -100 % or less loses more than everything.");
+            if (v[i] > kLargestHistoryRate)
+                return fail(lineNo, what + " above 10,000 % is too large to compute with.");
+        }
+        if (inflation <= -100)
             return fail(lineNo, "an inflation rate of -100 % or less cannot be used.");
-        if (v[1] > kLargestHistoryRate)
-            return fail(lineNo, "an interest rate above 10,000 % is too large to compute with.");
-        if (v[2] > kLargestHistoryRate)
+        if (inflation > kLargestHistoryRate)
             return fail(lineNo, "an inflation rate above 10,000 % is too large to compute with.");
-        h.years.push_back({v[0], v[1] / 100, v[2] / 100});
+        h.years.push_back({v[0], v[1] / 100, inflation / 100, columns == 4 ? v[2] / 100 : 0});
     }
+    h.fourColumns = columns == 4;
     if (h.years.empty()) h.error = file + " holds no years.";
     return h;
 }

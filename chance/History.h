@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A history file: the person's own yearly figures, one year a line as "year, interest percent,
-// inflation percent", the interest being the year's total return. A first line of words is
-// taken as a heading; blank lines and a UTF-8 byte-order mark are skipped. A rate beyond
+// inflation percent", the interest being the year's total return, or as "year, stocks percent,
+// bonds percent, inflation percent" for a mix of the two (every line as the first). A first line of
+// words is taken as a heading; blank lines and a UTF-8 byte-order mark are skipped. A rate beyond
 // kLargestHistoryRate is refused: its growth over a plan's years would leave the range of
 // numbers the trials can compute with. Nestwise ships no such figures.
 #pragma once

@@ -24,6 +24,22 @@ TEST(HistoryFile, ReadsYearsWithOrWithoutAHeading) {
     EXPECT_TRUE(ReadHistory("1990,7,3\n", "r.csv").ok());
 }
 
+// Four columns are stocks and bonds, each line as the first; three keep their one return.
+TEST(HistoryFile, ReadsStocksAndBondsFromFourColumns) {
+    const History h =
+        ReadHistory("\xEF\xBB\xBFYear,Stocks %,Bonds %,Inflation %\n1990,-3.1,8.9,6.1\n"
+                    "1991,30.5,16,3.1\n",
+                    "mix.csv");
+    ASSERT_TRUE(h.ok()) << h.error;
+    EXPECT_TRUE(h.fourColumns);
+    ASSERT_EQ(h.years.size(), 2u);
+    EXPECT_DOUBLE_EQ(h.years[0].interest, -0.031);
+    EXPECT_DOUBLE_EQ(h.years[0].bonds, 0.089);
+    EXPECT_DOUBLE_EQ(h.years[0].inflation, 0.061);
+    EXPECT_EQ(h.years[1].year, 1991);
+    EXPECT_FALSE(ReadHistory("1990,7,3\n", "r.csv").fourColumns);
+}
+
 // Spreadsheets may put a UTF-8 byte-order mark in front: it is no part of the first line,
 // whether that is a heading or a year. A hundredfold year is the most that is taken.
 TEST(HistoryFile, SkipsAByteOrderMarkAndTakesTheLargestRate) {
@@ -89,7 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "large to compute with."},
         Refusal{"ByteOrderMarkOnly", "\xEF\xBB\xBF\n",
                 "The history file \"rates.csv\" holds no years."},
-        Refusal{"Empty", "\n\n", "The history file \"rates.csv\" holds no years."}),
+        Refusal{"Empty", "\n\n", "The history file \"rates.csv\" holds no years."},
+        Refusal{"ThreeAfterFour", "1990,7,5,3\n1991,7,3\n",
+                "The history file \"rates.csv\", line 2: each line needs four values: year, "
+                "stocks percent, bonds percent, inflation percent."},
+        Refusal{"FourAfterThree", "1990,7,3\n1991,7,5,3\n",
+                "The history file \"rates.csv\", line 2: each line needs three values: year, "
+                "interest percent, inflation percent."},
+        Refusal{"FiveColumns", "1990,7,5,3,1\n",
+                "The history file \"rates.csv\", line 1: each line needs three values: year, "
+                "interest percent, inflation percent."},
+        Refusal{"StocksLoseEverything", "1990,-100,5,3\n",
+                "The history file \"rates.csv\", line 1: a stock return of -100 % or less "
+                "loses more than everything."},
+        Refusal{"BondsTooLargeToCompute", "1990,7,1e300,3\n",
+                "The history file \"rates.csv\", line 1: a bond return above 10,000 % is too "
+                "large to compute with."},
+        Refusal{"FourColumnInflationAtMinus100", "1990,7,5,-100\n",
+                "The history file \"rates.csv\", line 1: an inflation rate of -100 % or less "
+                "cannot be used."}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST(HistoryFile, UnreadableAndTooShort) {
