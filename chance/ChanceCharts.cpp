@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 
 namespace nestwise {
@@ -454,16 +453,17 @@ QString curveTip(double withdrawal, double chance) {
 }
 
 namespace {
-// A money axis over [low, high] on round amounts, labelled by `label` at each tick.
-ValueTicks withdrawalTicks(double low, double high, const std::function<double(double)>& label) {
+// A money axis over [low, high] on round amounts, labelled in the short form ("$1.5k"): a label
+// along a horizontal axis has only its share of the axis's width.
+ValueTicks withdrawalTicks(double low, double high) {
     if (high - low < 1) high = low + 1;
     ValueTicks ticks;
-    ticks.step = niceStep(high - low, 6);
+    ticks.step = niceStep(high - low, 5);
     ticks.low = std::max(0.0, std::floor(low / ticks.step) * ticks.step);
     ticks.high = std::ceil(high / ticks.step) * ticks.step;
     const int n = static_cast<int>(std::lround((ticks.high - ticks.low) / ticks.step));
     for (int i = 0; i <= n; ++i)
-        ticks.labels.push_back(formatNumber(label(ticks.low + i * ticks.step), kWholeMoney));
+        ticks.labels.push_back(formatShortMoney(ticks.low + i * ticks.step, ticks.step));
     return ticks;
 }
 } // namespace
@@ -480,17 +480,17 @@ ChanceChart curveChart(const chance::ChanceResult* result, const chance::ChanceP
     const std::vector<chance::CurvePoint>& curve = result->curve;
     const double low = std::min(curve.front().withdrawal, tested);
     const double high = std::max(curve.back().withdrawal, tested);
-    const ValueTicks ticks = withdrawalTicks(low, high, [](double w) { return w; });
-    // The buying power is the withdrawal scaled, so its labels stand on the same ticks.
-    const ValueTicks today =
-        withdrawalTicks(low, high, [&plan](double w) { return chance::BuyingPower(plan, w); });
+    ValueTicks ticks = withdrawalTicks(low, high);
+    // Under each withdrawal its buying power: the buying power is the withdrawal scaled, so it
+    // stands on the same ticks. (A second axis along the top would leave the chart too little
+    // room for the labels of either.)
+    const double todayStep = chance::BuyingPower(plan, ticks.step);
+    for (std::size_t i = 0; i < ticks.labels.size(); ++i)
+        ticks.labels[i] +=
+            "<br>" +
+            formatShortMoney(chance::BuyingPower(plan, ticks.low + i * ticks.step), todayStep);
     QCategoryAxis* withdrawals = tickedAxis(ticks);
-    withdrawals->setTitleText(QStringLiteral("First-year monthly withdrawal, before tax, in that "
-                                             "year's dollars"));
-    QCategoryAxis* buyingPower = tickedAxis(today);
-    buyingPower->setGridLineVisible(false);
-    buyingPower->setTitleText(QStringLiteral("Its buying power a month, in today's dollars after "
-                                             "tax"));
+    withdrawals->setTitleText(QStringLiteral("First-year monthly withdrawal / buying power today"));
     ValueTicks shares;
     shares.low = 0;
     shares.high = 100;
@@ -498,9 +498,8 @@ ChanceChart curveChart(const chance::ChanceResult* result, const chance::ChanceP
     for (int v = 0; v <= 100; v += 20)
         shares.labels.push_back(std::to_string(v) + " %");
     QCategoryAxis* chances = tickedAxis(shares);
-    chances->setTitleText(QStringLiteral("Chance that the money lasts"));
+    chances->setTitleText(QStringLiteral("Chance of lasting"));
     chart.addAxis(withdrawals, Qt::AlignBottom);
-    chart.addAxis(buyingPower, Qt::AlignTop);
     chart.addAxis(chances, Qt::AlignLeft);
     chart.legend()->setAlignment(Qt::AlignBottom);
     chart.legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
@@ -515,20 +514,9 @@ ChanceChart curveChart(const chance::ChanceResult* result, const chance::ChanceP
     pen.setWidthF(kSeriesLineWidth);
     line->setPen(pen);
     attach(chart, line, withdrawals, chances);
-    // The top axis spans the same withdrawals; a series of its own ties it to them.
-    auto* span = new QLineSeries;
-    span->append(ticks.low, 0);
-    span->append(ticks.high, 0);
-    span->setPen(Qt::NoPen);
-    attach(chart, span, buyingPower, chances);
-    for (QLegendMarker* m : chart.legend()->markers(span))
-        m->setVisible(false);
-
     const int testedChance = wholePercent(*result);
     auto* mark = new QLineSeries;
-    mark->setName(QStringLiteral("Withdrawal tested: %1 a month, %2 % chance")
-                      .arg(money(tested))
-                      .arg(testedChance));
+    mark->setName(QStringLiteral("Withdrawal tested: %1 % chance").arg(testedChance));
     mark->append(tested, 0);
     mark->append(tested, 100);
     QPen markPen(graphColour(colour::kVermilion));

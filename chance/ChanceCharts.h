@@ -9,8 +9,8 @@
 //   out as a bar of their own.
 // - the chance curve: the chance of lasting against the first-year monthly withdrawal, from the
 //   withdrawal that lasts in 99 % of the trials to the one that lasts in 1 %, with the
-//   withdrawal tested marked; a second axis along the top gives each withdrawal's buying power
-//   in today's dollars after tax.
+//   withdrawal tested marked; under each withdrawal on its axis stands its buying power in
+//   today's dollars after tax.
 // The fan chart and the histogram follow the choice of today's or future dollars. Each chart
 // comes with the words a screen reader gives for it, and, given the view that shows it, with
 // tooltips: resting the pointer on the median or the plan's line names the year and its balance,
