@@ -3,6 +3,7 @@
 
 #include "ChanceCharts.h"
 #include "ChanceEntries.h"
+#include "ChanceTexts.h"
 #include "ChanceWorkbook.h"
 #include "ClearOfResults.h"
 #include "HelpContexts.h"
@@ -49,20 +50,12 @@ namespace {
 
 namespace help = helpcontext::chance;
 
-QString money(double v) {
-    return qs(formatNumber(v, kMoney));
-}
-QString count(double v) {
-    return qs(formatNumber(v, "###,###,##0"));
-}
+using chancetext::count;
+using chancetext::money;
 // The withdrawal box's text for the plan's own withdrawal: the amount to the cent, ungrouped.
 QString cents(double v) {
     return qs(formatNumber(v, "0.00"));
 }
-
-// The seed a window starts with, as on the command line: the same plan gives the same answer
-// every time the window opens.
-constexpr std::uint64_t kDefaultSeed = 1;
 
 std::uint64_t freshSeed() {
     std::random_device device;
@@ -72,17 +65,6 @@ std::uint64_t freshSeed() {
 // The colour of results that no longer answer for the window's entries, as the main screen
 // dims its own.
 const QColor kDimmed(128, 128, 128);
-
-// A share typed in percent, as the person typed it: "20", "12.5", never "20.000".
-QString percentText(double fraction) {
-    QString text = qs(formatNumber(fraction * 100, "##0.###"));
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    }
-    return text;
-}
 
 const char* const kNoHistoryFile = "Choose a history file first.";
 
@@ -173,299 +155,6 @@ frmChance::frmChance(const MainSite& site)
     showResult();
     placeClearOfResults(*this, site.window);
     m_trials->setFocus(Qt::OtherFocusReason);
-}
-
-QLineEdit* frmChance::addEntry(QGridLayout* grid, int& row, const char* name, const QString& label,
-                               const QString& text, const QString& tip, int help) {
-    auto* box = new QLineEdit(text, this);
-    box->setObjectName(QString::fromLatin1(name));
-    auto* l = new QLabel(label, this);
-    l->setBuddy(box);
-    l->setWordWrap(true);
-    box->setMaximumWidth(130);
-    QString plain = label;
-    box->setAccessibleName(plain.remove(QLatin1Char('&')));
-    box->setToolTip(tip);
-    setHelpContext(box, help);
-    grid->addWidget(l, row, 0);
-    grid->addWidget(box, row, 1);
-    ++row;
-    return box;
-}
-
-void frmChance::buildEntries(QGridLayout* grid, int& row) {
-    m_trials =
-        addEntry(grid, row, "txtTrials", QStringLiteral("&Trials:"), QStringLiteral("10,000"),
-                 QStringLiteral("How many plans to run, from 100 to 1,000,000"), help::kTrials);
-    m_sdSaving = addEntry(grid, row, "txtSdSaving",
-                          QStringLiteral("Ups and downs of the interest &before "
-                                         "retirement (points):"),
-                          QStringLiteral("10"),
-                          QStringLiteral("Standard deviation of the yearly interest while saving"),
-                          help::kSpread);
-    m_sdRetirement =
-        addEntry(grid, row, "txtSdRetirement",
-                 QStringLiteral("Ups and downs of the interest d&uring retirement (points):"),
-                 QStringLiteral("8"),
-                 QStringLiteral("Standard deviation of the yearly interest while withdrawing"),
-                 help::kSpread);
-    m_sdInflation =
-        addEntry(grid, row, "txtSdInflation",
-                 QStringLiteral("Ups and downs of &inflation (points):"), QStringLiteral("1.0"),
-                 QStringLiteral("Standard deviation of the yearly inflation"), help::kSpread);
-    m_seed = addEntry(grid, row, "txtSeed", QStringLiteral("&Seed:"), QString::number(kDefaultSeed),
-                      QStringLiteral("The same seed gives the same trials again"), help::kSeed);
-    m_newSeed = new QPushButton(QStringLiteral("&New seed"), this);
-    m_newSeed->setObjectName(QStringLiteral("cmdNewSeed"));
-    m_newSeed->setAccessibleName(QStringLiteral("New seed"));
-    m_newSeed->setToolTip(QStringLiteral("Draws another seed"));
-    setHelpContext(m_newSeed, help::kSeed);
-    grid->addWidget(m_newSeed, row - 1, 2);
-
-    m_source = new QComboBox(this);
-    m_source->setObjectName(QStringLiteral("cboSource"));
-    m_source->addItems({QStringLiteral("Simulated"), QStringLiteral("From a history file\u2026")});
-    addChoice(grid, row, m_source, QStringLiteral("S&ource of the yearly figures:"),
-              QStringLiteral("Drawn at random, or from your own history file"), help::kSource);
-    m_historyPath =
-        addEntry(grid, row, "txtHistoryFile", QStringLiteral("&History file:"), {},
-                 QStringLiteral("A CSV file of year, interest percent, inflation percent; or of "
-                                "year, stocks percent, bonds percent, inflation percent"),
-                 help::kSource);
-    m_historyPath->setReadOnly(true);
-    m_browse = new QPushButton(QStringLiteral("Choose\u2026"), this);
-    m_browse->setObjectName(QStringLiteral("cmdHistoryFile"));
-    m_browse->setAccessibleName(QStringLiteral("Choose history file"));
-    m_browse->setToolTip(QStringLiteral("Pick the history file"));
-    setHelpContext(m_browse, help::kSource);
-    grid->addWidget(m_browse, row - 1, 2);
-    m_historyWay = new QComboBox(this);
-    m_historyWay->setObjectName(QStringLiteral("cboHistoryWay"));
-    m_historyWay->addItems(
-        {QStringLiteral("every starting year"), QStringLiteral("years drawn at random")});
-    addChoice(grid, row, m_historyWay, QStringLiteral("History &years:"),
-              QStringLiteral("Replay the file from every start, or draw its years at random"),
-              help::kSource);
-    m_stocksSaving = addEntry(
-        grid, row, "txtStocksSaving", QStringLiteral("Stoc&ks in the mix, saving years (%):"),
-        QStringLiteral("100"),
-        QStringLiteral("The share of stocks while saving, the rest in bonds, rebalanced every "
-                       "year; for a history file of stocks and bonds"),
-        help::kMix);
-    m_stocksRetirement = addEntry(
-        grid, row, "txtStocksRetirement",
-        QStringLiteral("Stocks in the mi&x, retirement years (%):"), QStringLiteral("100"),
-        QStringLiteral("The share of stocks in retirement, the rest in bonds, rebalanced every "
-                       "year; for a history file of stocks and bonds"),
-        help::kMix);
-
-    m_withdrawal = addEntry(
-        grid, row, "txtWithdrawal",
-        QStringLiteral("Monthly &withdrawal to test (first retirement year, before tax, in that "
-                       "year's dollars):"),
-        {},
-        QStringLiteral("The first retirement year's monthly spending, before tax, in that "
-                       "year's dollars, the other income included; the spending rule moves it "
-                       "from year to year"),
-        help::kWithdrawal);
-    m_rule = new QComboBox(this);
-    m_rule->setObjectName(QStringLiteral("cboSpendingRule"));
-    m_rule->addItems({QStringLiteral("Grows with inflation"), QStringLiteral("Fixed"),
-                      QStringLiteral("Guardrails")});
-    addChoice(grid, row, m_rule, QStringLiteral("Spending ru&le:"),
-              QStringLiteral("How the withdrawal moves from one retirement year to the next"),
-              help::kRule);
-    m_band = addEntry(grid, row, "txtGuardrailBand",
-                      QStringLiteral("&Guardrail band (% of the starting withdrawal rate):"),
-                      QStringLiteral("20"),
-                      QStringLiteral("A cut or raise comes when the withdrawal rate is this much "
-                                     "above or below its starting rate"),
-                      help::kRule);
-    m_step = addEntry(grid, row, "txtGuardrailStep", QStringLiteral("Si&ze of a cut or raise (%):"),
-                      QStringLiteral("10"),
-                      QStringLiteral("How much the withdrawal is cut or raised at a guardrail"),
-                      help::kRule);
-    m_floor = addEntry(grid, row, "txtSpendingFloor",
-                       QStringLiteral("Spending &floor (% of the first year's spending):"),
-                       QStringLiteral("80"),
-                       QStringLiteral("The window gives the chance that the spending ever falls "
-                                      "below this share of the first year's"),
-                       help::kRule);
-    m_income = addEntry(grid, row, "txtIncome", QStringLiteral("Other &monthly income:"),
-                        QStringLiteral("0"),
-                        QStringLiteral("A pension, Social Security or an annuity in retirement, "
-                                       "a month; it pays that much of the spending"),
-                        help::kIncome);
-    m_incomeFrom =
-        addEntry(grid, row, "txtIncomeFrom", QStringLiteral("Income starts in retirement y&ear:"),
-                 QStringLiteral("1"),
-                 QStringLiteral("The retirement year the income starts in, 1 the "
-                                "first"),
-                 help::kIncome);
-    m_incomeLinked = new QCheckBox(QStringLiteral("Income keeps up with inflation (ad&justed "
-                                                  "yearly)"),
-                                   this);
-    m_incomeLinked->setObjectName(QStringLiteral("chkIncomeLinked"));
-    m_incomeLinked->setAccessibleName(QStringLiteral("Income keeps up with inflation"));
-    m_incomeLinked->setToolTip(
-        QStringLiteral("Ticked: typed in today's dollars, it grows with inflation. Not ticked: "
-                       "typed in the dollars of its first year, it never grows"));
-    m_incomeLinked->setChecked(true);
-    setHelpContext(m_incomeLinked, help::kIncome);
-    grid->addWidget(m_incomeLinked, row++, 0, 1, 3);
-
-    auto* runRow = new QHBoxLayout;
-    m_run = new QPushButton(QStringLiteral("&Run"), this);
-    m_run->setObjectName(QStringLiteral("cmdRun"));
-    m_run->setAccessibleName(QStringLiteral("Run the trials"));
-    m_run->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("C&ancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancelButton->setAccessibleName(QStringLiteral("Cancel the trials"));
-    m_cancelButton->setEnabled(false);
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("barProgress"));
-    m_progress->setAccessibleName(QStringLiteral("Progress of the trials"));
-    m_progress->setRange(0, 1000);
-    m_progress->setValue(0);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_run, m_cancelButton, m_progress}) {
-        setHelpContext(w, help::kRun);
-        runRow->addWidget(w);
-    }
-    grid->addLayout(runRow, row++, 0, 1, 3);
-
-    auto* tableButtons = new QHBoxLayout;
-    const std::pair<const char*, QString> buttons[] = {
-        {"cmdCopyValues", QStringLiteral("&Copy values")},
-        {"cmdSaveValues", QStringLiteral("Save &values as\u2026")},
-        {"cmdPrint", QStringLiteral("&Print")}};
-    for (const auto& [name, text] : buttons) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        QString plain = text;
-        b->setAccessibleName(plain.remove(QLatin1Char('&')).remove(QChar(0x2026)));
-        b->setEnabled(false);
-        b->setAutoDefault(false);
-        setHelpContext(b, std::strcmp(name, "cmdPrint") == 0 ? help::kPrint : help::kTable);
-        tableButtons->addWidget(b);
-    }
-    grid->addLayout(tableButtons, row++, 0, 1, 3);
-}
-
-void frmChance::addChoice(QGridLayout* grid, int& row, QComboBox* combo, const QString& label,
-                          const QString& tip, int help) {
-    auto* l = new QLabel(label, this);
-    l->setBuddy(combo);
-    l->setWordWrap(true);
-    QString plain = label;
-    combo->setAccessibleName(plain.remove(QLatin1Char('&')).remove(QLatin1Char(':')));
-    combo->setToolTip(tip);
-    setHelpContext(combo, help);
-    grid->addWidget(l, row, 0);
-    grid->addWidget(combo, row++, 1, 1, 2);
-}
-
-// A table of percentiles by year, its year heading each row so that it stays in view when the
-// table scrolls sideways.
-QTableWidget* frmChance::addPercentileTable(const char* name, const char* headingName,
-                                            const QString& accessible, int help) {
-    auto* table = new QTableWidget(this);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setAccessibleName(accessible);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setTabKeyNavigation(false);
-    QHeaderView* years = table->verticalHeader();
-    years->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    years->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    years->setAccessibleName(QStringLiteral("Year"));
-    const QString yearHeading = QStringLiteral("Year");
-    years->setMinimumWidth(table->fontMetrics().horizontalAdvance(yearHeading) + 12);
-    if (auto* corner = table->findChild<QAbstractButton*>()) {
-        auto* cornerLayout = new QHBoxLayout(corner);
-        cornerLayout->setContentsMargins(4, 0, 4, 0);
-        auto* heading = new QLabel(yearHeading, corner);
-        heading->setObjectName(QString::fromLatin1(headingName));
-        heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        cornerLayout->addWidget(heading);
-    }
-    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
-                            2 * table->frameWidth() +
-                            5 * years->defaultSectionSize()); // five years in view in any font
-    setHelpContext(table, help);
-    return table;
-}
-
-QLabel* frmChance::addResultLine(QGridLayout* grid, int& row, const char* name) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setHelpContext(l, help::kResults);
-    grid->addWidget(l, row++, 0, 1, 3);
-    return l;
-}
-
-void frmChance::buildResults(QGridLayout* grid, int& row) {
-    // What the answer means under it; then the figures behind it.
-    m_meaning = addResultLine(grid, row, "lblMeaning");
-    m_staleNote = addResultLine(grid, row, "lblStale");
-    QFont italic = m_staleNote->font();
-    italic.setItalic(true);
-    m_staleNote->setFont(italic);
-    m_chance = addResultLine(grid, row, "lblChance");
-    m_tested = addResultLine(grid, row, "lblTested");
-    m_sustainable = addResultLine(grid, row, "lblSustainable");
-    m_floorLine = addResultLine(grid, row, "lblFloor");
-    m_ranOut = addResultLine(grid, row, "lblRanOut");
-}
-
-QWidget* frmChance::buildCharts() {
-    // The charts and the tables as pages of their own, so that each has room on a small screen.
-    auto* tabs = m_tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("tabResults"));
-    tabs->setAccessibleName(QStringLiteral("Charts and tables of the trials"));
-    m_fan = new QChartView(this);
-    m_fan->setObjectName(QStringLiteral("chartFan"));
-    m_fan->setAccessibleName(QStringLiteral("Fan chart of the balance"));
-    m_fan->setRenderHint(QPainter::Antialiasing);
-    m_fan->setFocusPolicy(Qt::StrongFocus);
-    m_fan->setMinimumSize(420, 280);
-    setHelpContext(m_fan, help::kFan);
-    m_fan->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* copyAction = new QAction(QStringLiteral("Copy values"), m_fan);
-    copyAction->setObjectName(QStringLiteral("actCopyValues"));
-    auto* saveAction = new QAction(QStringLiteral("Save values as\u2026"), m_fan);
-    saveAction->setObjectName(QStringLiteral("actSaveValues"));
-    m_fan->addAction(copyAction);
-    m_fan->addAction(saveAction);
-    tabs->addTab(m_fan, QStringLiteral("Balance"));
-    m_curve = new QChartView(this);
-    m_curve->setObjectName(QStringLiteral("chartCurve"));
-    m_curve->setAccessibleName(QStringLiteral("Chance curve: the chance that the money lasts, "
-                                              "by the withdrawal"));
-    m_curve->setRenderHint(QPainter::Antialiasing);
-    m_curve->setFocusPolicy(Qt::StrongFocus);
-    setHelpContext(m_curve, help::kCurve);
-    tabs->addTab(m_curve, QStringLiteral("Chance curve"));
-    m_histogram = new QChartView(this);
-    m_histogram->setObjectName(QStringLiteral("chartHistogram"));
-    m_histogram->setAccessibleName(QStringLiteral("Histogram of the balance left at the end"));
-    m_histogram->setRenderHint(QPainter::Antialiasing);
-    m_histogram->setFocusPolicy(Qt::StrongFocus);
-    setHelpContext(m_histogram, help::kHistogram);
-    tabs->addTab(m_histogram, QStringLiteral("End balance"));
-    m_table =
-        addPercentileTable("tblPercentiles", "lblYearHeading",
-                           QStringLiteral("Percentiles of the balance by year"), help::kTable);
-    tabs->addTab(m_table, QStringLiteral("Balance table"));
-    m_spending = addPercentileTable(
-        "tblSpending", "lblSpendingYearHeading",
-        QStringLiteral("Percentiles of the monthly spending by retirement year, in today's "
-                       "dollars"),
-        help::kSpending);
-    tabs->addTab(m_spending, QStringLiteral("Spending"));
-    return tabs;
 }
 
 void frmChance::connectControls() {
@@ -884,7 +573,8 @@ void frmChance::showResult() {
     case chance::SpendingRule::Guardrails:
         rule = QStringLiteral("growing with inflation, and cut or raised by %1 % when the "
                               "withdrawal rate strays more than %2 % from its starting rate")
-                   .arg(percentText(m_options.guardrailStep), percentText(m_options.guardrailBand));
+                   .arg(chancetext::percent(m_options.guardrailStep),
+                        chancetext::percent(m_options.guardrailBand));
         break;
     }
     QString testedText =
@@ -919,7 +609,7 @@ void frmChance::showResult() {
     m_floorLine->setText(
         QStringLiteral("Chance that the monthly spending falls below %1 % of the first year's "
                        "in some retirement year: %2 % (%3 of %4 trials)")
-            .arg(percentText(m_options.spendingFloor))
+            .arg(chancetext::percent(m_options.spendingFloor))
             .arg(wholePercent(r.belowFloor, r.trials))
             .arg(count(r.belowFloor), count(r.trials)));
     const int median = chance::MedianRunOutYear(r);
@@ -1085,127 +775,6 @@ void frmChance::saveValues() {
         {.title = QStringLiteral("Select folder and name for the chance of lasting")},
         [this] { return chance::ChanceCsv(*m_result, m_plan, m_options); },
         [this] { return chance::ChanceWorkbookSheet(*m_result, m_plan, m_options); });
-}
-
-void frmChance::print() {
-    if (!m_result) return;
-    preparePrintDialog(*m_dialog);
-    if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
-    PrintSurface& surface = m_services.printer;
-    surface.printLine(caption());
-    surface.emptyLine();
-    for (const QString& line : answerLines())
-        surface.printLine(line);
-    if (m_stale != Stale::No) surface.printLine(m_staleNote->text());
-    surface.emptyLine();
-
-    // The settings of the run, then the plan it answered for.
-    surface.printLine(QStringLiteral("The settings of the trials"));
-    auto setting = [&surface](const QString& label, const QString& value) {
-        surface.printAndStay(label);
-        surface.moveToColumn(kPrintoutValueColumn);
-        surface.printLine(value);
-    };
-    const chance::ChanceOptions& o = m_options;
-    if (o.source == chance::Source::Simulated) {
-        setting(QStringLiteral("Yearly figures"), QStringLiteral("simulated"));
-        setting(QStringLiteral("Trials"), count(o.trials));
-        setting(QStringLiteral("Seed"), QString::number(o.seed));
-        setting(QStringLiteral("Ups and downs saving"),
-                qs(formatNumber(o.sdSaving * 100, "0.0##")) + QStringLiteral(" points"));
-        setting(QStringLiteral("Ups and downs retired"),
-                qs(formatNumber(o.sdRetirement * 100, "0.0##")) + QStringLiteral(" points"));
-        setting(QStringLiteral("Ups and downs inflation"),
-                qs(formatNumber(o.sdInflation * 100, "0.0##")) + QStringLiteral(" points"));
-    } else {
-        setting(QStringLiteral("Yearly figures"), QStringLiteral("history file"));
-        setting(QStringLiteral("History file"), m_historyPath->text());
-        setting(QStringLiteral("History years"), o.source == chance::Source::EveryStart
-                                                     ? QStringLiteral("every starting year")
-                                                     : QStringLiteral("years drawn at random"));
-        if (o.source == chance::Source::Bootstrap) {
-            setting(QStringLiteral("Trials"), count(o.trials));
-            setting(QStringLiteral("Seed"), QString::number(o.seed));
-        }
-    }
-    setting(QStringLiteral("Withdrawal"),
-            o.withdrawal < 0 ? QStringLiteral("the plan's own") : money(o.withdrawal));
-    setting(QStringLiteral("Spending rule"), m_rule->itemText(static_cast<int>(o.rule)));
-    if (o.rule == chance::SpendingRule::Guardrails) {
-        setting(QStringLiteral("Guardrail band"),
-                percentText(o.guardrailBand) + QStringLiteral(" %"));
-        setting(QStringLiteral("Cut or raise"),
-                percentText(o.guardrailStep) + QStringLiteral(" %"));
-    }
-    setting(QStringLiteral("Spending floor"),
-            percentText(o.spendingFloor) + QStringLiteral(" % of the first year's"));
-    if (o.income > 0)
-        setting(QStringLiteral("Other monthly income"),
-                QStringLiteral("%1 from retirement year %2, %3")
-                    .arg(money(o.income))
-                    .arg(o.incomeFrom)
-                    .arg(o.incomeFixed ? QStringLiteral("fixed")
-                                       : QStringLiteral("keeping up with inflation")));
-    else
-        setting(QStringLiteral("Other monthly income"), QStringLiteral("none"));
-    if (o.history && o.history->fourColumns)
-        setting(QStringLiteral("Stocks in the mix"),
-                QStringLiteral("%1 % saving, %2 % in retirement")
-                    .arg(percentText(o.stocksSaving), percentText(o.stocksRetirement)));
-    surface.emptyLine();
-    for (std::size_t i = 1; i < m_planEntries.size(); ++i) {
-        const PrintoutLine& line = m_planEntries[i];
-        if (line.hasValue)
-            setting(line.label, line.value);
-        else
-            surface.printLine(line.label);
-    }
-
-    surface.newPage();
-    const bool today = m_today->isChecked();
-    surface.printLine(today ? QStringLiteral("Balance by year in today's dollars")
-                            : QStringLiteral("Balance by year in future dollars"));
-    QString heading = QStringLiteral("Year").rightJustified(5);
-    for (const char* h : {"10th", "25th", "Median", "75th", "90th"})
-        heading += QString::fromLatin1(h).rightJustified(16);
-    surface.printLine(heading);
-    for (std::size_t y = 0; y < m_result->bands.size(); ++y) {
-        QString text = QString::number(y).rightJustified(5);
-        const auto& b = m_result->bands[y];
-        for (double v : today ? b.today : b.future)
-            text += money(v).rightJustified(16);
-        surface.printLine(text);
-    }
-    if (!m_result->spending.empty()) {
-        surface.newPage();
-        surface.printLine(QStringLiteral("Monthly spending by retirement year in today's dollars"));
-        QString spendingHeading = QStringLiteral("Year").rightJustified(5);
-        for (const char* h : {"10th", "25th", "Median", "75th", "90th"})
-            spendingHeading += QString::fromLatin1(h).rightJustified(16);
-        surface.printLine(spendingHeading);
-        for (std::size_t g = 0; g < m_result->spending.size(); ++g) {
-            QString text = QString::number(g + 1).rightJustified(5);
-            for (double v : m_result->spending[g].today)
-                text += money(v).rightJustified(16);
-            surface.printLine(text);
-        }
-    }
-    // The charts as the window shows them, each on half a page: the chance curve on a page of
-    // its own, then the fan chart over the histogram.
-    // A chart on a page not in view was never laid out at the window's size; for the printout
-    // it is laid out at the size of the page in view.
-    const QSizeF shown = m_tabs->currentWidget()->size();
-    auto picture = [&shown](QChartView* view) {
-        if (!view->isVisible()) view->chart()->setGeometry(QRectF(QPointF(0, 0), shown));
-        return chartPicture(*view->chart());
-    };
-    const double half = surface.pageHeight() / 2;
-    surface.newPage();
-    surface.drawPicture(picture(m_curve), QRectF(0, 0, surface.pageWidth(), half));
-    surface.newPage();
-    surface.drawPicture(picture(m_fan), QRectF(0, 0, surface.pageWidth(), half));
-    surface.drawPicture(picture(m_histogram), QRectF(0, half, surface.pageWidth(), half));
-    surface.endDocument();
 }
 
 } // namespace nestwise

@@ -89,7 +89,8 @@ private:
     void addChoice(QGridLayout* grid, int& row, QComboBox* combo, const QString& label,
                    const QString& tip, int help);
     QTableWidget* addPercentileTable(const char* name, const char* headingName,
-                                     const QString& accessible, int help);
+                                     const QString& yearHeading, const QString& accessible,
+                                     int help);
     QLabel* addResultLine(QGridLayout* grid, int& row, const char* name);
     void buildEntries(QGridLayout* grid, int& row);
     void buildResults(QGridLayout* grid, int& row);
