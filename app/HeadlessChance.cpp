@@ -71,8 +71,9 @@ void describeChanceOptions(QCommandLineParser& parser) {
           "P");
     value("sd-inflation", "With --chance: ups and downs of inflation (default 1).", "P");
     value("history",
-          "With --chance: the yearly figures from a CSV file of year, interest "
-          "percent (the year's total return), inflation percent.",
+          "With --chance: the yearly figures from a CSV file of year, interest percent (the "
+          "year's total return), inflation percent; or of year, stocks percent, bonds percent, "
+          "inflation percent.",
           "FILE.csv");
     parser.addOption(QCommandLineOption(QStringLiteral("every-start"),
                                         QStringLiteral("With --history: one trial from every "
@@ -87,7 +88,39 @@ void describeChanceOptions(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(
         QStringLiteral("fixed"),
         QStringLiteral("With --chance: test the plan's fixed withdrawal (or the one given), the "
-                       "same every year instead of growing with inflation.")));
+                       "same every year instead of growing with inflation; --rule fixed.")));
+    value("stocks",
+          "With a --history file of year, stocks percent, bonds percent, inflation percent: the "
+          "share of stocks in the mix before retirement, rebalanced every year (default 100).",
+          "P");
+    value("stocks-retirement",
+          "With such a file: the share of stocks in the mix during retirement (default 100).", "P");
+    value("income",
+          "With --chance: other monthly income in retirement (a pension, an annuity), in "
+          "today's dollars, growing with inflation; it pays part of the withdrawal.",
+          "AMOUNT");
+    value("income-from",
+          "With --income: the retirement year it starts in, 1 the first (default 1).", "YEAR");
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("income-fixed"),
+        QStringLiteral("With --income: the income is in the dollars of its first year and "
+                       "never grows.")));
+    value("rule",
+          "With --chance: how the withdrawal moves from year to year: inflation (grows with "
+          "inflation, the default), fixed, or guardrails (cut or raised when the withdrawal "
+          "rate leaves its band).",
+          "inflation|fixed|guardrails");
+    value("guardrail-band",
+          "With --rule guardrails: how far the withdrawal rate may move from its starting rate, "
+          "in percent of it, before the withdrawal is cut or raised (default 20).",
+          "P");
+    value("guardrail-step",
+          "With --rule guardrails: the cut or raise, in percent of the withdrawal (default 10).",
+          "P");
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("curve"),
+        QStringLiteral("With --chance: add the chance curve to the CSV, the chance of lasting "
+                       "at each withdrawal from 99 % down to 1 %.")));
 }
 
 int printChance(const QCommandLineParser& parser) {
@@ -108,7 +141,45 @@ int printChance(const QCommandLineParser& parser) {
         !read("sd-inflation", chance::ReadSpread, o.sdInflation) ||
         !read("withdrawal", readWithdrawal, o.withdrawal))
         return 1;
-    if (parser.isSet(QStringLiteral("fixed"))) o.rule = chance::SpendingRule::Fixed;
+    if (!read("stocks", chance::ReadStocks, o.stocksSaving) ||
+        !read("stocks-retirement", chance::ReadStocks, o.stocksRetirement) ||
+        !read("income", chance::ReadIncome, o.income) ||
+        !read("guardrail-band", chance::ReadGuardrailBand, o.guardrailBand) ||
+        !read("guardrail-step", chance::ReadGuardrailStep, o.guardrailStep))
+        return 1;
+    auto given = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
+    if (given("rule")) {
+        const QString rule = parser.value(QStringLiteral("rule"));
+        if (rule == QLatin1String("inflation"))
+            o.rule = chance::SpendingRule::Inflation;
+        else if (rule == QLatin1String("fixed"))
+            o.rule = chance::SpendingRule::Fixed;
+        else if (rule == QLatin1String("guardrails"))
+            o.rule = chance::SpendingRule::Guardrails;
+        else
+            return refuseUsage(parser, QStringLiteral("--rule is inflation, fixed or guardrails."));
+        if (given("fixed") && o.rule != chance::SpendingRule::Fixed)
+            return refuseUsage(parser, QStringLiteral("--fixed is --rule fixed: give one rule."));
+    }
+    if (given("fixed")) o.rule = chance::SpendingRule::Fixed;
+    for (const char* name : {"guardrail-band", "guardrail-step"})
+        if (given(name) && o.rule != chance::SpendingRule::Guardrails)
+            return refuseUsage(
+                parser,
+                QStringLiteral("--%1 goes with --rule guardrails.").arg(QLatin1String(name)));
+    for (const char* name : {"income-from", "income-fixed"})
+        if (given(name) && !given("income"))
+            return refuseUsage(parser,
+                               QStringLiteral("--%1 goes with --income.").arg(QLatin1String(name)));
+    o.incomeFixed = given("income-fixed");
+    o.curve = given("curve");
+    const bool stocks = given("stocks") || given("stocks-retirement");
+    auto refuseStocks = [&] {
+        return refuseUsage(parser, QStringLiteral("--stocks and --stocks-retirement go with a "
+                                                  "--history file of stocks and bonds (four "
+                                                  "columns)."));
+    };
+    if (stocks && !given("history")) return refuseStocks();
     const bool every = parser.isSet(QStringLiteral("every-start"));
     const bool bootstrap = parser.isSet(QStringLiteral("bootstrap"));
     const bool history = parser.isSet(QStringLiteral("history"));
@@ -124,10 +195,19 @@ int printChance(const QCommandLineParser& parser) {
     const QString workbook = parser.value(QStringLiteral("xlsx"));
     if (parser.isSet(QStringLiteral("xlsx")) && workbook.isEmpty())
         return usage("give the workbook's file name after --xlsx.");
+    if (o.curve && given("xlsx"))
+        return refuseUsage(parser, QStringLiteral("--curve goes with the CSV: the workbook "
+                                                  "always has the chance curve."));
 
     ComputedPlan computed;
     if (const int status = computeEstimatesFile(files.first(), stderr, computed)) return status;
     const chance::ChancePlan plan = chance::PlanFromResults(*computed.ps, computed.screen);
+    if (given("income-from")) {
+        const std::string message =
+            chance::ReadIncomeFrom(parser.value(QStringLiteral("income-from")).toStdString(),
+                                   plan.retirementYears, o.incomeFrom);
+        if (!message.empty()) return usage("--income-from: " + message);
+    }
 
     chance::History file;
     if (history) {
@@ -139,6 +219,7 @@ int printChance(const QCommandLineParser& parser) {
             writeHeadlessMessage(stderr, QString::fromStdString(file.error));
             return kUnreadableFile;
         }
+        if (stocks && !file.fourColumns) return refuseStocks();
         o.history = &file;
         o.source = every ? chance::Source::EveryStart : chance::Source::Bootstrap;
     }

@@ -14,8 +14,11 @@ void describeChanceOptions(QCommandLineParser& parser);
 
 // The settings that mean something only with --chance.
 inline constexpr const char* kChanceSettings[] = {
-    "trials",  "seed",        "sd-saving", "sd-retirement", "sd-inflation",
-    "history", "every-start", "bootstrap", "withdrawal",    "fixed"};
+    "trials",         "seed",           "sd-saving",    "sd-retirement",
+    "sd-inflation",   "history",        "every-start",  "bootstrap",
+    "withdrawal",     "fixed",          "stocks",       "stocks-retirement",
+    "income",         "income-from",    "income-fixed", "rule",
+    "guardrail-band", "guardrail-step", "curve"};
 
 // A usage error: "Nestwise: " and the text, then the usage line of the options; status 1.
 int refuseUsage(const QCommandLineParser& parser, const QString& text);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chance-of-lasting trials: 10,000 trials of the longest plan (99 years of saving and 99 of
 // withdrawing) on one thread and on all of them, and 1,000,000 trials of a 40 + 30-year plan
-// with the peak memory of the process (ru_maxrss) as a counter.
+// with the peak memory of the process (ru_maxrss) as a counter. The longest plan also runs with
+// other income (a pension from retirement year 10) and under guardrails, against the plain rule.
 #include "Chance.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
@@ -36,8 +37,8 @@ chance::ChancePlan plan(const char* saving, const char* retirement) {
 }
 
 // Arg: the threads; 0 for every core.
-void run(benchmark::State& state, const chance::ChancePlan& p, int trials) {
-    chance::ChanceOptions o;
+void run(benchmark::State& state, const chance::ChancePlan& p, int trials,
+         chance::ChanceOptions o = {}) {
     o.trials = trials;
     o.threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -59,10 +60,29 @@ void Chance_1M_40plus30(benchmark::State& state) {
     static const chance::ChancePlan p = plan("40", "30");
     run(state, p, 1000000);
 }
+void Chance_10k_99plus99_income(benchmark::State& state) {
+    static const chance::ChancePlan p = plan("99", "99");
+    chance::ChanceOptions o;
+    o.income = 900;
+    o.incomeFrom = 10;
+    run(state, p, 10000, o);
+}
+void Chance_10k_99plus99_guardrails(benchmark::State& state) {
+    static const chance::ChancePlan p = plan("99", "99");
+    chance::ChanceOptions o;
+    o.rule = chance::SpendingRule::Guardrails;
+    run(state, p, 10000, o);
+}
 BENCHMARK(Chance_10k_99plus99)
     ->Arg(1)
     ->Arg(4)
     ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Chance_10k_99plus99_income)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Chance_10k_99plus99_guardrails)
+    ->Arg(0)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(Chance_1M_40plus30)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -95,9 +95,11 @@ public:
         m_firstWithdrawal = o.withdrawal >= 0               ? o.withdrawal
                             : o.rule == SpendingRule::Fixed ? plan.fixedWithdrawal
                                                             : plan.variableWithdrawal;
+        m_spending = o.rule == SpendingRule::Guardrails || o.income > 0;
     }
 
     int years() const { return m_plan.years(); }
+    bool keepsSpending() const { return m_spending; }
     double firstWithdrawal() const { return m_firstWithdrawal; }
 
     void draw(int trial, std::vector<YearDraw>& d) const {
@@ -229,6 +231,8 @@ public:
                                    g);
                 for (int m = 1; m <= 12; ++m)
                     if (!runOut && below(months.b[m])) runOut = y;
+                // Only the outcome is wanted: it is known.
+                if (runOut && !row) return runOut;
             }
             s.factor = yd.todayFactor * s.factor;
             s.prices = s.prices * (1 + yd.inflation);
@@ -255,8 +259,9 @@ public:
         const int R = p.retirementYears;
         double* future = row;
         double* today = row + width;
-        double* spendFuture = row + 2 * width;
-        double* spendToday = spendFuture + R;
+        // The spending is kept only where it moves otherwise than by the rule.
+        double* spendFuture = m_spending ? row + 2 * width : nullptr;
+        double* spendToday = m_spending ? spendFuture + R : nullptr;
         Start s = save(d, future, today);
         bool belowFloor = false;
         if (m_o.rule == SpendingRule::Guardrails) {
@@ -272,12 +277,15 @@ public:
             for (int y = p.savingYears + 1; y <= p.years(); ++y)
                 future[y] = today[y] = 0;
             for (int g = 1; g <= R; ++g) {
-                spendFuture[g - 1] = incomeIn(g, s.prices);
-                spendToday[g - 1] = spendFuture[g - 1] * factor;
+                const double spent = incomeIn(g, s.prices);
+                if (spendFuture) {
+                    spendFuture[g - 1] = spent;
+                    spendToday[g - 1] = spent * factor;
+                }
+                if (spent * factor < floor) belowFloor = true;
                 factor = d[static_cast<std::size_t>(p.savingYears + g)].todayFactor * factor;
                 s.prices =
                     s.prices * (1 + d[static_cast<std::size_t>(p.savingYears + g)].inflation);
-                if (spendToday[g - 1] < floor) belowFloor = true;
             }
             return {0, runOut, belowFloor};
         }
@@ -297,9 +305,11 @@ public:
             const double monthly = yd.monthly;
             const double income = incomeIn(g, s.prices);
             const double spent = runOut ? income : w;
-            spendFuture[g - 1] = spent;
-            spendToday[g - 1] = spent * factor;
-            if (spendToday[g - 1] < floor) belowFloor = true;
+            if (spendFuture) {
+                spendFuture[g - 1] = spent;
+                spendToday[g - 1] = spent * factor;
+            }
+            if (spent * factor < floor) belowFloor = true;
             // A year that loses money is taxed nothing, never refunded.
             const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
             StepRetirementYear(bal, w - income, monthly, taxRate, p.taxesOnInterest, &tested, g);
@@ -330,6 +340,7 @@ private:
     std::vector<Lognormal> m_saving;
     Lognormal m_retirement;
     double m_firstWithdrawal = 0;
+    bool m_spending = false; // the rows hold each retirement year's spending
 };
 
 // An order-preserving 64-bit key of a double, and back.
@@ -390,12 +401,19 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
 // in question. The curve then counts, in one more pass, 99 withdrawals evenly spread between
 // those of 99 % and of 1 %. `lasting` counts the trials that last at each withdrawal, or gives
 // nothing when cancelled.
+struct GuardrailCounts {
+    std::vector<int> lasted;   // per withdrawal, the trials that last; empty when cancelled
+    std::vector<int> firstOut; // per withdrawal, the first trial that runs out (n: none)
+};
+
 template <class Lasting>
-bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lasting) {
+bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lasting,
+                      int& worstTrial) {
     struct Level {
         std::int64_t need;
-        std::int64_t lo = 0;  // cents: lasts in at least `need` trials
-        std::int64_t hi = -1; // cents: lasts in fewer; -1 while not found
+        std::int64_t lo = 0;                            // cents: lasts in at least `need` trials
+        std::int64_t hi = -1;                           // cents: lasts in fewer; -1 while not found
+        int firstOut = std::numeric_limits<int>::max(); // the first trial out at hi
     };
     constexpr std::int64_t kMostCents = std::int64_t{1} << 56; // beyond any balance's reach
     std::vector<Level> levels;
@@ -417,16 +435,22 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lastin
         std::vector<double> ws;
         for (std::int64_t c : cents)
             ws.push_back(static_cast<double>(c) / 100);
-        const std::vector<int> counts = lasting(ws);
-        if (counts.empty()) return false;
+        const GuardrailCounts counts = lasting(ws);
+        if (counts.lasted.empty()) return false;
         for (Level& l : levels) {
             if (!open(l)) continue;
             const std::int64_t at = probe(l);
             const auto i = static_cast<std::size_t>(
                 std::lower_bound(cents.begin(), cents.end(), at) - cents.begin());
-            (counts[i] >= l.need ? l.lo : l.hi) = at;
+            if (counts.lasted[i] >= l.need) {
+                l.lo = at;
+            } else {
+                l.hi = at;
+                l.firstOut = counts.firstOut[i];
+            }
         }
     }
+    worstTrial = levels[4].firstOut;
     for (int i = 0; i < 4; ++i)
         r.sustainable[i] = static_cast<double>(levels[static_cast<std::size_t>(i)].lo) / 100;
     r.worst = static_cast<double>(levels[4].lo) / 100;
@@ -435,10 +459,10 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lastin
     std::vector<double> ws;
     for (int k = 0; k < 99; ++k)
         ws.push_back(static_cast<double>(from + (to - from) * k / 98) / 100);
-    const std::vector<int> counts = lasting(ws);
-    if (counts.empty()) return false;
+    const GuardrailCounts counts = lasting(ws);
+    if (counts.lasted.empty()) return false;
     for (std::size_t k = 0; k < ws.size(); ++k)
-        r.curve.push_back({ws[k], 100.0 * counts[k] / n});
+        r.curve.push_back({ws[k], 100.0 * counts.lasted[k] / n});
     return true;
 }
 
@@ -471,12 +495,12 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         return r;
     const int years = plan.years();
     const int R = plan.retirementYears;
+    const Model model(plan, options);
     // Each year's balance in future and today's dollars, then each retirement year's spending.
-    const int columns = 2 * (years + 1) + 2 * R;
+    const int columns = 2 * (years + 1) + (model.keepsSpending() ? 2 * R : 0);
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const Model model(plan, options);
     // Chunks of trials small enough to share out evenly, large enough to count in runs.
     const int chunk = std::clamp(n / (threads * 8), 16, 256);
 
@@ -686,7 +710,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             }
         });
     }
-    r.spending.assign(static_cast<std::size_t>(R), {});
+    r.spending.assign(model.keepsSpending() ? static_cast<std::size_t>(R) : 0, {});
     for (const Target& t : targets) {
         const int i = static_cast<int>(&t - targets.data()) % 5;
         const int c = t.column;
@@ -710,31 +734,53 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         }
     }
     if (options.rule == SpendingRule::Guardrails) {
-        if (!searchGuardrails(r, model, n, [&](const std::vector<double>& ws) {
-                std::vector<std::atomic<int>> count(ws.size());
-                parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
-                    std::vector<YearDraw> d;
-                    std::vector<int> local(ws.size());
-                    for (int t = begin; t < end; ++t) {
-                        model.draw(t, d);
-                        const Model::Start s = model.save(d, nullptr, nullptr);
-                        if (s.runOut) continue;
-                        for (std::size_t i = 0; i < ws.size(); ++i)
-                            if (!model.guardrails(d, s, ws[i], nullptr, nullptr)) ++local[i];
+        int worstTrial = n;
+        if (!searchGuardrails(
+                r, model, n,
+                [&](const std::vector<double>& ws) {
+                    std::vector<std::atomic<int>> count(ws.size());
+                    std::vector<std::atomic<int>> firstOut(ws.size());
+                    for (auto& f : firstOut)
+                        f.store(n);
+                    parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
+                        std::vector<YearDraw> d;
+                        std::vector<int> local(ws.size());
+                        std::vector<int> out(ws.size(), n);
+                        for (int t = begin; t < end; ++t) {
+                            model.draw(t, d);
+                            const Model::Start s = model.save(d, nullptr, nullptr);
+                            for (std::size_t i = 0; i < ws.size(); ++i) {
+                                if (!s.runOut && !model.guardrails(d, s, ws[i], nullptr, nullptr))
+                                    ++local[i];
+                                else
+                                    out[i] = std::min(out[i], t);
+                            }
+                        }
+                        for (std::size_t i = 0; i < ws.size(); ++i) {
+                            count[i].fetch_add(local[i], std::memory_order_relaxed);
+                            int seen = firstOut[i].load();
+                            while (out[i] < seen &&
+                                   !firstOut[i].compare_exchange_weak(seen, out[i])) {
+                            }
+                        }
+                    });
+                    ++passesDone;
+                    GuardrailCounts got;
+                    for (std::size_t i = 0; i < ws.size(); ++i) {
+                        got.lasted.push_back(count[i].load());
+                        got.firstOut.push_back(firstOut[i].load());
                     }
-                    for (std::size_t i = 0; i < ws.size(); ++i)
-                        count[i].fetch_add(local[i], std::memory_order_relaxed);
-                });
-                ++passesDone;
-                std::vector<int> out;
-                for (const auto& c : count)
-                    out.push_back(c.load());
-                return !(cancel && cancel->load()) ? out : std::vector<int>{};
-            })) {
+                    if (cancel && cancel->load()) got.lasted.clear();
+                    return got;
+                },
+                worstTrial)) {
             ChanceResult cancelled;
             cancelled.cancelled = true;
             return cancelled;
         }
+        // The trial that runs out first a cent above the worst case is the worst start.
+        if (options.source == Source::EveryStart && worstTrial < n)
+            r.worstStart = options.history->years[static_cast<std::size_t>(worstTrial)].year;
         return r;
     }
     // The worst case: the trial whose own sustainable withdrawal is the lowest (the first such

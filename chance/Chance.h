@@ -126,7 +126,9 @@ struct ChanceResult {
     double worstStart = 0; // EveryStart: the first file year of the trial that gives it
     // Retirement year g (1 the first) at index g - 1: the percentiles of that year's monthly
     // spending (the withdrawal, other income included, before tax) over every trial, in future
-    // and in today's dollars; a trial that has run out spends its other income alone.
+    // and in today's dollars; a trial that has run out spends its other income alone. Kept
+    // only under guardrails or with other income; otherwise the spending is the tested
+    // withdrawal as its rule moves it, and this is empty.
     std::vector<YearBand> spending;
     int belowFloor = 0; // trials whose spending fell below the floor in some retirement year
     // From 99 % down to 1 % chance, the withdrawal rising.

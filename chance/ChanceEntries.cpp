@@ -3,6 +3,7 @@
 
 #include "Parsers.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace nestwise::chance {
@@ -15,16 +16,14 @@ std::string_view trimmed(std::string_view s) {
         s.remove_suffix(1);
     return s;
 }
-// A percentage from `low` to `high`, either end left out when `open`; "%" after it is allowed.
-bool readShare(std::string_view text, double low, double high, bool lowOpen, bool highOpen,
-               double& fraction) {
+// A whole cell as a percentage within [lo, hi], or open at either end where asked.
+bool percent(std::string_view text, double lo, double hi, bool open, double& fraction) {
     text = trimmed(text);
     if (!text.empty() && text.back() == '%') text = trimmed(text.substr(0, text.size() - 1));
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
-    // A NaN fails both comparisons and is refused with the rest.
-    if (!(lowOpen ? v > low : v >= low) || !(highOpen ? v < high : v <= high)) return false;
+    if (open ? !(v > lo && v < hi) : !(v >= lo && v <= hi)) return false;
     fraction = v / 100;
     return true;
 }
@@ -74,55 +73,44 @@ std::string ReadWithdrawal(std::string_view text, double& monthly) {
 }
 
 std::string ReadStocks(std::string_view text, double& fraction) {
-    if (!readShare(text, 0, 100, false, false, fraction))
-        return "The share of stocks in the mix must be a percentage from 0 to 100.";
-    return {};
+    if (percent(text, 0, 100, false, fraction)) return {};
+    return "The share of stocks must be a percentage from 0 to 100.";
 }
 
 std::string ReadIncome(std::string_view text, double& monthly) {
     text = trimmed(text);
-    // An empty box is no income, as 0 is: most plans have none to give.
-    if (text.empty()) {
-        monthly = 0;
-        return {};
-    }
     const Parsed p = readAmount(text);
-    if (!p.ok()) return "The other monthly income must be an amount of 0 or more.";
+    if (text.empty() || !p.ok() || !(p.value >= 0) || p.value > 1e15)
+        return "The other monthly income must be an amount of 0 or more.";
     monthly = p.value;
     return {};
 }
 
 std::string ReadIncomeFrom(std::string_view text, int retirementYears, int& year) {
     text = trimmed(text);
-    long long v = 0;
+    int v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1 ||
-        v > retirementYears)
-        return retirementYears == 1
-                   ? std::string("The income must start in retirement year 1, the plan's only "
-                                 "year of retirement.")
-                   : "The income must start in a retirement year from 1 to " +
-                         std::to_string(retirementYears) + ".";
-    year = static_cast<int>(v);
+        v > std::max(1, retirementYears))
+        return "The first year of the other income must be a retirement year from 1 to " +
+               std::to_string(std::max(1, retirementYears)) + ".";
+    year = v;
     return {};
 }
 
 std::string ReadGuardrailBand(std::string_view text, double& fraction) {
-    if (!readShare(text, 0, 100, true, false, fraction))
-        return "The guardrail band must be a percentage above 0 and up to 100.";
-    return {};
+    if (percent(text, 0, 100, true, fraction)) return {};
+    return "The guardrail band must be a percentage above 0 and below 100.";
 }
 
 std::string ReadGuardrailStep(std::string_view text, double& fraction) {
-    if (!readShare(text, 0, 100, true, true, fraction))
-        return "The size of a cut or raise must be a percentage above 0 and below 100.";
-    return {};
+    if (percent(text, 0, 100, true, fraction)) return {};
+    return "The guardrail step must be a percentage above 0 and below 100.";
 }
 
 std::string ReadSpendingFloor(std::string_view text, double& fraction) {
-    if (!readShare(text, 0, 100, false, false, fraction))
-        return "The spending floor must be a percentage from 0 to 100.";
-    return {};
+    if (percent(text, 0, 100, false, fraction)) return {};
+    return "The spending floor must be a percentage from 0 to 100.";
 }
 
 } // namespace nestwise::chance

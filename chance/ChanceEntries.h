@@ -19,14 +19,11 @@ std::string ReadTrials(std::string_view text, int& trials);
 std::string ReadSpread(std::string_view text, double& fraction); // points in, fraction out
 std::string ReadSeed(std::string_view text, std::uint64_t& seed);
 std::string ReadWithdrawal(std::string_view text, double& monthly); // an amount of 0 or more
-
-// The entries of a real retirement. A percentage may be typed with its sign, "60 %"; it comes
-// out as a fraction. The first year of the income counts in retirement years, 1 the first, and
-// must fall within the plan's `retirementYears`.
+// The entries of a real retirement; percentages in, fractions out.
 std::string ReadStocks(std::string_view text, double& fraction); // 0 to 100 %
 std::string ReadIncome(std::string_view text, double& monthly);  // an amount of 0 or more
-std::string ReadIncomeFrom(std::string_view text, int retirementYears, int& year);
-std::string ReadGuardrailBand(std::string_view text, double& fraction); // above 0, up to 100 %
+std::string ReadIncomeFrom(std::string_view text, int retirementYears, int& year); // 1 to those
+std::string ReadGuardrailBand(std::string_view text, double& fraction); // above 0, below 100 %
 std::string ReadGuardrailStep(std::string_view text, double& fraction); // above 0, below 100 %
 std::string ReadSpendingFloor(std::string_view text, double& fraction); // 0 to 100 %
 

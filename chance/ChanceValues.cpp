@@ -7,6 +7,7 @@
 #include "Format.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace nestwise::chance {
@@ -43,7 +44,24 @@ Value money(double v) {
     return {Value::Kind::Money, {}, v};
 }
 
-std::vector<Row> valueRows(const ChanceResult& r, const ChancePlan& plan, const ChanceOptions& o) {
+// A chance in percent to one decimal, from the share of trials it stands for.
+Value chanceOf(double percent, int trials) {
+    const auto lasted = static_cast<int>(std::llround(percent * trials / 100));
+    const std::string t = ChancePercentText(lasted, trials);
+    double v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return {Value::Kind::Number, t, v};
+}
+
+// Whether the spending moves otherwise than the tested withdrawal by its rule: the rows on
+// spending are written only then, so that the values of a plain run stay as they were.
+bool spendingVaries(const ChanceOptions& o) {
+    return o.rule == SpendingRule::Guardrails || o.income > 0;
+}
+
+// The workbook always has the chance curve; the CSV has it when asked for.
+std::vector<Row> valueRows(const ChanceResult& r, const ChancePlan& plan, const ChanceOptions& o,
+                           bool curve) {
     std::vector<Row> rows;
     const std::string percent = ChancePercentText(r.lasted, r.trials);
     double percentValue = 0;
@@ -67,6 +85,33 @@ std::vector<Row> valueRows(const ChanceResult& r, const ChancePlan& plan, const 
             {text("SD of interest during retirement (points)"), number(o.sdRetirement * 100)});
         rows.push_back({text("SD of inflation (points)"), number(o.sdInflation * 100)});
     }
+    if (o.source != Source::Simulated && o.history && o.history->fourColumns) {
+        rows.push_back(
+            {text("Stocks in the mix before retirement (%)"), number(o.stocksSaving * 100)});
+        rows.push_back(
+            {text("Stocks in the mix during retirement (%)"), number(o.stocksRetirement * 100)});
+    }
+    if (o.rule == SpendingRule::Guardrails) {
+        rows.push_back({text("Spending rule"), text("guardrails")});
+        rows.push_back({text("Guardrail band (%)"), number(o.guardrailBand * 100)});
+        rows.push_back({text("Guardrail step (%)"), number(o.guardrailStep * 100)});
+        rows.push_back({text("No cut in the last years"), count(o.guardrailLastCutYears)});
+    }
+    if (o.income > 0) {
+        rows.push_back(
+            {text(o.incomeFixed ? "Other monthly income in the dollars of its first year (fixed)"
+                                : "Other monthly income in today's dollars (grows with "
+                                  "inflation)"),
+             money(o.income)});
+        rows.push_back({text("Income from retirement year"), count(o.incomeFrom)});
+    }
+    if (spendingVaries(o)) {
+        rows.push_back(
+            {text("Spending floor (% of the first year's)"), number(o.spendingFloor * 100)});
+        rows.push_back({text("Chance that spending falls below the floor (%)"),
+                        chanceOf(r.trials ? 100.0 * r.belowFloor / r.trials : 0, r.trials)});
+    }
+    // The sustainable withdrawals are the spending that lasts, other income included.
     for (int i = 0; i < 4; ++i)
         rows.push_back({text("Sustainable withdrawal at " + std::to_string(kChances[i]) + " %"),
                         money(r.sustainable[i])});
@@ -94,6 +139,30 @@ std::vector<Row> valueRows(const ChanceResult& r, const ChancePlan& plan, const 
         for (double v : r.bands[y].today)
             row.push_back(money(v));
         rows.push_back(std::move(row));
+    }
+    if (spendingVaries(o) && !r.spending.empty()) {
+        rows.emplace_back();
+        Row head;
+        for (const char* h : {"Retirement year", "Spending", "p10", "p25", "p50", "p75", "p90",
+                              "p10 today", "p25 today", "p50 today", "p75 today", "p90 today"})
+            head.push_back(text(h));
+        rows.push_back(std::move(head));
+        for (std::size_t g = 0; g < r.spending.size(); ++g) {
+            Row row{count(static_cast<std::int64_t>(g) + 1), text("Monthly")};
+            for (double v : r.spending[g].future)
+                row.push_back(money(v));
+            for (double v : r.spending[g].today)
+                row.push_back(money(v));
+            rows.push_back(std::move(row));
+        }
+    }
+    if (curve && !r.curve.empty()) {
+        rows.emplace_back();
+        rows.push_back({text("Chance curve: first-year monthly withdrawal"),
+                        text("Chance of lasting (%)"), text("Buying power today")});
+        for (const CurvePoint& p : r.curve)
+            rows.push_back({money(p.withdrawal), chanceOf(p.chance, r.trials),
+                            money(BuyingPower(plan, p.withdrawal))});
     }
     return rows;
 }
@@ -124,7 +193,7 @@ std::string ChancePercentText(int lasted, int trials) {
 
 std::string ChanceCsv(const ChanceResult& r, const ChancePlan& plan, const ChanceOptions& o) {
     std::string out;
-    for (const Row& row : valueRows(r, plan, o)) {
+    for (const Row& row : valueRows(r, plan, o, o.curve)) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0) out += ',';
             const Value& v = row[i];
@@ -142,7 +211,7 @@ WorkbookSheet ChanceWorkbookSheet(const ChanceResult& r, const ChancePlan& plan,
     WorkbookSheet sheet;
     sheet.name = "Chance of lasting";
     sheet.columnWidths = {40, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14};
-    for (const Row& row : valueRows(r, plan, o)) {
+    for (const Row& row : valueRows(r, plan, o, true)) {
         auto& cells = sheet.rows.emplace_back();
         for (const Value& v : row)
             cells.push_back(v.kind == Value::Kind::Text     ? WorkbookCell::textCell(v.text)

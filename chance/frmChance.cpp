@@ -286,8 +286,9 @@ void frmChance::updateSpending() {
     // The start and the kind of an income mean nothing without one; a box that does not read
     // as an amount keeps them open, so that its refusal is what the person meets.
     double income = 0;
+    const QString text = m_income->text().trimmed();
     const bool some =
-        !chance::ReadIncome(m_income->text().toStdString(), income).empty() || income > 0;
+        !text.isEmpty() && (!chance::ReadIncome(text.toStdString(), income).empty() || income > 0);
     for (QWidget* w : std::initializer_list<QWidget*>{m_incomeFrom, m_incomeLinked})
         w->setEnabled(some);
 }
@@ -418,7 +419,9 @@ bool frmChance::readSpending(chance::ChanceOptions& o, const chance::ChancePlan&
           read(m_step, chance::ReadGuardrailStep, o.guardrailStep)))
         return false;
     if (!read(m_floor, chance::ReadSpendingFloor, o.spendingFloor)) return false;
-    if (!read(m_income, chance::ReadIncome, o.income)) return false;
+    // An emptied income box is no income, as 0 is: most plans have none.
+    if (!m_income->text().trimmed().isEmpty() && !read(m_income, chance::ReadIncome, o.income))
+        return false;
     if (o.income > 0) {
         if (!(m = chance::ReadIncomeFrom(m_incomeFrom->text().toStdString(), plan.retirementYears,
                                          o.incomeFrom))
@@ -655,6 +658,21 @@ void frmChance::fillSpending() {
     m_spending->setColumnCount(static_cast<int>(headings.size()));
     m_spending->setHorizontalHeaderLabels(headings);
     const auto& bands = m_result->spending;
+    if (bands.empty()) {
+        // Without guardrails or other income every trial spends the withdrawal tested, as its
+        // rule moves it: there is no spread of spending to show.
+        m_spending->setColumnCount(1);
+        m_spending->setHorizontalHeaderLabels({QStringLiteral("Spending")});
+        m_spending->setRowCount(1);
+        m_spending->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
+        m_spending->setItem(
+            0, 0,
+            new QTableWidgetItem(QStringLiteral("Each year's spending is the withdrawal tested, "
+                                                "as its rule moves it; this table fills under "
+                                                "guardrails or with other income.")));
+        m_spending->resizeColumnsToContents();
+        return;
+    }
     m_spending->setRowCount(static_cast<int>(bands.size()));
     for (int g = 0; g < static_cast<int>(bands.size()); ++g) {
         // Retirement year g + 1 stands at index g.

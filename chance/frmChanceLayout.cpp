@@ -141,10 +141,10 @@ void frmChance::buildEntries(QGridLayout* grid, int& row) {
                       QStringLiteral("A cut or raise comes when the withdrawal rate is this much "
                                      "above or below its starting rate"),
                       help::kRule);
-    m_step = addEntry(grid, row, "txtGuardrailStep", QStringLiteral("Si&ze of a cut or raise (%):"),
-                      QStringLiteral("10"),
-                      QStringLiteral("How much the withdrawal is cut or raised at a guardrail"),
-                      help::kRule);
+    m_step = addEntry(
+        grid, row, "txtGuardrailStep",
+        QStringLiteral("Guardrail step, the si&ze of a cut or raise (%):"), QStringLiteral("10"),
+        QStringLiteral("How much the withdrawal is cut or raised at a guardrail"), help::kRule);
     m_floor = addEntry(grid, row, "txtSpendingFloor",
                        QStringLiteral("Spending &floor (% of the first year's spending):"),
                        QStringLiteral("80"),

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace nestwise {
 
@@ -109,9 +110,11 @@ void frmChance::print() {
             text += money(v).rightJustified(16);
         surface.printLine(text);
     }
-    if (!m_result->spending.empty()) {
-        surface.newPage();
-        surface.printLine(QStringLiteral("Monthly spending by retirement year in today's dollars"));
+    surface.newPage();
+    surface.printLine(QStringLiteral("Monthly spending by retirement year in today's dollars"));
+    if (m_result->spending.empty()) {
+        surface.printLine(m_spending->item(0, 0)->text());
+    } else {
         QString spendingHeading = QStringLiteral("Year").rightJustified(5);
         for (const char* h : {"10th", "25th", "Median", "75th", "90th"})
             spendingHeading += QString::fromLatin1(h).rightJustified(16);

@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,7 +145,8 @@ std::string constantYears(int years) {
 
 // The files a case names, made in the case's own folder (each case runs in its own process):
 // {bad} a history file with a cell that is no number, {short} one with too few years and
-// {badyears} the worked plan with years of saving that cannot be read.
+// {badyears} the worked plan with years of saving that cannot be read, {long} a three-column
+// file long enough for the plan and {mix} a four-column one.
 std::string withFiles(std::string text) {
     const fs::path bad = historyFile("bad.csv", "1950,7,3\n1951,7%,3\n");
     const fs::path shortFile = historyFile("short.csv", constantYears(44));
@@ -155,10 +157,17 @@ std::string withFiles(std::string text) {
     for (int n = 1; std::getline(in, l); ++n)
         plan += (n == 6 ? std::string("\"twenty\"\r") : l) + "\n";
     const fs::path badYears = historyFile("bad-years.rpe", plan);
+    const fs::path longFile = historyFile("long.csv", constantYears(50));
+    std::string mixText = "Year,Stocks,Bonds,Inflation\n";
+    for (int y = 0; y < 50; ++y)
+        mixText += std::to_string(1950 + y) + (y % 3 ? ",12,4,3\n" : ",-8,6,2\n");
+    const fs::path mix = historyFile("mix.csv", mixText);
     for (const auto& [mark, path] : {std::pair{std::string("{bad}"), bad},
                                      {std::string("{short}"), shortFile},
                                      {std::string("{huge}"), huge},
-                                     {std::string("{badyears}"), badYears}})
+                                     {std::string("{badyears}"), badYears},
+                                     {std::string("{long}"), longFile},
+                                     {std::string("{mix}"), mix}})
         for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
             text.replace(at, mark.size(), path.string());
     return text;
@@ -202,6 +211,19 @@ std::vector<Bad> badCases() {
         {"HistoryTooShort", "--chance --history '{short}' --every-start " + kPlan, 2,
          "The history file \"{short}\" holds 44 years; the plan runs 45.\n"},
         {"PlanFailsACheck", "--chance '{badyears}'", 3, "Invalid Number of Years\n"},
+        {"StocksAbove100", "--chance --history '{mix}' --every-start --stocks 120 " + kPlan, 1,
+         "Nestwise: --stocks: The share of stocks must be a percentage from 0 to 100.\n"},
+        {"IncomeNotAnAmount", "--chance --income lots " + kPlan, 1,
+         "Nestwise: --income: The other monthly income must be an amount of 0 or more.\n"},
+        {"IncomeFromPastRetirement", "--chance --income 100 --income-from 26 " + kPlan, 1,
+         "Nestwise: --income-from: The first year of the other income must be a retirement year "
+         "from 1 to 25.\n"},
+        {"BandOfNothing", "--chance --rule guardrails --guardrail-band 0 " + kPlan, 1,
+         "Nestwise: --guardrail-band: The guardrail band must be a percentage above 0 and below "
+         "100.\n"},
+        {"StepOfEverything", "--chance --rule guardrails --guardrail-step 100 " + kPlan, 1,
+         "Nestwise: --guardrail-step: The guardrail step must be a percentage above 0 and below "
+         "100.\n"},
     };
 }
 
@@ -209,6 +231,56 @@ INSTANTIATE_TEST_SUITE_P(, ChanceRefused, ::testing::ValuesIn(badCases()),
                          [](const ::testing::TestParamInfo<Bad>& info) {
                              return std::string(info.param.name);
                          });
+
+// --rule fixed is --fixed, --rule inflation the default; --curve adds its section after the
+// table and leaves every line before it as it was.
+TEST(ChanceCommandLine, TheRuleAndTheCurve) {
+    const std::string base = "--chance --trials 300 --seed 4 ";
+    const Outcome plain = run(base + kPlan);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(run(base + "--rule inflation " + kPlan).out, plain.out);
+    EXPECT_EQ(run(base + "--rule fixed " + kPlan).out, run(base + "--fixed " + kPlan).out);
+    const Outcome curve = run(base + "--curve " + kPlan);
+    ASSERT_EQ(curve.status, 0) << curve.err;
+    ASSERT_EQ(curve.out.substr(0, plain.out.size()), plain.out);
+    std::istringstream in(curve.out.substr(plain.out.size()));
+    std::vector<std::string> rows;
+    for (std::string l; std::getline(in, l);)
+        rows.push_back(l);
+    ASSERT_EQ(rows.size(), 101u);
+    EXPECT_EQ(rows[0], "");
+    EXPECT_EQ(rows[1], "Chance curve: first-year monthly withdrawal,Chance of lasting (%),"
+                       "Buying power today");
+    // The first point lasts in at least 99 % of the trials, the last in at least 1 %; the
+    // withdrawal at 50 % is the sustainable withdrawal at 50 % of the table above.
+    EXPECT_GE(std::stod(rows[2].substr(rows[2].find(',') + 1)), 99);
+    EXPECT_GE(std::stod(rows[100].substr(rows[100].find(',') + 1)), 1);
+    const std::string at50 = line(plain.out, 7).substr(line(plain.out, 7).find(',') + 1);
+    EXPECT_EQ(rows[51].substr(0, rows[51].find(',')), at50);
+}
+
+// Guardrails and income: their settings head the values, the chance of spending below the
+// floor comes with them, and the spending of every retirement year follows the table.
+TEST(ChanceCommandLine, GuardrailsAndIncomeWithTheirSpending) {
+    const Outcome r = run(withFiles("--chance --history '{mix}' --every-start --stocks 60 "
+                                    "--stocks-retirement 40 --income 400 --income-from 5 "
+                                    "--income-fixed --rule guardrails --guardrail-band 25 "
+                                    "--guardrail-step 5 ") +
+                          kPlan);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* row :
+         {"\nStocks in the mix before retirement (%),60\n",
+          "\nStocks in the mix during retirement (%),40\n", "\nSpending rule,guardrails\n",
+          "\nGuardrail band (%),25\n", "\nGuardrail step (%),5\n",
+          "\nOther monthly income in the dollars of its first year (fixed),400.00\n",
+          "\nIncome from retirement year,5\n", "\nSpending floor (% of the first year's),80\n",
+          "\nChance that spending falls below the floor (%),",
+          "\n\nRetirement year,Spending,p10,p25,p50,p75,p90,p10 today,p25 today,p50 today,"
+          "p75 today,p90 today\n1,Monthly,",
+          "\n25,Monthly,"})
+        EXPECT_NE(r.out.find(row), std::string::npos) << row;
+    EXPECT_EQ(r.out.find("Chance curve"), std::string::npos);
+}
 
 // The header names the file and the way it ran instead of the spreads it does not use, and
 // the starting years that failed: a withdrawal that lasts on a file of 7 % and 3 % every year,
@@ -247,7 +319,7 @@ class ChanceSettingWithoutItsCommand : public ::testing::TestWithParam<Usage> {}
 // A setting without its command would be ignored and the window would open, which with no
 // display ends the program: it is a usage error, its line and the usage line, and nothing runs.
 TEST_P(ChanceSettingWithoutItsCommand, IsAUsageErrorWithoutADisplay) {
-    const Outcome r = run(std::string(GetParam().arguments) + " " + kPlan);
+    const Outcome r = run(withFiles(GetParam().arguments) + " " + kPlan);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     const std::string first = "Nestwise: " + std::string(GetParam().message) + "\nUsage: ";
@@ -272,7 +344,38 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"TrialsWithEveryStart", "--chance --history h.csv --every-start --trials 500",
               "--trials does not go with --every-start: each starting year of the "
               "file is one trial."},
-        Usage{"ExactWithChance", "--chance --exact", "--exact goes with --ledger."}),
+        Usage{"ExactWithChance", "--chance --exact", "--exact goes with --ledger."},
+        Usage{"Stocks", "--stocks 60", "--stocks goes with --chance."},
+        Usage{"StocksRetirement", "--stocks-retirement 60",
+              "--stocks-retirement goes with --chance."},
+        Usage{"Income", "--income 900", "--income goes with --chance."},
+        Usage{"IncomeFrom", "--income-from 3", "--income-from goes with --chance."},
+        Usage{"IncomeFixed", "--income-fixed", "--income-fixed goes with --chance."},
+        Usage{"Rule", "--rule guardrails", "--rule goes with --chance."},
+        Usage{"GuardrailBand", "--guardrail-band 25", "--guardrail-band goes with --chance."},
+        Usage{"GuardrailStep", "--guardrail-step 5", "--guardrail-step goes with --chance."},
+        Usage{"Curve", "--curve", "--curve goes with --chance."},
+        Usage{"StocksWithoutHistory", "--chance --stocks 60",
+              "--stocks and --stocks-retirement go with a --history file of stocks and bonds "
+              "(four columns)."},
+        Usage{"StocksWithThreeColumns",
+              "--chance --history '{long}' --every-start "
+              "--stocks-retirement 50",
+              "--stocks and --stocks-retirement go with a --history file of stocks and bonds "
+              "(four columns)."},
+        Usage{"IncomeFromWithoutIncome", "--chance --income-from 3",
+              "--income-from goes with --income."},
+        Usage{"IncomeFixedWithoutIncome", "--chance --income-fixed",
+              "--income-fixed goes with --income."},
+        Usage{"UnknownRule", "--chance --rule bend", "--rule is inflation, fixed or guardrails."},
+        Usage{"FixedWithGuardrails", "--chance --fixed --rule guardrails",
+              "--fixed is --rule fixed: give one rule."},
+        Usage{"BandWithoutGuardrails", "--chance --guardrail-band 25",
+              "--guardrail-band goes with --rule guardrails."},
+        Usage{"StepWithTheFixedRule", "--chance --rule fixed --guardrail-step 5",
+              "--guardrail-step goes with --rule guardrails."},
+        Usage{"CurveWithAWorkbook", "--chance --curve --xlsx chance.xlsx",
+              "--curve goes with the CSV: the workbook always has the chance curve."}),
     [](const ::testing::TestParamInfo<Usage>& info) { return std::string(info.param.name); });
 
 const fs::path kPython = NESTWISE_PYTHON3;

@@ -374,8 +374,10 @@ TEST(ChanceCurve, RunsFrom99To1PercentWithTheTestedWithdrawalMarked) {
     EXPECT_LE(money->min(), 1000);
     EXPECT_GE(money->max(), 5900);
     const QStringList labels = money->categoriesLabels();
-    EXPECT_TRUE(labels.contains(QStringLiteral("$2k<br>$1.0k"))) << labels.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(labels.contains(QStringLiteral("$4k<br>$2.0k"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("$2k<br>$1.0k")))
+        << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("$4k<br>$2.0k")))
+        << labels.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(money->titleText().contains(QStringLiteral("buying power today")));
 }
 

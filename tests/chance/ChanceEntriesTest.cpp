@@ -86,13 +86,12 @@ std::string readEntry(const std::string& entry, const char* text, double& value)
 }
 
 const char* refusal(const std::string& entry) {
-    if (entry == "stocks")
-        return "The share of stocks in the mix must be a percentage from 0 to 100.";
+    if (entry == "stocks") return "The share of stocks must be a percentage from 0 to 100.";
     if (entry == "income") return "The other monthly income must be an amount of 0 or more.";
-    if (entry == "from") return "The income must start in a retirement year from 1 to 25.";
-    if (entry == "band") return "The guardrail band must be a percentage above 0 and up to 100.";
-    if (entry == "step")
-        return "The size of a cut or raise must be a percentage above 0 and below 100.";
+    if (entry == "from")
+        return "The first year of the other income must be a retirement year from 1 to 25.";
+    if (entry == "band") return "The guardrail band must be a percentage above 0 and below 100.";
+    if (entry == "step") return "The guardrail step must be a percentage above 0 and below 100.";
     return "The spending floor must be a percentage from 0 to 100.";
 }
 
@@ -120,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareCase{"stocks", "", false, 0}, ShareCase{"stocks", "%", false, 0},
                       ShareCase{"stocks", "nan", false, 0}, ShareCase{"stocks", "6o", false, 0},
                       ShareCase{"income", "$1,250.50", true, 1250.50},
-                      ShareCase{"income", "", true, 0.0}, ShareCase{"income", "0", true, 0.0},
+                      ShareCase{"income", "", false, 0}, ShareCase{"income", "0", true, 0.0},
                       ShareCase{"income", "-100", false, 0},
                       ShareCase{"income", "a pension", false, 0}, ShareCase{"from", "1", true, 1},
                       ShareCase{"from", " 25 ", true, 25}, ShareCase{"from", "0", false, 0},
                       ShareCase{"from", "26", false, 0}, ShareCase{"from", "2.5", false, 0},
                       ShareCase{"from", "", false, 0}, ShareCase{"band", "20", true, 0.20},
-                      ShareCase{"band", "100", true, 1.0}, ShareCase{"band", "0", false, 0},
-                      ShareCase{"band", "101", false, 0}, ShareCase{"step", "10", true, 0.10},
+                      ShareCase{"band", "99.5", true, 0.995}, ShareCase{"band", "0", false, 0},
+                      ShareCase{"band", "100", false, 0}, ShareCase{"step", "10", true, 0.10},
                       ShareCase{"step", "99.9", true, 0.999}, ShareCase{"step", "0", false, 0},
                       ShareCase{"step", "100", false, 0}, ShareCase{"floor", "80", true, 0.80},
                       ShareCase{"floor", "0", true, 0.0}, ShareCase{"floor", "100", true, 1.0},
@@ -138,7 +137,7 @@ TEST(ChanceEntries, AnIncomeOfAOneYearRetirementStartsInItsOnlyYear) {
     EXPECT_EQ(ReadIncomeFrom("1", 1, year), "");
     EXPECT_EQ(year, 1);
     EXPECT_EQ(ReadIncomeFrom("2", 1, year),
-              "The income must start in retirement year 1, the plan's only year of retirement.");
+              "The first year of the other income must be a retirement year from 1 to 1.");
 }
 
 } // namespace

@@ -518,11 +518,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString band =
-            QStringLiteral("The guardrail band must be a percentage above 0 and up to 100.");
-        const QString step = QStringLiteral("The size of a cut or raise must be a percentage above "
-                                            "0 and below 100.");
+            QStringLiteral("The guardrail band must be a percentage above 0 and below 100.");
+        const QString step =
+            QStringLiteral("The guardrail step must be a percentage above 0 and below 100.");
         const QString stocks =
-            QStringLiteral("The share of stocks in the mix must be a percentage from 0 to 100.");
+            QStringLiteral("The share of stocks must be a percentage from 0 to 100.");
         QTest::newRow("band of 0") << "guardrails"
                                    << "txtGuardrailBand"
                                    << "0" << band;
@@ -541,7 +541,9 @@ private Q_SLOTS:
         QTest::newRow("income after retirement")
             << "income"
             << "txtIncomeFrom"
-            << "26" << QStringLiteral("The income must start in a retirement year from 1 to 25.");
+            << "26"
+            << QStringLiteral("The first year of the other income must be a retirement year from "
+                              "1 to 25.");
         QTest::newRow("stocks while saving") << "mix"
                                              << "txtStocksSaving"
                                              << "101" << stocks;
