@@ -277,15 +277,16 @@ public:
             for (int y = p.savingYears + 1; y <= p.years(); ++y)
                 future[y] = today[y] = 0;
             for (int g = 1; g <= R; ++g) {
+                const YearDraw& yd =
+                    d[static_cast<std::size_t>(p.savingYears) + static_cast<std::size_t>(g)];
                 const double spent = incomeIn(g, s.prices);
                 if (spendFuture) {
                     spendFuture[g - 1] = spent;
                     spendToday[g - 1] = spent * factor;
                 }
                 if (spent * factor < floor) belowFloor = true;
-                factor = d[static_cast<std::size_t>(p.savingYears + g)].todayFactor * factor;
-                s.prices =
-                    s.prices * (1 + d[static_cast<std::size_t>(p.savingYears + g)].inflation);
+                factor = yd.todayFactor * factor;
+                s.prices = s.prices * (1 + yd.inflation);
             }
             return {0, runOut, belowFloor};
         }
@@ -432,9 +433,9 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lastin
         if (cents.empty()) break;
         std::sort(cents.begin(), cents.end());
         cents.erase(std::unique(cents.begin(), cents.end()), cents.end());
-        std::vector<double> ws;
-        for (std::int64_t c : cents)
-            ws.push_back(static_cast<double>(c) / 100);
+        std::vector<double> ws(cents.size());
+        for (std::size_t i = 0; i < cents.size(); ++i)
+            ws[i] = static_cast<double>(cents[i]) / 100;
         const GuardrailCounts counts = lasting(ws);
         if (counts.lasted.empty()) return false;
         for (Level& l : levels) {
@@ -450,15 +451,22 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lastin
             }
         }
     }
+    // A level no withdrawal brings down (no retirement years) has no figure, as a trial with
+    // no limit of its own gives none under the other rules.
+    for (Level& l : levels)
+        if (l.lo >= kMostCents) l.lo = 0;
     worstTrial = levels[4].firstOut;
     for (int i = 0; i < 4; ++i)
         r.sustainable[i] = static_cast<double>(levels[static_cast<std::size_t>(i)].lo) / 100;
     r.worst = static_cast<double>(levels[4].lo) / 100;
     const std::int64_t from = levels[5].lo;
     const std::int64_t to = std::max(from, levels[6].lo);
-    std::vector<double> ws;
-    for (int k = 0; k < 99; ++k)
-        ws.push_back(static_cast<double>(from + (to - from) * k / 98) / 100);
+    // Whole cents, evenly spread: the k-th is from + (to - from) k / 98, rounded down.
+    std::vector<double> ws(99);
+    for (int k = 0; k < 99; ++k) {
+        const std::int64_t cent = from + (to - from) * k / 98;
+        ws[static_cast<std::size_t>(k)] = static_cast<double>(cent) / 100;
+    }
     const GuardrailCounts counts = lasting(ws);
     if (counts.lasted.empty()) return false;
     for (std::size_t k = 0; k < ws.size(); ++k)

@@ -333,6 +333,48 @@ TEST_F(Rules, GuardrailSustainableWithdrawalsHoldToTheCent) {
     EXPECT_GT(r.sustainable[0], r.worst);
 }
 
+// Guardrails with income and the curve give the same bytes on any number of threads, whether
+// the balances are all kept or their percentiles found in further passes.
+TEST_F(Rules, GuardrailsAndIncomeSameBytesOnAnyNumberOfThreads) {
+    const ChancePlan cp = worked();
+    ChanceOptions o;
+    o.trials = 600;
+    o.seed = 5;
+    o.rule = SpendingRule::Guardrails;
+    o.income = 300;
+    o.incomeFrom = 4;
+    o.curve = true;
+    std::string first;
+    for (int threads : {1, 3, 8}) {
+        for (std::size_t keepAll : {std::size_t{64} << 20, std::size_t{0}}) {
+            o.threads = threads;
+            o.keepAllBytes = keepAll;
+            const std::string csv = ChanceCsv(RunChance(cp, o), cp, o);
+            if (first.empty()) first = csv;
+            EXPECT_EQ(csv, first) << threads << " threads, keep all " << keepAll;
+        }
+    }
+    EXPECT_NE(first.find("\n25,Monthly,"), std::string::npos);
+}
+
+// With no years of withdrawing, no withdrawal can run the money out: every rule gives no figure.
+TEST_F(Rules, NoRetirementYearsGiveNoFigureUnderAnyRule) {
+    const ChancePlan cp = plan("5", "0");
+    ChanceOptions o;
+    o.trials = 200;
+    const ChanceResult inflation = RunChance(cp, o);
+    o.rule = SpendingRule::Guardrails;
+    const ChanceResult guardrails = RunChance(cp, o);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(guardrails.sustainable[i], inflation.sustainable[i]);
+    EXPECT_EQ(guardrails.worst, 0);
+    ASSERT_EQ(guardrails.curve.size(), inflation.curve.size());
+    for (std::size_t i = 0; i < guardrails.curve.size(); ++i) {
+        EXPECT_EQ(guardrails.curve[i].withdrawal, inflation.curve[i].withdrawal);
+        EXPECT_EQ(guardrails.curve[i].chance, inflation.curve[i].chance);
+    }
+}
+
 // The curve against separate runs of the trials at three of its withdrawals, for each rule,
 // with and without income; it runs from 99 % down to 1 % as the withdrawal rises.
 struct CurveCase {

@@ -185,6 +185,31 @@ TEST(ChanceValues, WorkbookHasNumberCells) {
     EXPECT_EQ(year2[2].value, 2500.25);
 }
 
+// The chance curve: always in the workbook, in the CSV only when asked for, after the table;
+// each point's chance to one decimal by the same rule as the chance itself.
+TEST(ChanceValues, TheCurveIsInTheWorkbookAndInTheCsvWhenAsked) {
+    ChanceOptions o;
+    ChanceResult r = handResult(2500.25);
+    r.curve = {{1000, 100.0 * 199 / 200}, {1500.5, 100.0 * 1 / 200}};
+    const std::vector<std::string> plain = lines(ChanceCsv(r, onePlusOne(), o));
+    o.curve = true;
+    const std::vector<std::string> withCurve = lines(ChanceCsv(r, onePlusOne(), o));
+    ASSERT_EQ(withCurve.size(), plain.size() + 4);
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), withCurve.begin()));
+    EXPECT_EQ(withCurve[plain.size()], "");
+    EXPECT_EQ(
+        withCurve[plain.size() + 1],
+        "Chance curve: first-year monthly withdrawal,Chance of lasting (%),Buying power today");
+    EXPECT_EQ(withCurve[plain.size() + 2].substr(0, 13), "1000.00,99.5,");
+    EXPECT_EQ(withCurve[plain.size() + 3].substr(0, 12), "1500.50,0.5,");
+    o.curve = false;
+    const WorkbookSheet sheet = ChanceWorkbookSheet(r, onePlusOne(), o);
+    ASSERT_EQ(sheet.rows.size(), withCurve.size());
+    EXPECT_EQ(sheet.rows.back()[0].kind, WorkbookCell::Kind::Money);
+    EXPECT_EQ(sheet.rows.back()[0].value, 1500.5);
+    EXPECT_EQ(sheet.rows.back()[1].kind, WorkbookCell::Kind::Whole);
+}
+
 // The buying power of the plan's own withdrawal is the main screen's, for every plan type.
 class BuyingPowerOf : public EngineTest, public ::testing::WithParamInterface<std::string_view> {};
 
