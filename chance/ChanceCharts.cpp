@@ -484,11 +484,16 @@ ChanceChart curveChart(const chance::ChanceResult* result, const chance::ChanceP
     // Under each withdrawal its buying power: the buying power is the withdrawal scaled, so it
     // stands on the same ticks. (A second axis along the top would leave the chart too little
     // room for the labels of either.)
+    // The buying power's own step is no round amount; its labels are told apart to the power of
+    // ten below it, so that they read "$761" or "$1.1k", never "$761.312".
     const double todayStep = chance::BuyingPower(plan, ticks.step);
+    const double todayUnit =
+        todayStep > 0 ? std::pow(10.0, std::floor(std::log10(todayStep))) : ticks.step;
     for (std::size_t i = 0; i < ticks.labels.size(); ++i)
         ticks.labels[i] +=
-            "<br>" +
-            formatShortMoney(chance::BuyingPower(plan, ticks.low + i * ticks.step), todayStep);
+            "<br>" + formatShortMoney(std::round(chance::BuyingPower(
+                                          plan, ticks.low + static_cast<double>(i) * ticks.step)),
+                                      todayUnit);
     QCategoryAxis* withdrawals = tickedAxis(ticks);
     withdrawals->setTitleText(QStringLiteral("First-year monthly withdrawal / buying power today"));
     ValueTicks shares;

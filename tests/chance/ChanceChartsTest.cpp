@@ -15,6 +15,7 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLineSeries>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,19 @@ TEST(ChanceCurve, RunsFrom99To1PercentWithTheTestedWithdrawalMarked) {
     EXPECT_TRUE(labels.contains(QStringLiteral("$4k<br>$2.0k")))
         << labels.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(money->titleText().contains(QStringLiteral("buying power today")));
+}
+
+// A buying power of no round ratio still reads as whole dollars or tenths of a thousand.
+TEST(ChanceCurve, BuyingPowerLabelsAreShortAmounts) {
+    const ChanceResult r = madeCurve();
+    ChancePlan plan = halfWorth();
+    plan.todayRatio = 0.3806562;
+    Laid laid(curveChart(&r, plan, 3200).chart);
+    const QRegularExpression shortAmount(QStringLiteral("^\\$[0-9]+(\\.[0-9])?k?$"));
+    for (const QString& label : axis(laid.chart(), Qt::Horizontal)->categoriesLabels()) {
+        const QString today = label.section(QStringLiteral("<br>"), 1);
+        EXPECT_TRUE(shortAmount.match(today).hasMatch()) << label.toStdString();
+    }
 }
 
 TEST(ChanceCurve, ATestedWithdrawalBeyondTheCurveWidensTheAxis) {
