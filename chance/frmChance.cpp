@@ -558,7 +558,9 @@ void frmChance::showResult() {
                                   "built to spend its last dollar in its last month: a trial "
                                   "whose years go a little worse than the plan's rates runs out, "
                                   "which is why about half the trials fall short.");
-    meaning += QStringLiteral(" A withdrawal of %1 a month lasts in 90 % of trials.")
+    meaning += (income ? QStringLiteral(" Spending of %1 a month, the other income included, "
+                                        "lasts in 90 % of trials.")
+                       : QStringLiteral(" A withdrawal of %1 a month lasts in 90 % of trials."))
                    .arg(money(r.sustainable[2]));
     m_meaning->setText(meaning);
 

@@ -630,6 +630,11 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("Sustainable spending, the other income included")));
         for (int i = 0; i < 4; ++i)
             QVERIFY(text(w, "lblSustainable").contains(money(r.sustainable[i])));
+        QVERIFY(text(w, "lblMeaning")
+                    .endsWith(QStringLiteral("Spending of %1 a month, the other income included, "
+                                             "lasts in 90 % of trials.")
+                                  .arg(money(r.sustainable[2]))));
+        QVERIFY(!text(w, "lblMeaning").contains(QStringLiteral("about half")));
         QVERIFY(text(w, "lblTested")
                     .contains(QStringLiteral("the income of $800.00 a month (in the dollars of its "
                                              "first year, never growing) "
