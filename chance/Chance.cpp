@@ -400,8 +400,8 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
 // halved to the cent, keeping "at least c % last" at its lower end; its lower end is the figure.
 // All chances are narrowed at once, one pass over the trials counting every withdrawal still
 // in question. The curve then counts, in one more pass, 99 withdrawals evenly spread between
-// those of 99 % and of 1 %. `lasting` counts the trials that last at each withdrawal, or gives
-// nothing when cancelled.
+// those of 99 % and of 1 % (found only to half a percent: they set its range, no figure). `lasting`
+// counts the trials that last at each withdrawal, or gives nothing when cancelled.
 struct GuardrailCounts {
     std::vector<int> lasted;   // per withdrawal, the trials that last; empty when cancelled
     std::vector<int> firstOut; // per withdrawal, the first trial that runs out (n: none)
@@ -415,17 +415,22 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lastin
         std::int64_t lo = 0;                            // cents: lasts in at least `need` trials
         std::int64_t hi = -1;                           // cents: lasts in fewer; -1 while not found
         int firstOut = std::numeric_limits<int>::max(); // the first trial out at hi
+        bool rough = false; // only the curve's ends: to half a percent, not to the cent
     };
     constexpr std::int64_t kMostCents = std::int64_t{1} << 56; // beyond any balance's reach
     std::vector<Level> levels;
     for (int c : {kChances[0], kChances[1], kChances[2], kChances[3], 100, 99, 1})
         levels.push_back({(static_cast<std::int64_t>(c) * n + 99) / 100});
+    levels[5].rough = levels[6].rough = true;
     const auto start = std::max<std::int64_t>(1, std::llround(model.firstWithdrawal() * 100));
     auto probe = [&](const Level& l) {
         if (l.hi < 0) return l.lo == 0 ? start : std::min(kMostCents, 2 * l.lo);
         return l.lo + (l.hi - l.lo) / 2;
     };
-    auto open = [&](const Level& l) { return l.hi < 0 ? l.lo < kMostCents : l.hi - l.lo > 1; };
+    auto open = [&](const Level& l) {
+        if (l.hi < 0) return l.lo < kMostCents;
+        return l.hi - l.lo > (l.rough ? std::max<std::int64_t>(1, l.lo / 200) : 1);
+    };
     for (;;) {
         std::vector<std::int64_t> cents;
         for (const Level& l : levels)

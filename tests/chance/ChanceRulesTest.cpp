@@ -292,14 +292,16 @@ TEST_F(Rules, UnderGuardrailsALargerWithdrawalCanLastWhereASmallerRunsOut) {
     o.trials = 1000;
     o.seed = 7;
     o.rule = SpendingRule::Guardrails;
-    std::vector<int> outBefore(static_cast<std::size_t>(o.trials), 0);
+    std::vector<double> outAt(static_cast<std::size_t>(o.trials), 0); // 0: lasted so far
     int found = 0;
     for (int k = 0; k <= 60; ++k) {
-        o.withdrawal = ps.VarWdr * (0.6 + 0.02 * k);
+        o.withdrawal = std::round(ps.VarWdr * (0.6 + 0.02 * k) * 100) / 100;
         const ChanceResult r = RunChance(cp, o);
-        for (std::size_t t = 0; t < outBefore.size(); ++t) {
-            if (r.runOutYear[t] == 0 && outBefore[t]) ++found;
-            if (r.runOutYear[t]) outBefore[t] = 1;
+        for (std::size_t t = 0; t < outAt.size(); ++t) {
+            if (r.runOutYear[t] == 0 && outAt[t] > 0 && found++ == 0)
+                std::printf("trial %zu runs out at $%.2f a month and lasts at $%.2f\n", t, outAt[t],
+                            o.withdrawal);
+            if (r.runOutYear[t] && outAt[t] == 0) outAt[t] = o.withdrawal;
         }
     }
     std::printf("lasting at a larger withdrawal after running out at a smaller: %d times\n", found);
