@@ -60,7 +60,7 @@ int writeHeadless(HeadlessOutput output, const QString& path, std::FILE* out, st
     case HeadlessOutput::Ledger: {
         MonthlyLedger ledger;
         std::string prompt;
-        if (!RecordMonthlyLedger(*ps, screen, ledger, prompt)) {
+        if (!RecordMonthlyLedger(*ps, screen, ledger, prompt, ledgerOutput.precision)) {
             writeHeadlessMessage(err, QString::fromStdString(prompt));
             return kCheckFailed;
         }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chance that the money lasts: many trials of the plan, each with its own yearly interest
 // and inflation, drawn at random or replayed from a history file, and each stepped through the
-// engine's own year steps. Links no Qt.
+// engine's own year steps, with the withdrawal moved by its spending rule and other income
+// paying part of it. Links no Qt.
 #pragma once
 
 #include "History.h"
@@ -59,7 +60,8 @@ enum class Source { Simulated, EveryStart, Bootstrap };
 // the withdrawal rate (12 x the monthly withdrawal / the balance at the start of the year) is
 // above its starting rate; then it is cut by guardrailStep when the rate is more than
 // guardrailBand above the starting rate (never in the last guardrailLastCutYears years), and
-// raised by guardrailStep when the rate is more than guardrailBand below it.
+// raised by guardrailStep when the rate is more than guardrailBand below it. The rate counts the
+// whole withdrawal, the spending, whatever part of it other income pays.
 enum class SpendingRule { Inflation, Fixed, Guardrails };
 
 struct ChanceOptions {

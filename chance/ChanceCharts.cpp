@@ -390,7 +390,11 @@ ChanceChart histogramChart(const chance::ChanceResult* result, bool today, QChar
     QStringList categories;
     double highest = 0;
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        categories << qs(bars[i].label);
+        // The axis leaves a rotated label only the room of the others: "over $3.0M" would be
+        // cut short there, so the last bar is "$3.0M+" on the axis (its tooltip says "over").
+        QString label = qs(bars[i].label);
+        if (label.startsWith(QStringLiteral("over "))) label = label.mid(5) + QLatin1Char('+');
+        categories << label;
         *ranOut << (i == 0 ? bars[i].percent : 0);
         *lasted << (i == 0 ? 0 : bars[i].percent);
         highest = std::max(highest, bars[i].percent);
@@ -416,7 +420,7 @@ ChanceChart histogramChart(const chance::ChanceResult* result, bool today, QChar
     for (double v = 0; v <= ticks.high + ticks.step / 2; v += ticks.step)
         ticks.labels.push_back(formatNumber(v, whole ? "##0 %" : "##0.0 %"));
     QCategoryAxis* shares = tickedAxis(ticks);
-    shares->setTitleText(QStringLiteral("Percent of the trials"));
+    shares->setTitleText(QStringLiteral("% of trials"));
     chart.addAxis(shares, Qt::AlignLeft);
     series->attachAxis(shares);
     useProgramFont(chart);

@@ -101,12 +101,11 @@ frmChance::frmChance(const MainSite& site)
     setWindowTitle(caption());
     setAccessibleName(caption());
     m_dialog = m_services.makeDialog(this);
-    // Room for the answer across the top and a table of some rows, within the screen.
+    // Room for the answer across the top and a table of some rows, within the screen, with the
+    // window manager's frame (its borders and title bar) still on the screen too.
     const QRect room =
         site.window.screen() ? site.window.screen()->availableGeometry() : QRect(0, 0, 1280, 900);
-    // The window manager frames it as it frames the main screen; the frame must fit too.
-    const int frame = site.window.frameGeometry().width() - site.window.geometry().width();
-    resize(std::min(1120, room.width() - frame), std::min(860, room.height() - 40));
+    resize(std::min(1120, room.width() - 16), std::min(860, room.height() - 40));
 
     // The answer across the top; under it the entries beside what the answer rests on: the
     // lines behind the answer over the charts and tables.

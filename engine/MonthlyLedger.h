@@ -6,21 +6,25 @@
 // The file (RFC 4180): a header line, then one row per month, then four rows per period that
 // reconcile it: the opening balance; the totals of the month columns with the balance they
 // give (opening + deposits + interest - tax taken from the balance - withdrawals); the
-// closing balance the projection reached; and what is left between the closing balance and
-// that sum. Lines end in CR LF. Numbers are plain decimals with a period and no grouping.
+// closing balance the projection reached; and what is left. Lines end in CR LF. Numbers are
+// plain decimals with a period and no grouping.
 //
-// Amounts are written to the cent by the program's money rule, so the ledger reads as money.
-// The totals are the sums of the cents as written, and the last row, "rounding", shows by how
-// many cents the rounded months fall short of or beyond the closing balance. The exact ledger
-// writes the shortest digits that read back to the same doubles instead, so a spreadsheet sums
-// exactly what the projection added; its last row, "residual", is the rounding of the
-// month-by-month arithmetic itself.
+// To the cent, every row adds up: each amount and each balance is rounded once, to whole
+// cents, and a month's interest is what the change of the rounded balance leaves once the
+// other rounded amounts are counted, so the interest takes up the fraction of a cent that the
+// rounding leaves (in a month that earns no interest, the deposit or else the withdrawal does).
+// The totals are sums of whole cents and their balance is the closing balance; the last row,
+// "rounding", shows for each column how far the rounded total is from the exact one.
+// The exact ledger writes the shortest digits that read back to the same doubles instead, so a
+// spreadsheet sums exactly what the projection added; its last row, "residual", is the
+// rounding of the month-by-month arithmetic itself.
 #pragma once
 
 #include "MainScreenFields.h"
 #include "PlanState.h"
 #include "Projections.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,14 +49,16 @@ private:
     std::vector<ProjectedMonth> m_retirement;
 };
 
-// Runs both projections on a copy of the plan state over an in-memory copy of the screen's
-// entries, watching every month. The plan state and the screen given are left untouched.
-// False when a check failed; `prompt` then holds its message.
-bool RecordMonthlyLedger(const PlanState& ps, const MainScreenFields& screen, MonthlyLedger& ledger,
-                         std::string& prompt);
-
 // Amounts to the cent, or every digit the projection computed.
 enum class LedgerPrecision { Cents, Exact };
+
+// Runs both projections on a copy of the plan state over an in-memory copy of the screen's
+// entries, watching every month. The plan state and the screen given are left untouched.
+// False when a check failed; `prompt` then holds its message. A ledger to the cent is also
+// refused when its sums of cents would not fit the whole numbers they are counted in (figures
+// of thousands of trillions of dollars).
+bool RecordMonthlyLedger(const PlanState& ps, const MainScreenFields& screen, MonthlyLedger& ledger,
+                         std::string& prompt, LedgerPrecision precision = LedgerPrecision::Cents);
 
 // One row of the ledger as it is written, after the header: a month, or one of a period's four
 // reconciliation rows. The CSV file and the workbook are both written from these rows.
@@ -62,8 +68,10 @@ struct LedgerRow {
     std::string_view period; // "saving" or "retirement"
     int year = 0;            // month rows
     int month = 0;
-    // Deposit, interest, tax, withdrawal and balance, as written (to the cent unless exact).
-    // Opening, closing and rest rows hold the balance alone.
+    // Deposit, interest, tax, withdrawal and balance, as written: in whole cents in a ledger to
+    // the cent, as computed in the exact one. Opening and closing rows hold the balance alone,
+    // and so does the exact ledger's residual.
+    std::int64_t cents[5] = {};
     double values[5] = {};
     // Total rows: the period's month rows, as indexes into the rows (first, one past the last);
     // whether the tax comes off the balance in the sum; and where the opening row is.
@@ -87,8 +95,15 @@ std::vector<LedgerRow> MonthlyLedgerRows(const MonthlyLedger& ledger, LedgerPrec
 std::string MonthlyLedgerCsv(const MonthlyLedger& ledger,
                              LedgerPrecision precision = LedgerPrecision::Cents);
 
-// An amount rounded to the cent by the money rule, as plain digits with a period: "-12.50",
-// "0.00".
+// An amount rounded once to the nearest cent, half a cent away from zero, as a whole number of
+// cents. Exact for every amount below 2^56 dollars; the cents of larger ones stop there.
+std::int64_t wholeCents(double value);
+
+// Whole cents as plain digits with a period: "-12.50", "0.00".
+void appendCents(std::string& out, std::int64_t cents);
+
+// An amount rounded once to the cent, as plain digits with a period: "-12.50", "0.00". An
+// amount too large for whole cents is a whole number already and is written with ".00".
 std::string ledgerCents(double value);
 
 // A number as the ledger writes it: plain decimal, the shortest digits that read back, "0" for

@@ -2,6 +2,7 @@
 #include "ExplanationPrint.h"
 
 #include "Services.h"
+#include "TableFit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -55,6 +56,8 @@ void printRichText(const QTextDocument& document, PrintSurface& surface, int wid
     if (width <= 0 || height <= 0) return;
 
     const std::unique_ptr<QTextDocument> copy(document.clone());
+    // Paper shows the tables as wide as their word processor made them.
+    restoreTableWidths(*copy);
     copy->documentLayout()->setPaintDevice(nullptr);
     copy->setPageSize(QSizeF(width, height));
     const int pages = copy->pageCount();

@@ -4,6 +4,9 @@
 // paragraph's format is the one in force at its end, as RTF defines it.
 #include "RtfReader.h"
 
+#include "RtfCodepages.h"
+#include "RtfWords.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -13,6 +16,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTextTable>
 #include <QTextTableFormat>
 
@@ -28,6 +32,16 @@
 namespace nestwise {
 
 namespace {
+
+using rtf::Codepage;
+using rtf::kMergeBelow;
+using rtf::kMergeInto;
+using rtf::kMergeTop;
+using rtf::knownCodepage;
+using rtf::kSymbolFont;
+using rtf::Word;
+using rtf::WordInfo;
+using rtf::WordTable;
 
 // Layout positions are given in twips; the document lays out in logical pixels of 1/96 inch.
 constexpr double kTwipsPerPixel = 15;
@@ -68,6 +82,12 @@ struct CharState {
     bool operator==(const CharState&) const = default;
 };
 
+// A paragraph holds at most this many tab stops of its own (word processors allow 64, and a
+// paragraph of a template uses a few).
+constexpr std::size_t kMaxTabStops = 16;
+// Word processors stop tabs every half inch where a paragraph sets none.
+constexpr int kDefaultTabTwips = 720;
+
 struct ParaState {
     int align = 0; // 0 left, 1 centre, 2 right, 3 justified
     int left = 0;
@@ -83,6 +103,12 @@ struct ParaState {
     int list = 0;
     int level = 0;
     int pn = 0;
+    // The paragraph's tab stops (\tx), in twips from the left margin, each with its kind
+    // (QTextOption::TabType); the kind of the next stop is named before it.
+    // They are held by the reader once for all paragraphs that have the same, and named by
+    // their index there, so that a paragraph's state stays small to copy and compare.
+    int tabs = 0; // 0: none
+    std::uint8_t nextTabKind = 0;
     int depth() const { return std::max(tableLevel, inTable ? 1 : 0); }
     bool operator==(const ParaState&) const = default;
 };
@@ -99,6 +125,9 @@ struct Group {
     bool nestProps = false;
     // The group is (in) a paragraph's list text, as the word processor wrote it out.
     bool listText = false;
+    // The group is (in) the plain-text half of a \upr group, which the Unicode half (\ud)
+    // stands in for.
+    bool uprSkip = false;
 };
 
 // One character of a list level's text: a byte, read in the level's font, or a Unicode
@@ -173,11 +202,19 @@ constexpr int kMaxTableRows = 1024;
 // the row's place on the line.
 struct RowDef {
     std::vector<int> cellx;
+    std::vector<std::uint8_t> merges; // each cell's kMerge... bits
     int left = 0;
     int gap = -1; // -1: none given
     bool border = false;
     int align = 0; // 0 left, 1 centre, 2 right
     bool nested = false;
+};
+
+// A cell of a table row between its left and right edges, in twips, as its row defined it.
+struct CellSpan {
+    int left;
+    int right;
+    std::uint8_t merge;
 };
 
 struct Font {
@@ -192,493 +229,6 @@ struct Font {
 // property that tells fonts apart, each format of a document that uses thousands of fonts would
 // be compared with every format before it.
 constexpr int kFamiliesKeyProperty = QTextFormat::UserProperty + 1;
-
-// One code page's way from bytes to characters. Single-byte pages decode by table; the others
-// gather consecutive bytes and decode them together.
-struct Codepage {
-    int number = 0;
-    bool multiByte = false;
-    bool symbol = false; // a symbol font's table, which covers the ASCII bytes too
-    std::array<char16_t, 256> table{};
-    QByteArray encodingName;
-};
-
-// The code pages the reader knows by name; any other number reads as Windows-1252. The Mac
-// pages of East Asia extend the standard encodings they are named after, and read as those.
-struct KnownCodepage {
-    int number;
-    const char* encoding;
-    bool multiByte = false;
-};
-
-constexpr KnownCodepage kKnownCodepages[] = {
-    {437, "IBM437"},          {850, "IBM850"},
-    {852, "IBM852"},          {866, "IBM866"},
-    {874, "windows-874"},     {932, "Shift_JIS", true},
-    {936, "GBK", true},       {949, "windows-949", true},
-    {950, "Big5", true},      {1250, "windows-1250"},
-    {1251, "windows-1251"},   {1252, "windows-1252"},
-    {1253, "windows-1253"},   {1254, "windows-1254"},
-    {1255, "windows-1255"},   {1256, "windows-1256"},
-    {1257, "windows-1257"},   {1258, "windows-1258"},
-    {10000, "macintosh"},     {10001, "Shift_JIS", true},
-    {10002, "Big5", true},    {10003, "EUC-KR", true},
-    {10006, "x-mac-greek"},   {10007, "x-mac-cyrillic"},
-    {10008, "GB2312", true},  {10029, "x-mac-centraleurroman"},
-    {10081, "x-mac-turkish"}, {65001, "UTF-8", true},
-};
-
-const KnownCodepage* knownCodepageOf(int codepage) {
-    for (const KnownCodepage& known : kKnownCodepages)
-        if (known.number == codepage) return &known;
-    return nullptr;
-}
-
-int knownCodepage(int codepage) {
-    return knownCodepageOf(codepage) ? codepage : 1252;
-}
-
-// Fonts whose characters are pictures and signs, not letters: their bytes are read by a table
-// of their own, whatever the code page. Symbol's and Wingdings' characters have Unicode
-// equivalents; those of any other symbol font are kept where such fonts put them, in the
-// private-use area at U+F000 plus the byte.
-constexpr int kSymbolFont = -1;
-constexpr int kWingdingsFont = -2;
-constexpr int kOtherSymbolFont = -3;
-
-// The code page a font's \fcharset stands for; 0 leaves the document's own. Charset 0 is the
-// ANSI character set, Windows-1252, whatever code page the document names.
-int codepageForCharset(int charset) {
-    switch (charset) {
-    case 0:
-        return 1252;
-    case 2:
-        return kOtherSymbolFont;
-    case 77:
-        return 10000;
-    case 78:
-        return 10001;
-    case 79:
-        return 10003;
-    case 80:
-        return 10008;
-    case 81:
-        return 10002;
-    case 83:
-        return 10005;
-    case 84:
-        return 10004;
-    case 85:
-        return 10006;
-    case 86:
-        return 10081;
-    case 87:
-        return 10021;
-    case 88:
-        return 10029;
-    case 89:
-        return 10007;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 130:
-        return 1361;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    case 254:
-        return 437;
-    case 255:
-        return 850;
-    default:
-        return 0;
-    }
-}
-
-// The symbol table a font's name calls for, or 0 for a font of letters.
-int symbolFontByName(const QString& name) {
-    const auto is = [&](const char* known) {
-        return name.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0;
-    };
-    if (is("Symbol")) return kSymbolFont;
-    if (is("Wingdings")) return kWingdingsFont;
-    for (const char* other : {"Wingdings 2", "Wingdings 3", "Webdings", "Marlett", "MT Extra",
-                              "Zapf Dingbats", "ZapfDingbats", "Monotype Sorts"})
-        if (is(other)) return kOtherSymbolFont;
-    return 0;
-}
-
-// Symbol's characters from 0x20 on (0x80 to 0x9F and 0xF0 hold none).
-constexpr char16_t kSymbolChars[224] = {
-    // 0x20
-    u' ', u'!', u'\u2200', u'#', u'\u2203', u'%', u'&', u'\u220B', u'(', u')', u'\u2217', u'+',
-    u',', u'\u2212', u'.', u'/',
-    // 0x30
-    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
-    // 0x40
-    u'\u2245', u'\u0391', u'\u0392', u'\u03A7', u'\u0394', u'\u0395', u'\u03A6', u'\u0393',
-    u'\u0397', u'\u0399', u'\u03D1', u'\u039A', u'\u039B', u'\u039C', u'\u039D', u'\u039F',
-    // 0x50
-    u'\u03A0', u'\u0398', u'\u03A1', u'\u03A3', u'\u03A4', u'\u03A5', u'\u03C2', u'\u03A9',
-    u'\u039E', u'\u03A8', u'\u0396', u'[', u'\u2234', u']', u'\u22A5', u'_',
-    // 0x60
-    u'\u203E', u'\u03B1', u'\u03B2', u'\u03C7', u'\u03B4', u'\u03B5', u'\u03C6', u'\u03B3',
-    u'\u03B7', u'\u03B9', u'\u03D5', u'\u03BA', u'\u03BB', u'\u03BC', u'\u03BD', u'\u03BF',
-    // 0x70
-    u'\u03C0', u'\u03B8', u'\u03C1', u'\u03C3', u'\u03C4', u'\u03C5', u'\u03D6', u'\u03C9',
-    u'\u03BE', u'\u03C8', u'\u03B6', u'{', u'|', u'}', u'\u223C', 0,
-    // 0x80, 0x90
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    // 0xA0
-    u'\u20AC', u'\u03D2', u'\u2032', u'\u2264', u'\u2044', u'\u221E', u'\u0192', u'\u2663',
-    u'\u2666', u'\u2665', u'\u2660', u'\u2194', u'\u2190', u'\u2191', u'\u2192', u'\u2193',
-    // 0xB0
-    u'\u00B0', u'\u00B1', u'\u2033', u'\u2265', u'\u00D7', u'\u221D', u'\u2202', u'\u2022',
-    u'\u00F7', u'\u2260', u'\u2261', u'\u2248', u'\u2026', u'\u23D0', u'\u23AF', u'\u21B5',
-    // 0xC0
-    u'\u2135', u'\u2111', u'\u211C', u'\u2118', u'\u2297', u'\u2295', u'\u2205', u'\u2229',
-    u'\u222A', u'\u2283', u'\u2287', u'\u2284', u'\u2282', u'\u2286', u'\u2208', u'\u2209',
-    // 0xD0
-    u'\u2220', u'\u2207', u'\u00AE', u'\u00A9', u'\u2122', u'\u220F', u'\u221A', u'\u22C5',
-    u'\u00AC', u'\u2227', u'\u2228', u'\u21D4', u'\u21D0', u'\u21D1', u'\u21D2', u'\u21D3',
-    // 0xE0
-    u'\u25CA', u'\u2329', u'\u00AE', u'\u00A9', u'\u2122', u'\u2211', u'\u239B', u'\u239C',
-    u'\u239D', u'\u23A1', u'\u23A2', u'\u23A3', u'\u23A7', u'\u23A8', u'\u23A9', u'\u23AA',
-    // 0xF0
-    0, u'\u232A', u'\u222B', u'\u2320', u'\u23AE', u'\u2321', u'\u239E', u'\u239F', u'\u23A0',
-    u'\u23A4', u'\u23A5', u'\u23A6', u'\u23AB', u'\u23AC', u'\u23AD', 0};
-
-// The Wingdings characters a person uses in running text and as bullets: hands, marks,
-// circled digits, bullets, squares, diamonds, stars, arrows and check boxes.
-constexpr std::pair<std::uint8_t, char16_t> kWingdingsChars[] = {
-    {0x22, u'\u2702'}, {0x23, u'\u2701'}, {0x28, u'\u260E'}, {0x29, u'\u2706'}, {0x2A, u'\u2709'},
-    {0x36, u'\u231B'}, {0x3E, u'\u2707'}, {0x3F, u'\u270D'}, {0x41, u'\u270C'}, {0x45, u'\u261C'},
-    {0x46, u'\u261E'}, {0x47, u'\u261D'}, {0x48, u'\u261F'}, {0x4A, u'\u263A'}, {0x4C, u'\u2639'},
-    {0x4E, u'\u2620'}, {0x51, u'\u2708'}, {0x52, u'\u263C'}, {0x54, u'\u2744'}, {0x56, u'\u271E'},
-    {0x58, u'\u2720'}, {0x59, u'\u2721'}, {0x5A, u'\u262A'}, {0x5B, u'\u262F'}, {0x5C, u'\u0950'},
-    {0x5D, u'\u2638'}, {0x5E, u'\u2648'}, {0x5F, u'\u2649'}, {0x60, u'\u264A'}, {0x61, u'\u264B'},
-    {0x62, u'\u264C'}, {0x63, u'\u264D'}, {0x64, u'\u264E'}, {0x65, u'\u264F'}, {0x66, u'\u2650'},
-    {0x67, u'\u2651'}, {0x68, u'\u2652'}, {0x69, u'\u2653'}, {0x6C, u'\u25CF'}, {0x6D, u'\u274D'},
-    {0x6E, u'\u25A0'}, {0x6F, u'\u25A1'}, {0x71, u'\u2751'}, {0x72, u'\u2752'}, {0x73, u'\u2B27'},
-    {0x74, u'\u29EB'}, {0x75, u'\u25C6'}, {0x76, u'\u2756'}, {0x77, u'\u2B25'}, {0x78, u'\u2327'},
-    {0x7A, u'\u2318'}, {0x80, u'\u24EA'}, {0x81, u'\u2460'}, {0x82, u'\u2461'}, {0x83, u'\u2462'},
-    {0x84, u'\u2463'}, {0x85, u'\u2464'}, {0x86, u'\u2465'}, {0x87, u'\u2466'}, {0x88, u'\u2467'},
-    {0x89, u'\u2468'}, {0x8A, u'\u2469'}, {0x8B, u'\u24FF'}, {0x8C, u'\u2776'}, {0x8D, u'\u2777'},
-    {0x8E, u'\u2778'}, {0x8F, u'\u2779'}, {0x90, u'\u277A'}, {0x91, u'\u277B'}, {0x92, u'\u277C'},
-    {0x93, u'\u277D'}, {0x94, u'\u277E'}, {0x95, u'\u277F'}, {0x9E, u'\u00B7'}, {0x9F, u'\u2022'},
-    {0xA0, u'\u25AA'}, {0xA1, u'\u25CB'}, {0xA4, u'\u25C9'}, {0xA5, u'\u25CE'}, {0xA7, u'\u25AA'},
-    {0xA8, u'\u25FB'}, {0xAA, u'\u2726'}, {0xAB, u'\u2605'}, {0xAC, u'\u2736'}, {0xAD, u'\u2734'},
-    {0xAE, u'\u2739'}, {0xAF, u'\u2735'}, {0xB1, u'\u2316'}, {0xB2, u'\u27E1'}, {0xB3, u'\u2311'},
-    {0xB5, u'\u272A'}, {0xB6, u'\u2730'}, {0xD5, u'\u232B'}, {0xD6, u'\u2326'}, {0xD8, u'\u27A2'},
-    {0xDF, u'\u2190'}, {0xE0, u'\u2192'}, {0xE1, u'\u2191'}, {0xE2, u'\u2193'}, {0xE3, u'\u2196'},
-    {0xE4, u'\u2197'}, {0xE5, u'\u2199'}, {0xE6, u'\u2198'}, {0xE7, u'\u2B05'}, {0xE8, u'\u27A1'},
-    {0xE9, u'\u2B06'}, {0xEA, u'\u2B07'}, {0xEB, u'\u2B09'}, {0xEC, u'\u2B08'}, {0xED, u'\u2B0B'},
-    {0xEE, u'\u2B0A'}, {0xEF, u'\u21E6'}, {0xF0, u'\u21E8'}, {0xF1, u'\u21E7'}, {0xF2, u'\u21E9'},
-    {0xF3, u'\u2B04'}, {0xF4, u'\u21F3'}, {0xF5, u'\u2B00'}, {0xF6, u'\u2B01'}, {0xF7, u'\u2B03'},
-    {0xF8, u'\u2B02'}, {0xFB, u'\u2718'}, {0xFC, u'\u2714'}, {0xFD, u'\u2612'}, {0xFE, u'\u2611'}};
-
-// A symbol font's character for each byte: by its table where it has one, else the byte's
-// private-use place.
-std::array<char16_t, 256> symbolTable(int font) {
-    std::array<char16_t, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        table[static_cast<std::size_t>(b)] = static_cast<char16_t>(b < 0x20 ? b : 0xF000 + b);
-    if (font == kSymbolFont) {
-        for (int b = 0x20; b < 256; ++b)
-            if (const char16_t c = kSymbolChars[b - 0x20]; c != 0)
-                table[static_cast<std::size_t>(b)] = c;
-    } else if (font == kWingdingsFont) {
-        table[0x20] = u' ';
-        for (const auto& [byte, c] : kWingdingsChars)
-            table[byte] = c;
-    } else {
-        table[0x20] = u' ';
-    }
-    return table;
-}
-
-// The control words the reader acts on.
-enum class Word {
-    Unknown,
-    Rtf,
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCpg,
-    Deff,
-    FontTable,
-    ColorTable,
-    SkipDest,
-    Par,
-    Line,
-    Tab,
-    Page,
-    Cell,
-    NestCell,
-    Row,
-    NestRow,
-    InTable,
-    TableLevel,
-    RowDefault,
-    CellEdge,
-    RowGap,
-    RowLeft,
-    RowLeftAligned,
-    RowCentred,
-    RowRightAligned,
-    CellBorder,
-    NoBorder,
-    Border,
-    NestTableProps,
-    ListTable,
-    ListOverrideTable,
-    List,
-    ListLevel,
-    LevelFormat,
-    LevelStart,
-    LevelFollow,
-    LevelText,
-    ListId,
-    ListOverride,
-    ListNumber,
-    ListLevelNumber,
-    ListText,
-    Pn,
-    PnBullet,
-    PnBody,
-    PnFormat,
-    PnStart,
-    PnFont,
-    PnBefore,
-    PnAfter,
-    Pard,
-    Plain,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Strike,
-    Hidden,
-    FontSize,
-    FontNumber,
-    Color,
-    Highlight,
-    Super,
-    Sub,
-    NoSuperSub,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustify,
-    LeftIndent,
-    RightIndent,
-    FirstIndent,
-    SpaceBefore,
-    SpaceAfter,
-    Unicode,
-    UnicodeSkip,
-    Bin,
-    FamilyNil,
-    FamilyRoman,
-    FamilySwiss,
-    FamilyModern,
-    FamilyScript,
-    FamilyDecor,
-    FamilyTech,
-    FamilyBidi,
-    Charset,
-    Cpg,
-    Red,
-    Green,
-    Blue,
-    Char, // a word that stands for one character
-};
-
-struct WordInfo {
-    Word word;
-    char16_t ch = 0;
-};
-
-// The control words by name, built once; every control word in the source is looked up.
-using WordTable = std::unordered_map<std::string_view, WordInfo>;
-
-const WordTable& words() {
-    static const WordTable table = [] {
-        WordTable t{
-            {"rtf", {Word::Rtf}},
-            {"ansi", {Word::Ansi}},
-            {"mac", {Word::Mac}},
-            {"pc", {Word::Pc}},
-            {"pca", {Word::Pca}},
-            {"ansicpg", {Word::AnsiCpg}},
-            {"deff", {Word::Deff}},
-            {"fonttbl", {Word::FontTable}},
-            {"colortbl", {Word::ColorTable}},
-            {"par", {Word::Par}},
-            {"sect", {Word::Par}},
-            {"line", {Word::Line}},
-            {"tab", {Word::Tab}},
-            {"page", {Word::Page}},
-            {"cell", {Word::Cell}},
-            {"nestcell", {Word::NestCell}},
-            {"row", {Word::Row}},
-            {"nestrow", {Word::NestRow}},
-            {"intbl", {Word::InTable}},
-            {"itap", {Word::TableLevel}},
-            {"trowd", {Word::RowDefault}},
-            {"cellx", {Word::CellEdge}},
-            {"trgaph", {Word::RowGap}},
-            {"trleft", {Word::RowLeft}},
-            {"trql", {Word::RowLeftAligned}},
-            {"trqc", {Word::RowCentred}},
-            {"trqr", {Word::RowRightAligned}},
-            {"clbrdrt", {Word::CellBorder}},
-            {"clbrdrl", {Word::CellBorder}},
-            {"clbrdrb", {Word::CellBorder}},
-            {"clbrdrr", {Word::CellBorder}},
-            {"brdrnone", {Word::NoBorder}},
-            {"brdrnil", {Word::NoBorder}},
-            {"brdrs", {Word::Border}},
-            {"brdrth", {Word::Border}},
-            {"brdrdb", {Word::Border}},
-            {"brdrdot", {Word::Border}},
-            {"brdrdash", {Word::Border}},
-            {"brdrhair", {Word::Border}},
-            {"brdrsh", {Word::Border}},
-            {"nesttableprops", {Word::NestTableProps}},
-            {"listtable", {Word::ListTable}},
-            {"listoverridetable", {Word::ListOverrideTable}},
-            {"list", {Word::List}},
-            {"listlevel", {Word::ListLevel}},
-            {"levelnfc", {Word::LevelFormat}},
-            {"levelnfcn", {Word::LevelFormat}},
-            {"levelstartat", {Word::LevelStart}},
-            {"levelfollow", {Word::LevelFollow}},
-            {"leveltext", {Word::LevelText}},
-            {"listid", {Word::ListId}},
-            {"listoverride", {Word::ListOverride}},
-            {"ls", {Word::ListNumber}},
-            {"ilvl", {Word::ListLevelNumber}},
-            {"listtext", {Word::ListText}},
-            {"pntext", {Word::ListText}},
-            {"pn", {Word::Pn}},
-            {"pnlvlblt", {Word::PnBullet}},
-            {"pnlvlbody", {Word::PnBody}},
-            {"pnlvl", {Word::PnBody}},
-            {"pndec", {Word::PnFormat, 0}},
-            {"pnucrm", {Word::PnFormat, 1}},
-            {"pnlcrm", {Word::PnFormat, 2}},
-            {"pnucltr", {Word::PnFormat, 3}},
-            {"pnlcltr", {Word::PnFormat, 4}},
-            {"pnstart", {Word::PnStart}},
-            {"pnf", {Word::PnFont}},
-            {"pntxtb", {Word::PnBefore}},
-            {"pntxta", {Word::PnAfter}},
-            {"pard", {Word::Pard}},
-            {"plain", {Word::Plain}},
-            {"b", {Word::Bold}},
-            {"i", {Word::Italic}},
-            {"ul", {Word::Underline}},
-            {"uld", {Word::Underline}},
-            {"uldash", {Word::Underline}},
-            {"uldashd", {Word::Underline}},
-            {"uldashdd", {Word::Underline}},
-            {"uldb", {Word::Underline}},
-            {"ulth", {Word::Underline}},
-            {"ulw", {Word::Underline}},
-            {"ulwave", {Word::Underline}},
-            {"ulnone", {Word::UnderlineNone}},
-            {"strike", {Word::Strike}},
-            {"striked", {Word::Strike}},
-            {"v", {Word::Hidden}},
-            {"fs", {Word::FontSize}},
-            {"f", {Word::FontNumber}},
-            {"cf", {Word::Color}},
-            {"highlight", {Word::Highlight}},
-            {"cb", {Word::Highlight}},
-            {"super", {Word::Super}},
-            {"sub", {Word::Sub}},
-            {"nosupersub", {Word::NoSuperSub}},
-            {"ql", {Word::AlignLeft}},
-            {"qc", {Word::AlignCenter}},
-            {"qr", {Word::AlignRight}},
-            {"qj", {Word::AlignJustify}},
-            {"qd", {Word::AlignJustify}},
-            {"li", {Word::LeftIndent}},
-            {"ri", {Word::RightIndent}},
-            {"fi", {Word::FirstIndent}},
-            {"sb", {Word::SpaceBefore}},
-            {"sa", {Word::SpaceAfter}},
-            {"u", {Word::Unicode}},
-            {"uc", {Word::UnicodeSkip}},
-            {"bin", {Word::Bin}},
-            {"fnil", {Word::FamilyNil}},
-            {"froman", {Word::FamilyRoman}},
-            {"fswiss", {Word::FamilySwiss}},
-            {"fmodern", {Word::FamilyModern}},
-            {"fscript", {Word::FamilyScript}},
-            {"fdecor", {Word::FamilyDecor}},
-            {"ftech", {Word::FamilyTech}},
-            {"fbidi", {Word::FamilyBidi}},
-            {"fcharset", {Word::Charset}},
-            {"cpg", {Word::Cpg}},
-            {"red", {Word::Red}},
-            {"green", {Word::Green}},
-            {"blue", {Word::Blue}},
-            {"emdash", {Word::Char, u'\u2014'}},
-            {"endash", {Word::Char, u'\u2013'}},
-            {"bullet", {Word::Char, u'\u2022'}},
-            {"lquote", {Word::Char, u'\u2018'}},
-            {"rquote", {Word::Char, u'\u2019'}},
-            {"ldblquote", {Word::Char, u'\u201C'}},
-            {"rdblquote", {Word::Char, u'\u201D'}},
-            {"emspace", {Word::Char, u'\u2003'}},
-            {"enspace", {Word::Char, u'\u2002'}},
-            {"qmspace", {Word::Char, u'\u2005'}},
-        };
-        // Destinations whose content is not part of the shown text.
-        for (std::string_view skipped :
-             {"info",         "stylesheet",   "pict",      "object",
-              "header",       "headerl",      "headerr",   "headerf",
-              "footer",       "footerl",      "footerr",   "footerf",
-              "footnote",     "levelnumbers", "listname",  "pnseclvl",
-              "revtbl",       "rsidtbl",      "generator", "filetbl",
-              "xmlnstbl",     "pgdsctbl",     "themedata", "colorschememapping",
-              "latentstyles", "datastore",    "fldinst",   "nonesttables",
-              "bkmkstart",    "bkmkend",      "xe",        "tc",
-              "txe",          "annotation",   "atnid",     "atnauthor",
-              "nonshppict",   "shp",          "shpinst",   "do",
-              "userprops",    "docvar",       "template",  "ftnsep",
-              "ftnsepc",      "ftncn",        "aftnsep",   "aftnsepc",
-              "aftncn",       "private",      "fchars",    "lchars",
-              "mmathPr",      "objdata",      "falt",      "panose",
-              "title",        "author",       "operator",  "comment"})
-            t.emplace(skipped, WordInfo{Word::SkipDest});
-        return t;
-    }();
-    return table;
-}
 
 QFont::StyleHint hintFor(Family family) {
     switch (family) {
@@ -758,6 +308,25 @@ bool isDigit(char c) {
     return is(c, kDigit);
 }
 
+// Text read but held back from the run, in the formats it came in. Its length is kept, for
+// the document's budget counts it as written.
+struct HeldText {
+    std::vector<std::pair<CharState, QString>> pieces;
+    qsizetype size = 0;
+
+    bool empty() const { return pieces.empty(); }
+    void add(const CharState& state, QStringView text) {
+        if (pieces.empty() || !(pieces.back().first == state))
+            pieces.emplace_back(state, QString());
+        pieces.back().second.append(text);
+        size += text.size();
+    }
+    void clear() {
+        pieces.clear();
+        size = 0;
+    }
+};
+
 class Reader {
 public:
     Reader(std::string_view source, QTextDocument& document)
@@ -771,26 +340,50 @@ public:
 
 private:
     Group& top() { return m_groups.back(); }
-    bool skipping() const { return m_overflow > 0 || m_groups.back().dest == Dest::Skip; }
+    // Text is not read here: a destination that is not shown, or a group past the depth limit
+    // inside one that is skipped.
+    bool skipping() const { return m_overflowSkip > 0 || m_groups.back().dest == Dest::Skip; }
 
     void openGroup();
     bool closeGroup();
     void controlWord();
     void controlSymbol(char symbol);
     void word(std::string_view name, bool hasParam, std::int64_t param);
+    // Past the depth limit, only the words that write text act, and a skipped destination
+    // skips the rest of its group; true when the word is to act.
+    bool overflowWord(Word w);
+    void fontTableWord(Word w, std::int64_t param);
+    void colorTableWord(Word w, std::int64_t param);
+    void unicodeWord(Group& g, std::int64_t param);
+    // The words of a character's and a paragraph's format and of a table row's definition;
+    // each is true when it took the word.
+    bool charWord(CharState& ch, Word w, bool hasParam, std::int64_t param);
+    bool paraWord(ParaState& para, const WordInfo& found, std::int64_t param);
+    bool rowWord(Group& g, const WordInfo& found, std::int64_t param);
     void plainText();
     void fontTableText(char c);
     void appendToFontName(QChar c);
     void colorTableText(char c);
 
-    // Text output.
-    bool beginAppend();
+    // Text output. `coming` characters are about to be appended.
+    bool beginAppend(qsizetype coming);
     void appendText(QStringView text) {
-        if (!text.isEmpty() && beginAppend()) appendToRun(text);
+        if (!text.isEmpty() && !(mayHoldBlanks() && holdBlanks(text)) && beginAppend(text.size()))
+            appendToRun(text);
+    }
+    // Blanks before a list paragraph's list text, as some word processors write them, wait
+    // with the list text for the paragraph's first text: they neither make a bullet of their
+    // own nor stand before the bullet. True when the text is such blanks, now held.
+    bool holdBlanks(QStringView text);
+    bool mayHoldBlanks() const {
+        const Group& g = m_groups.back();
+        return !m_listDone && !m_listTextSeen && !g.listText && (g.para.list > 0 || g.para.pn > 0);
     }
     void appendToRun(QStringView text);
     void appendLatin1(const char* text, qsizetype length) {
-        if (length <= 0 || !beginAppend()) return;
+        if (length <= 0) return;
+        if (mayHoldBlanks() && holdBlanks(QString::fromLatin1(text, length))) return;
+        if (!beginAppend(length)) return;
         if (m_capturing)
             appendToRun(QString::fromLatin1(text, length));
         else
@@ -823,11 +416,24 @@ private:
     bool openTable();
     void closeTable();
     void moveInto(int position);
-    void setColumnWidths(QTextTable& table, const RowDef& def);
+    // Rows of a table may divide it differently: the table's columns are bounded by every edge
+    // of its rows' cells, and each cell spans the columns between its own edges. The row that
+    // starts takes the row definition in force; the first row may take it at its end.
+    struct TableLevel;
+    void defineRow(TableLevel& level);
+    int columnOfCell(const TableLevel& level, std::size_t cell) const;
+    void mergeCells(TableLevel& level);
+    void setColumnWidths(TableLevel& level);
     // True when the document can take `characters` more without holding more characters than
-    // the source had bytes up to here: this bounds what cells and rows may be made.
+    // the source had bytes up to here: this bounds what cells and rows may be made. Text read
+    // but not yet written counts as written: the run, bytes still to be decoded (none makes
+    // more than one character), held list text and blanks, a paragraph mark still to come, and
+    // the text being appended, for which the tables and rows are made.
     bool affordable(qsizetype characters) const {
-        return m_p - m_begin >= m_cursor.document()->characterCount() + m_run.size() + characters;
+        const qsizetype written = m_cursor.document()->characterCount() + m_run.size();
+        const qsizetype unwritten = m_bytes.size() + m_listPieces.size + m_heldBlanks.size +
+                                    (m_blockPending ? 1 : 0) + m_coming;
+        return m_p - m_begin >= written + unwritten + characters;
     }
     void startPendingBlock();
     void finish();
@@ -838,6 +444,10 @@ private:
     // The format of a state, made once; the reference holds until the next call.
     CachedFormat& cachedFormat(const CharState& state);
     QTextCharFormat charFormat(const CharState& state) { return cachedFormat(state).format; }
+    // The font that text of a font number is drawn in. Symbol's and Wingdings' bytes are read
+    // as the Unicode characters they show, which those fonts, where installed, do not hold at
+    // those places: such text is drawn in the body font, as the letters around it are.
+    const Font* shownFont(int number) const;
     QTextBlockFormat blockFormat(const ParaState& state, bool pageBreak);
 
     const Codepage& codepage(int number);
@@ -850,17 +460,27 @@ private:
     const char* m_p;
     const char* m_end;
     QTextCursor m_cursor;
-    const WordTable& m_words = words();
+    const WordTable& m_words = rtf::words();
 
     std::vector<Group> m_groups;
-    std::size_t m_overflow = 0; // groups opened past the depth limit, skipped whole
+    // Groups opened past the depth limit: they hold no state of their own, and their text reads
+    // in the state of the deepest group, as word processors show it. A skipped destination
+    // among them skips everything up to the end of its group, at this depth.
+    std::size_t m_overflow = 0;
+    std::size_t m_overflowSkip = 0;
     bool m_sawRtf = false;
     bool m_closed = false;
-    bool m_tooDeep = false;
     int m_pendingSkip = 0; // characters still to skip after \uN
     char16_t m_highSurrogate = 0;
 
     int m_documentCodepage = 1252;
+    int m_defaultTab = kDefaultTabTwips;
+    // The sets of tab stops that paragraphs have (a stop's place in twips and its kind), each
+    // once; the first is the empty set.
+    using TabStop = std::pair<int, std::uint8_t>;
+    std::vector<std::vector<TabStop>> m_tabStops{{}};
+    // The index of the set of tab stops `tabs` with one stop more.
+    int withTabStop(int tabs, TabStop stop);
     int m_defaultFont = 0;
     std::unordered_map<int, Font> m_fonts;
     std::vector<std::unique_ptr<Codepage>> m_codepages;
@@ -911,19 +531,26 @@ private:
     ParaState m_prevPara;
     bool m_prevPageBreak = false;
     bool m_runEndsBlocks = false; // the run holds a character that ends a block
+    qsizetype m_coming = 0;       // the characters being appended, read but not yet in the run
 
     // The open tables, outermost first.
     struct TableLevel {
-        QTextTable* table;
+        QTextTable* table = nullptr;
         int row = 0;
         int column = 0;
+        std::size_t cell = 0;   // the cell of the row, which may span columns
         bool cellEnded = false; // the next content goes into the next cell
         bool rowEnded = false;  // the next content starts a new row
-        bool widthsSet = false;
+        // The right edges of the columns, in twips, from the left edge; and each defined row's
+        // cells.
+        std::vector<int> edges;
+        int left = 0;
+        std::vector<std::vector<CellSpan>> rows;
     };
     std::vector<TableLevel> m_tables;
     RowDef m_rowDef;
-    bool m_cellBorderNext = false; // a cell border was named; its kind comes next
+    bool m_cellBorderNext = false;    // a cell border was named; its kind comes next
+    std::uint8_t m_cellMergeNext = 0; // how the next cell defined merges with its neighbours
     // Lists.
     std::vector<ListDef> m_lists;
     std::unordered_map<int, std::size_t> m_listById;
@@ -937,7 +564,8 @@ private:
     int m_pnCounter = 0;
     int m_prevNumbering = 0; // the \pn numbering of the paragraph before, if it numbered one
     // The paragraph's list text as the source wrote it, waiting for the paragraph's first text.
-    std::vector<std::pair<CharState, QString>> m_listPieces;
+    HeldText m_listPieces;
+    HeldText m_heldBlanks;
     bool m_listDone = false;     // the paragraph's list text is written (or there is none)
     bool m_listTextSeen = false; // the source wrote the paragraph's list text out
     bool m_capturing = false;    // the text being appended is list text to keep for later
@@ -972,10 +600,9 @@ RtfReadResult Reader::run() {
         }
     }
     finish();
-    const bool nothingLeft = std::all_of(m_p, m_end, [](char c) {
-        return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\0';
-    });
-    return {m_sawRtf && m_closed && !m_tooDeep && nothingLeft};
+    // Whatever follows the document's end is not read, as word processors do: a brace too
+    // many, an end-of-file byte, another document.
+    return {m_sawRtf && m_closed, static_cast<std::size_t>(m_p - m_begin)};
 }
 
 void Reader::openGroup() {
@@ -983,7 +610,6 @@ void Reader::openGroup() {
     m_pendingSkip = 0;
     if (m_overflow > 0 || static_cast<int>(m_groups.size()) > kMaxRtfGroupDepth) {
         ++m_overflow;
-        m_tooDeep = true;
         return;
     }
     m_groups.push_back(m_groups.back());
@@ -995,6 +621,7 @@ bool Reader::closeGroup() {
     flushBytes();
     m_pendingSkip = 0;
     if (m_overflow > 0) {
+        if (m_overflowSkip == m_overflow) m_overflowSkip = 0;
         --m_overflow;
         return true;
     }
@@ -1077,6 +704,10 @@ void Reader::controlSymbol(char symbol) {
     }
     case '*':
         flushBytes();
+        if (m_overflow > 0) {
+            if (m_overflowSkip == 0) m_overflowSkip = m_overflow;
+            return;
+        }
         if (top().dest != Dest::Skip) {
             top().beforeStar = top().dest;
             top().starred = true;
@@ -1129,7 +760,7 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
         if (m_pendingSkip > 0 && length > 0) --m_pendingSkip;
         return;
     }
-    if (m_overflow > 0) return;
+    if (m_overflow > 0 && !overflowWord(w)) return;
     Group& g = top();
     // Of the destinations marked \* the reader reads a nested table's row properties.
     if (g.starred) {
@@ -1139,7 +770,8 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
             g.nestProps = true;
             return;
         }
-        if (w == Word::Pn || w == Word::ListTable || w == Word::ListOverrideTable)
+        if (w == Word::Pn || w == Word::ListTable || w == Word::ListOverrideTable ||
+            w == Word::UnicodePart)
             g.dest = g.beforeStar;
     }
     if (g.dest == Dest::Skip) return;
@@ -1149,40 +781,7 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     }
 
     if (g.dest == Dest::FontTable) {
-        switch (w) {
-        case Word::FontNumber:
-            m_entryNumber = clamp(param, INT32_MIN, INT32_MAX);
-            break;
-        case Word::FamilyNil:
-            m_entryFamily = Family::Any;
-            break;
-        case Word::FamilyRoman:
-            m_entryFamily = Family::Roman;
-            break;
-        case Word::FamilySwiss:
-            m_entryFamily = Family::Swiss;
-            break;
-        case Word::FamilyModern:
-            m_entryFamily = Family::Modern;
-            break;
-        case Word::FamilyScript:
-            m_entryFamily = Family::Script;
-            break;
-        case Word::FamilyDecor:
-            m_entryFamily = Family::Decor;
-            break;
-        case Word::FamilyTech:
-            m_entryFamily = Family::Tech;
-            break;
-        case Word::Charset:
-            m_entryCharset = clamp(param, 0, 255);
-            break;
-        case Word::Cpg:
-            m_entryCpg = clamp(param, 0, 65535);
-            break;
-        default:
-            break;
-        }
+        fontTableWord(w, param);
         return;
     }
     if (g.dest == Dest::ListTable || g.dest == Dest::ListOverrides || g.dest == Dest::Pn ||
@@ -1191,19 +790,7 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
         return;
     }
     if (g.dest == Dest::ColorTable) {
-        switch (w) {
-        case Word::Red:
-            m_red = clamp(param, 0, 255), m_colorGiven = true;
-            break;
-        case Word::Green:
-            m_green = clamp(param, 0, 255), m_colorGiven = true;
-            break;
-        case Word::Blue:
-            m_blue = clamp(param, 0, 255), m_colorGiven = true;
-            break;
-        default:
-            break;
-        }
+        colorTableWord(w, param);
         return;
     }
 
@@ -1217,9 +804,9 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
         }
         m_pendingSkip = 0;
     }
-    const auto on = [&] { return !hasParam || param != 0; };
-    CharState& ch = g.ch;
-    ParaState& para = g.para;
+    if (charWord(g.ch, w, hasParam, param) || paraWord(g.para, found, param) ||
+        rowWord(g, found, param))
+        return;
     switch (w) {
     case Word::Rtf:
         break;
@@ -1260,20 +847,11 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     case Word::NestRow:
         endRow(w == Word::NestRow);
         break;
-    case Word::InTable:
-        para.inTable = true;
-        break;
     case Word::ListTable:
         g.dest = Dest::ListTable;
         break;
     case Word::ListOverrideTable:
         g.dest = Dest::ListOverrides;
-        break;
-    case Word::ListNumber:
-        para.list = clamp(param, 0, INT32_MAX);
-        break;
-    case Word::ListLevelNumber:
-        para.level = clamp(param, 0, kMaxLevels - 1);
         break;
     case Word::ListText:
         g.listText = true;
@@ -1282,43 +860,6 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     case Word::Pn:
         g.dest = Dest::Pn;
         m_pnCurrent = Numbering{};
-        break;
-    case Word::TableLevel:
-        para.tableLevel = clamp(param, 0, kMaxTableDepth);
-        break;
-    case Word::RowDefault:
-        m_rowDef = RowDef{};
-        m_rowDef.nested = g.nestProps;
-        m_cellBorderNext = false;
-        break;
-    case Word::CellEdge:
-        if (m_rowDef.cellx.size() < static_cast<std::size_t>(kMaxColumns))
-            m_rowDef.cellx.push_back(clamp(param, -kMaxTwips, kMaxTwips));
-        break;
-    case Word::RowGap:
-        m_rowDef.gap = clamp(param, 0, kMaxTwips);
-        break;
-    case Word::RowLeft:
-        m_rowDef.left = clamp(param, -kMaxTwips, kMaxTwips);
-        break;
-    case Word::RowLeftAligned:
-        m_rowDef.align = 0;
-        break;
-    case Word::RowCentred:
-        m_rowDef.align = 1;
-        break;
-    case Word::RowRightAligned:
-        m_rowDef.align = 2;
-        break;
-    case Word::CellBorder:
-        m_cellBorderNext = true;
-        break;
-    case Word::NoBorder:
-        m_cellBorderNext = false;
-        break;
-    case Word::Border:
-        if (m_cellBorderNext) m_rowDef.border = true;
-        m_cellBorderNext = false;
         break;
     case Word::Page:
         endParagraph();
@@ -1337,9 +878,126 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     case Word::Char:
         appendChar(found.ch);
         break;
-    case Word::Pard:
-        para = ParaState{};
+    case Word::PlainPart:
+        g.uprSkip = true;
         break;
+    case Word::UnicodePart:
+        g.uprSkip = false;
+        break;
+    case Word::DefaultTab:
+        if (hasParam && param > 0) m_defaultTab = clamp(param, 1, kMaxTwips);
+        break;
+    case Word::UnicodeSkip:
+        g.unicodeSkip = clamp(param, 0, kMaxUnicodeSkip);
+        break;
+    case Word::Unicode:
+        unicodeWord(g, param);
+        break;
+
+    default:
+        break;
+    }
+}
+
+void Reader::fontTableWord(Word w, std::int64_t param) {
+    switch (w) {
+    case Word::FontNumber:
+        m_entryNumber = clamp(param, INT32_MIN, INT32_MAX);
+        break;
+    case Word::FamilyNil:
+        m_entryFamily = Family::Any;
+        break;
+    case Word::FamilyRoman:
+        m_entryFamily = Family::Roman;
+        break;
+    case Word::FamilySwiss:
+        m_entryFamily = Family::Swiss;
+        break;
+    case Word::FamilyModern:
+        m_entryFamily = Family::Modern;
+        break;
+    case Word::FamilyScript:
+        m_entryFamily = Family::Script;
+        break;
+    case Word::FamilyDecor:
+        m_entryFamily = Family::Decor;
+        break;
+    case Word::FamilyTech:
+        m_entryFamily = Family::Tech;
+        break;
+    case Word::Charset:
+        m_entryCharset = clamp(param, 0, 65535);
+        break;
+    case Word::Cpg:
+        m_entryCpg = clamp(param, 0, 65535);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::colorTableWord(Word w, std::int64_t param) {
+    switch (w) {
+    case Word::Red:
+        m_red = clamp(param, 0, 255), m_colorGiven = true;
+        break;
+    case Word::Green:
+        m_green = clamp(param, 0, 255), m_colorGiven = true;
+        break;
+    case Word::Blue:
+        m_blue = clamp(param, 0, 255), m_colorGiven = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// A Unicode character, \uN.
+void Reader::unicodeWord(Group& g, std::int64_t param) {
+    m_pendingSkip = g.unicodeSkip;
+    // A number that is no 16-bit character gives none; its stand-in is still skipped.
+    if (param < -32768 || param > 65535) return;
+    const auto code = static_cast<char16_t>(param < 0 ? param + 65536 : param);
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        m_highSurrogate = code;
+        return;
+    }
+    if (code >= 0xDC00 && code <= 0xDFFF) {
+        if (m_highSurrogate != 0) {
+            const char16_t pair[2] = {m_highSurrogate, code};
+            m_highSurrogate = 0;
+            appendText(QStringView(pair, 2));
+        }
+        return;
+    }
+    // A symbol font's character written by its private-use place, as word processors
+    // write them, is read by the font's table. Word processors also write these places in
+    // text whose symbol font they have lost (a list's bullet whose font the font table
+    // lacks): those are read as Symbol's, the font nearly all such bullets are set in.
+    if (code >= 0xF020 && code <= 0xF0FF) {
+        const Codepage& page = currentCodepage();
+        appendChar((page.symbol ? page : codepage(kSymbolFont)).table[code - 0xF000]);
+        return;
+    }
+    appendChar(code);
+}
+
+int Reader::withTabStop(int tabs, TabStop stop) {
+    constexpr std::size_t kMaxTabSets = 256;
+    std::vector<TabStop> set = m_tabStops[static_cast<std::size_t>(tabs)];
+    if (set.size() >= kMaxTabStops) return tabs;
+    set.push_back(stop);
+    const auto known = std::find(m_tabStops.begin(), m_tabStops.end(), set);
+    if (known != m_tabStops.end()) return static_cast<int>(known - m_tabStops.begin());
+    if (m_tabStops.size() >= kMaxTabSets) return tabs;
+    m_tabStops.push_back(std::move(set));
+    return static_cast<int>(m_tabStops.size() - 1);
+}
+
+// The words of a character's format.
+bool Reader::charWord(CharState& ch, Word w, bool hasParam, std::int64_t param) {
+    const auto on = [&] { return !hasParam || param != 0; };
+    switch (w) {
     case Word::Plain:
         ch = CharState{};
         break;
@@ -1383,6 +1041,30 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     case Word::NoSuperSub:
         ch.vertical = 0;
         break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// The words of a paragraph's format, its table nesting and its list.
+bool Reader::paraWord(ParaState& para, const WordInfo& found, std::int64_t param) {
+    switch (found.word) {
+    case Word::InTable:
+        para.inTable = true;
+        break;
+    case Word::ListNumber:
+        para.list = clamp(param, 0, INT32_MAX);
+        break;
+    case Word::ListLevelNumber:
+        para.level = clamp(param, 0, kMaxLevels - 1);
+        break;
+    case Word::TableLevel:
+        para.tableLevel = clamp(param, 0, kMaxTableDepth);
+        break;
+    case Word::Pard:
+        para = ParaState{};
+        break;
     case Word::AlignLeft:
         para.align = 0;
         break;
@@ -1410,46 +1092,90 @@ void Reader::word(std::string_view name, bool hasParam, std::int64_t param) {
     case Word::SpaceAfter:
         para.after = clamp(param, 0, kMaxTwips);
         break;
-    case Word::UnicodeSkip:
-        g.unicodeSkip = clamp(param, 0, kMaxUnicodeSkip);
+    case Word::TabKind:
+        para.nextTabKind = static_cast<std::uint8_t>(found.ch);
         break;
-    case Word::Unicode: {
-        m_pendingSkip = g.unicodeSkip;
-        // A number that is no 16-bit character gives none; its stand-in is still skipped.
-        if (param < -32768 || param > 65535) break;
-        const auto code = static_cast<char16_t>(param < 0 ? param + 65536 : param);
-        if (code >= 0xD800 && code <= 0xDBFF) {
-            m_highSurrogate = code;
-            break;
-        }
-        if (code >= 0xDC00 && code <= 0xDFFF) {
-            if (m_highSurrogate != 0) {
-                const char16_t pair[2] = {m_highSurrogate, code};
-                m_highSurrogate = 0;
-                appendText(QStringView(pair, 2));
-            }
-            break;
-        }
-        // A symbol font's character written by its private-use place, as word processors
-        // write them, is read by the font's table. Word processors also write these places in
-        // text whose symbol font they have lost (a list's bullet whose font the font table
-        // lacks): those are read as Symbol's, the font nearly all such bullets are set in.
-        if (code >= 0xF020 && code <= 0xF0FF) {
-            const Codepage& page = currentCodepage();
-            appendChar((page.symbol ? page : codepage(kSymbolFont)).table[code - 0xF000]);
-            break;
-        }
-        appendChar(code);
+    case Word::TabStop:
+        para.tabs = withTabStop(para.tabs, {clamp(param, 0, kMaxTwips), para.nextTabKind});
+        para.nextTabKind = 0;
         break;
-    }
     default:
+        return false;
+    }
+    return true;
+}
+
+// The words of a table row's definition.
+bool Reader::rowWord(Group& g, const WordInfo& found, std::int64_t param) {
+    switch (found.word) {
+    case Word::RowDefault:
+        m_rowDef = RowDef{};
+        m_rowDef.nested = g.nestProps;
+        m_cellBorderNext = false;
+        m_cellMergeNext = 0;
         break;
+    case Word::CellEdge:
+        if (m_rowDef.cellx.size() < static_cast<std::size_t>(kMaxColumns)) {
+            m_rowDef.cellx.push_back(clamp(param, -kMaxTwips, kMaxTwips));
+            m_rowDef.merges.push_back(m_cellMergeNext);
+        }
+        m_cellMergeNext = 0;
+        break;
+    case Word::CellMerge:
+        m_cellMergeNext |= static_cast<std::uint8_t>(found.ch);
+        break;
+    case Word::RowGap:
+        m_rowDef.gap = clamp(param, 0, kMaxTwips);
+        break;
+    case Word::RowLeft:
+        m_rowDef.left = clamp(param, -kMaxTwips, kMaxTwips);
+        break;
+    case Word::RowLeftAligned:
+        m_rowDef.align = 0;
+        break;
+    case Word::RowCentred:
+        m_rowDef.align = 1;
+        break;
+    case Word::RowRightAligned:
+        m_rowDef.align = 2;
+        break;
+    case Word::CellBorder:
+        m_cellBorderNext = true;
+        break;
+    case Word::NoBorder:
+        m_cellBorderNext = false;
+        break;
+    case Word::Border:
+        if (m_cellBorderNext) m_rowDef.border = true;
+        m_cellBorderNext = false;
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool Reader::overflowWord(Word w) {
+    if (m_overflowSkip > 0) return false;
+    switch (w) {
+    case Word::SkipDest:
+        m_overflowSkip = m_overflow;
+        return false;
+    case Word::Par:
+    case Word::Line:
+    case Word::Tab:
+    case Word::Page:
+    case Word::Char:
+    case Word::Unicode:
+        return true;
+    default:
+        return false;
     }
 }
 
 // A stretch of characters between control words and braces.
 void Reader::plainText() {
-    const Dest dest = m_overflow > 0 ? Dest::Skip : top().dest;
+    const Dest dest = skipping() ? Dest::Skip : top().dest;
     const char* start = m_p;
     while (m_p < m_end && !is(*m_p, kSpecial))
         ++m_p;
@@ -1474,10 +1200,13 @@ void Reader::plainText() {
             dest == Dest::FontTable ? fontTableText(*p) : colorTableText(*p);
         return;
     }
+    // The text is read piece by piece, so that the tables and rows its first piece opens are
+    // paid for by the source up to that piece, not by the pieces still to come.
     // A symbol font's letters and digits are signs of its own.
     if (const Codepage& page = currentCodepage(); page.symbol) {
         for (; p < stop; ++p) {
             const auto c = static_cast<unsigned char>(*p);
+            m_p = p + 1;
             if (c >= 0x20 || c == '\t') appendChar(page.table[c]);
         }
         return;
@@ -1487,9 +1216,11 @@ void Reader::plainText() {
         while (p < stop && static_cast<unsigned char>(*p) >= 0x20 &&
                static_cast<unsigned char>(*p) < 0x80)
             ++p;
+        m_p = p;
         appendLatin1(ascii, p - ascii);
         if (p >= stop) break;
         const auto c = static_cast<unsigned char>(*p++);
+        m_p = p;
         if (c >= 0x80)
             appendByte(c);
         else if (c == '\t')
@@ -1509,9 +1240,9 @@ void Reader::fontTableText(char c) {
         // A symbol font by its name or its charset; else the code page of its \cpg, or of its
         // charset, or, with neither, the document's (0). Unknown numbers read as the page they
         // fall back on, so that a table of thousands of them makes one page for them all.
-        font.codepage = symbolFontByName(name);
+        font.codepage = rtf::symbolFontByName(name);
         if (font.codepage == 0 && m_entryCharset >= 0)
-            font.codepage = codepageForCharset(m_entryCharset);
+            font.codepage = rtf::codepageForCharset(m_entryCharset);
         if (font.codepage >= 0 && m_entryCpg > 0) font.codepage = m_entryCpg;
         if (font.codepage > 0) font.codepage = knownCodepage(font.codepage);
         auto key = m_familiesKeys.constFind(font.families);
@@ -1548,34 +1279,7 @@ void Reader::colorTableText(char c) {
 const Codepage& Reader::codepage(int number) {
     for (const auto& page : m_codepages)
         if (page->number == number) return *page;
-    auto page = std::make_unique<Codepage>();
-    page->number = number;
-    if (number < 0) {
-        page->symbol = true;
-        page->table = symbolTable(number);
-        m_codepages.push_back(std::move(page));
-        return *m_codepages.back();
-    }
-    const KnownCodepage* known = knownCodepageOf(number);
-    page->encodingName = known ? known->encoding : "windows-1252";
-    page->multiByte = known && known->multiByte;
-    QStringDecoder probe(page->encodingName.constData());
-    if (!probe.isValid()) {
-        page->encodingName = "windows-1252";
-        page->multiByte = false;
-    }
-    for (int b = 0; b < 0x80; ++b)
-        page->table[static_cast<std::size_t>(b)] = static_cast<char16_t>(b);
-    // A single-byte page gives one character for each of its upper 128 bytes.
-    QByteArray upper(0x80, '\0');
-    for (int b = 0; b < 0x80; ++b)
-        upper[b] = static_cast<char>(0x80 + b);
-    QStringDecoder decode(page->encodingName.constData(), QStringDecoder::Flag::Stateless);
-    const QString decoded = page->multiByte ? QString() : QString(decode(upper));
-    for (int b = 0x80; b < 256; ++b)
-        page->table[static_cast<std::size_t>(b)] =
-            decoded.size() == 0x80 ? decoded.at(b - 0x80).unicode() : char16_t(0xFFFD);
-    m_codepages.push_back(std::move(page));
+    m_codepages.push_back(std::make_unique<Codepage>(rtf::makeCodepage(number)));
     return *m_codepages.back();
 }
 
@@ -1604,15 +1308,12 @@ void Reader::flushBytes() {
     const QString text = decode(m_bytes);
     m_bytes.clear();
     m_bytesPage = nullptr;
-    if (!text.isEmpty() && beginAppend()) appendToRun(text);
+    if (!text.isEmpty() && beginAppend(text.size())) appendToRun(text);
 }
 
 void Reader::appendToRun(QStringView text) {
     if (m_capturing) {
-        const CharState& state = top().ch;
-        if (m_listPieces.empty() || !(m_listPieces.back().first == state))
-            m_listPieces.emplace_back(state, QString());
-        m_listPieces.back().second.append(text);
+        m_listPieces.add(top().ch, text);
         return;
     }
     m_run.append(text);
@@ -1622,9 +1323,17 @@ void Reader::appendToRun(QStringView text) {
             m_runEndsBlocks = true;
 }
 
+bool Reader::holdBlanks(QStringView text) {
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; })) return false;
+    if (skipping() || top().dest != Dest::Text || top().ch.hidden || top().uprSkip) return true;
+    if (!affordable(text.size())) return true;
+    m_heldBlanks.add(top().ch, text);
+    return true;
+}
+
 // Makes the run ready to take text in the present format; false when text is not shown here.
-bool Reader::beginAppend() {
-    if (m_overflow > 0 || top().dest != Dest::Text || top().ch.hidden) return false;
+bool Reader::beginAppend(qsizetype coming) {
+    if (skipping() || top().dest != Dest::Text || top().ch.hidden || top().uprSkip) return false;
     m_highSurrogate = 0; // a surrogate pair is only one when nothing stands between its halves
     // Keep the order: bytes gathered before this text are decoded first.
     if (!m_bytes.isEmpty()) flushBytes();
@@ -1632,9 +1341,11 @@ bool Reader::beginAppend() {
     // writes it before the paragraph's own properties, which may put it in a table.
     m_capturing = top().listText && !m_listDone;
     if (m_capturing) return true;
+    m_coming = coming;
     placeInTables(top().para.depth());
     if (m_blockPending) startPendingBlock();
     if (!m_listDone) writeListText();
+    m_coming = 0;
     const CharState& state = top().ch;
     if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
     if (m_run.isEmpty()) m_runState = state;
@@ -1715,8 +1426,10 @@ void Reader::applyBlockFormat(const ParaState& para, const CharState& ch) {
 void Reader::endParagraph() {
     flushBytes();
     m_cellBreak = false;
-    if (m_overflow > 0 || top().dest != Dest::Text) return;
+    if (skipping() || top().dest != Dest::Text || top().uprSkip) return;
+    m_coming = 1; // the paragraph mark
     placeInTables(top().para.depth());
+    m_coming = 0;
     endListParagraph();
     flushRun();
     if (m_blockPending) startPendingBlock();
@@ -1728,7 +1441,7 @@ void Reader::endParagraph() {
 // cell. A cell word outside any table keeps the cells of a row apart by a tab.
 void Reader::endCell(bool nested) {
     flushBytes();
-    if (m_overflow > 0 || top().dest != Dest::Text) return;
+    if (skipping() || top().dest != Dest::Text || top().uprSkip) return;
     const int level = top().para.depth();
     const int depth = nested ? std::max(2, level) : 1;
     if (level > 0 || !m_tables.empty()) placeInTables(depth);
@@ -1749,7 +1462,7 @@ void Reader::endCell(bool nested) {
 // ends the paragraph.
 void Reader::endRow(bool nested) {
     flushBytes();
-    if (m_overflow > 0 || top().dest != Dest::Text) return;
+    if (skipping() || top().dest != Dest::Text || top().uprSkip) return;
     const int depth = nested ? std::max(2, top().para.depth()) : 1;
     if (static_cast<int>(m_tables.size()) < depth) {
         endParagraph();
@@ -1762,10 +1475,8 @@ void Reader::endRow(bool nested) {
     level.cellEnded = false;
     level.rowEnded = true;
     // A nested row is defined after its cells, and a row may be defined again at its end.
-    if (!level.widthsSet && !m_rowDef.cellx.empty() && m_rowDef.nested == (depth > 1)) {
-        setColumnWidths(*level.table, m_rowDef);
-        level.widthsSet = true;
-    }
+    if (level.edges.empty() && !m_rowDef.cellx.empty() && m_rowDef.nested == (depth > 1))
+        defineRow(level);
     m_cellBreak = false;
 }
 
@@ -1809,17 +1520,22 @@ void Reader::placeInTables(int depth) {
             }
             level.rowEnded = level.cellEnded = false;
             ++level.row;
-            level.column = 0;
-            moveInto(table.cellAt(level.row, 0).firstPosition());
+            level.cell = 0;
+            if (!m_rowDef.cellx.empty() && m_rowDef.nested == (m_tables.size() > 1))
+                defineRow(level);
+            level.column = columnOfCell(level, 0);
+            moveInto(table.cellAt(level.row, level.column).firstPosition());
         } else if (level.cellEnded) {
             level.cellEnded = false;
-            if (level.column + 1 >= table.columns() &&
+            const int next = std::max(level.column + 1, columnOfCell(level, level.cell + 1));
+            if (next >= table.columns() &&
                 (table.columns() >= kMaxColumns || !affordable(table.rows()))) {
                 // A cell past the last column the table can have joins the last cell.
                 m_blockPending = true;
             } else {
-                if (level.column + 1 >= table.columns()) table.appendColumns(1);
-                ++level.column;
+                if (next >= table.columns()) table.appendColumns(next + 1 - table.columns());
+                ++level.cell;
+                level.column = next;
                 moveInto(table.cellAt(level.row, level.column).firstPosition());
             }
         }
@@ -1844,21 +1560,19 @@ bool Reader::openTable() {
     static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     if (defined) format.setAlignment(kAlign[m_rowDef.align]);
     QTextTable* table = m_cursor.insertTable(1, columns, format);
-    m_tables.push_back(TableLevel{table});
-    if (defined) {
-        setColumnWidths(*table, m_rowDef);
-        m_tables.back().widthsSet = true;
-    }
+    m_tables.emplace_back().table = table;
+    if (defined) defineRow(m_tables.back());
     moveInto(m_cursor.position());
     return true;
 }
 
 void Reader::closeTable() {
     flushRun();
-    const TableLevel level = m_tables.back();
+    TableLevel level = std::move(m_tables.back());
     m_tables.pop_back();
     QTextTable& table = *level.table;
     if (table.rows() > level.row + 1) table.removeRows(level.row + 1, table.rows() - level.row - 1);
+    mergeCells(level);
     moveInto(table.lastPosition() + 1);
 }
 
@@ -1873,11 +1587,107 @@ void Reader::moveInto(int position) {
     m_cellBreak = false;
 }
 
-void Reader::setColumnWidths(QTextTable& table, const RowDef& def) {
+void Reader::defineRow(TableLevel& level) {
+    QTextTable& table = *level.table;
+    if (level.row < 0 || level.row >= kMaxTableRows) return;
+    const bool first = level.edges.empty();
+    if (first) level.left = m_rowDef.left;
+    // Each edge right of the one before, so that every cell has columns of its own.
+    std::vector<CellSpan> cells;
+    int left = m_rowDef.left;
+    for (std::size_t i = 0; i < m_rowDef.cellx.size(); ++i) {
+        const int right = std::max(m_rowDef.cellx[i], left + 1);
+        cells.push_back(
+            {left, right, i < m_rowDef.merges.size() ? m_rowDef.merges[i] : std::uint8_t{0}});
+        left = right;
+    }
+    // A new edge splits a column in two: the cells of the rows before that spanned it are
+    // merged across both at the table's end, and each row's content stays in the column of its
+    // cell's left edge.
+    bool changed = first;
+    for (const CellSpan& cell : cells) {
+        const auto at = std::lower_bound(level.edges.begin(), level.edges.end(), cell.right);
+        if (at != level.edges.end() && *at == cell.right) continue;
+        changed = true;
+        const auto index = static_cast<int>(at - level.edges.begin());
+        if (first && index < table.columns()) {
+            level.edges.insert(at, cell.right);
+            continue;
+        }
+        if (table.columns() >= kMaxColumns || !affordable(table.rows())) break;
+        const int column = at == level.edges.end() ? index : index + 1;
+        if (column >= table.columns())
+            table.appendColumns(1);
+        else
+            table.insertColumns(column, 1);
+        level.edges.insert(at, cell.right);
+    }
+    if (static_cast<std::size_t>(level.row) >= level.rows.size())
+        level.rows.resize(static_cast<std::size_t>(level.row) + 1);
+    level.rows[static_cast<std::size_t>(level.row)] = std::move(cells);
+    // The table's format is set again only when its columns change: each setting costs time
+    // for every cell of the table.
+    if (changed) setColumnWidths(level);
+}
+
+int Reader::columnOfCell(const TableLevel& level, std::size_t cell) const {
+    const auto row = static_cast<std::size_t>(level.row);
+    if (row >= level.rows.size() || cell >= level.rows[row].size())
+        return cell == 0 ? 0 : level.column + 1;
+    const int left = level.rows[row][cell].left;
+    return static_cast<int>(std::upper_bound(level.edges.begin(), level.edges.end(), left) -
+                            level.edges.begin());
+}
+
+// The cells that span more than one column, or are merged with their neighbours, become one.
+void Reader::mergeCells(TableLevel& level) {
+    QTextTable& table = *level.table;
+    const auto columnOf = [&](int edge) {
+        return static_cast<int>(std::lower_bound(level.edges.begin(), level.edges.end(), edge) -
+                                level.edges.begin());
+    };
+    struct Merge {
+        int first;
+        int last;
+        std::uint8_t merge;
+    };
+    std::vector<std::vector<Merge>> rows;
+    const std::size_t count = std::min(level.rows.size(), static_cast<std::size_t>(table.rows()));
+    for (std::size_t r = 0; r < count; ++r) {
+        rows.emplace_back();
+        for (const CellSpan& cell : level.rows[r]) {
+            const int first = columnOf(cell.left + 1);
+            const int last = std::max(first, columnOf(cell.right));
+            if (last >= table.columns()) break;
+            if ((cell.merge & kMergeInto) && !rows.back().empty() &&
+                !(rows.back().back().merge & kMergeBelow))
+                rows.back().back().last = last;
+            else
+                rows.back().push_back({first, last, cell.merge});
+        }
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const Merge& m : rows[r]) {
+            if (m.merge & kMergeBelow) continue;
+            std::size_t below = r + 1;
+            if (m.merge & kMergeTop)
+                while (below < rows.size() &&
+                       std::any_of(rows[below].begin(), rows[below].end(), [&](const Merge& b) {
+                           return b.first == m.first && b.last == m.last && (b.merge & kMergeBelow);
+                       }))
+                    ++below;
+            const int height = static_cast<int>(below - r);
+            if (height > 1 || m.last > m.first)
+                table.mergeCells(static_cast<int>(r), m.first, height, m.last - m.first + 1);
+        }
+}
+
+void Reader::setColumnWidths(TableLevel& level) {
+    QTextTable& table = *level.table;
     QTextTableFormat format = table.format();
     QList<QTextLength> widths;
-    int left = def.left;
-    for (int edge : def.cellx) {
+    int left = level.left;
+    for (int edge : level.edges) {
         const int width = edge - left;
         widths << (width > 0 ? QTextLength(QTextLength::FixedLength, width / kTwipsPerPixel)
                              : QTextLength());
@@ -2042,7 +1852,17 @@ void Reader::makeListText(const ParaState& para, bool make, bool continuing) {
             if (chars.size() > count) chars.resize(count);
         }
         if (n.font >= 0) state.font = n.font;
-        text = levelChars(chars, state.font, shown, &levels);
+        // A bullet level whose text holds a number's place, as TextEdit writes its levels, has
+        // no bullet of its own in the text: word processors show a disc.
+        constexpr int kBulletFormat = 23;
+        if (n.format == kBulletFormat &&
+            std::any_of(chars.begin(), chars.end(),
+                        [](const LevelChar& c) { return c.byte && c.c < kMaxLevels; })) {
+            text = QStringLiteral("\u2022");
+            state.font = top().ch.font;
+        } else {
+            text = levelChars(chars, state.font, shown, &levels);
+        }
         if (n.follow == 0) text += u'\t';
         if (n.follow == 1) text += u' ';
     } else if (para.pn > 0 && static_cast<std::size_t>(para.pn) <= m_pnDefs.size()) {
@@ -2057,7 +1877,7 @@ void Reader::makeListText(const ParaState& para, bool make, bool continuing) {
         if (!n.bullet) text += numberText(m_pnCounter, n.format);
         text += levelChars(n.after, state.font, nullptr, nullptr) + u'\t';
     }
-    if (!text.isEmpty() && affordable(text.size())) m_listPieces.emplace_back(state, text);
+    if (!text.isEmpty() && affordable(text.size())) m_listPieces.add(state, text);
 }
 
 void Reader::writeListText(bool generate) {
@@ -2067,17 +1887,20 @@ void Reader::writeListText(bool generate) {
     m_prevNumbering = 0;
     if (para.list > 0 || para.pn > 0) makeListText(para, generate && !m_listTextSeen, continuing);
     m_capturing = false;
-    for (const auto& [state, text] : m_listPieces) {
-        if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
-        if (m_run.isEmpty()) m_runState = state;
-        appendToRun(text);
-    }
+    for (const HeldText* held : {&m_listPieces, &m_heldBlanks})
+        for (const auto& [state, text] : held->pieces) {
+            if (!m_run.isEmpty() && !(state == m_runState)) flushRun();
+            if (m_run.isEmpty()) m_runState = state;
+            appendToRun(text);
+        }
     m_listPieces.clear();
+    m_heldBlanks.clear();
 }
 
 void Reader::endListParagraph() {
     if (!m_listDone) {
-        if (!m_listPieces.empty() || top().para.list > 0 || top().para.pn > 0) {
+        if (!m_listPieces.empty() || !m_heldBlanks.empty() || top().para.list > 0 ||
+            top().para.pn > 0) {
             if (m_blockPending) startPendingBlock();
             writeListText(false);
         } else {
@@ -2087,10 +1910,24 @@ void Reader::endListParagraph() {
     m_listDone = false;
     m_listTextSeen = false;
     m_listPieces.clear();
+    m_heldBlanks.clear();
 }
 
 void Reader::finish() {
     flushBytes();
+    QTextOption option = m_cursor.document()->defaultTextOption();
+    option.setTabStopDistance(m_defaultTab / kTwipsPerPixel);
+    m_cursor.document()->setDefaultTextOption(option);
+    // List text waiting for its paragraph's text is text all the same: a source may end, or
+    // go on without the paragraph's end, before that text comes. Blanks held for it are left
+    // out: the text that follows them is not known, nor whether a bullet would go before them.
+    m_heldBlanks.clear();
+    if (!m_listDone && !m_listPieces.empty()) {
+        m_capturing = false;
+        placeInTables(top().para.depth());
+        if (m_blockPending) startPendingBlock();
+        writeListText(false);
+    }
     flushRun();
     if (!m_tables.empty()) {
         while (!m_tables.empty())
@@ -2101,15 +1938,25 @@ void Reader::finish() {
     if (!m_blockPending) applyBlockFormat(m_blockPara, m_blockChar);
 }
 
+const Font* Reader::shownFont(int number) const {
+    const auto isMapped = [](const Font& f) {
+        return f.codepage == rtf::kSymbolFont || f.codepage == rtf::kWingdingsFont;
+    };
+    const auto font = m_fonts.find(number < 0 ? m_defaultFont : number);
+    if (font == m_fonts.end()) return nullptr;
+    if (!isMapped(font->second)) return &font->second;
+    const auto body = m_fonts.find(m_defaultFont);
+    return body != m_fonts.end() && !isMapped(body->second) ? &body->second : nullptr;
+}
+
 Reader::CachedFormat& Reader::cachedFormat(const CharState& state) {
     for (CachedFormat& known : m_formats)
         if (known.state == state) return known;
     QTextCharFormat f;
-    const auto font = m_fonts.find(state.font < 0 ? m_defaultFont : state.font);
-    if (font != m_fonts.end() && !font->second.families.isEmpty()) {
-        f.setFontFamilies(font->second.families);
-        f.setFontStyleHint(font->second.hint);
-        f.setProperty(kFamiliesKeyProperty, font->second.familiesKey);
+    if (const Font* font = shownFont(state.font); font && !font->families.isEmpty()) {
+        f.setFontFamilies(font->families);
+        f.setFontStyleHint(font->hint);
+        f.setProperty(kFamiliesKeyProperty, font->familiesKey);
     }
     f.setFontPointSize(state.halfPoints / 2.0);
     // A format holds only what differs from plain text: the document compares formats property
@@ -2145,6 +1992,31 @@ QTextBlockFormat Reader::blockFormat(const ParaState& state, bool pageBreak) {
     f.setTopMargin(state.before / kTwipsPerPixel);
     f.setBottomMargin(state.after / kTwipsPerPixel);
     if (pageBreak) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    // The paragraph's tab stops stand from the page's margin, the block's from the start of
+    // its first line. A hanging first line also stops at the paragraph's indent, where its text
+    // goes on after a bullet, unless a stop of the paragraph's own comes before it.
+    QList<QTextOption::Tab> tabs;
+    const int origin = state.left + std::min(state.first, 0);
+    bool stopBeforeIndent = false;
+    for (const auto& [at, kind] : m_tabStops[static_cast<std::size_t>(state.tabs)]) {
+        if (at <= origin) continue;
+        if (at < state.left) stopBeforeIndent = true;
+        // A decimal stop lines its figures up on their decimal point.
+        const auto type = static_cast<QTextOption::TabType>(kind);
+        tabs << QTextOption::Tab((at - origin) / kTwipsPerPixel, type,
+                                 type == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
+    }
+    if (state.first < 0 && !stopBeforeIndent)
+        tabs << QTextOption::Tab((state.left - origin) / kTwipsPerPixel, QTextOption::LeftTab);
+    std::sort(tabs.begin(), tabs.end(), [](const QTextOption::Tab& x, const QTextOption::Tab& y) {
+        return x.position < y.position;
+    });
+    tabs.erase(std::unique(tabs.begin(), tabs.end(),
+                           [](const QTextOption::Tab& x, const QTextOption::Tab& y) {
+                               return x.position == y.position;
+                           }),
+               tabs.end());
+    if (!tabs.isEmpty()) f.setTabPositions(tabs);
     constexpr std::size_t kMaxFormats = 256;
     if (m_blockFormats.size() >= kMaxFormats) m_blockFormats.clear();
     m_blockFormats.emplace_back(state, pageBreak, f);

@@ -9,9 +9,11 @@
 #include "Layout.h"
 #include "PlanState.h"
 #include "SaveChosenFile.h"
+#include "TableFit.h"
 
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -46,6 +48,7 @@ frmExplanations* frmExplanations::make(PlanState& ps, Services& services,
     if (!built.message.isEmpty()) services.messages.message(mainWindow, built.message);
     if (!built.built) return nullptr;
     window->m_rtf = std::move(built.rtf);
+    window->fitTablesToTheBox();
     window->m_rtb->moveCursor(QTextCursor::Start);
     return window.release();
 }
@@ -100,6 +103,13 @@ void frmExplanations::buildControls() {
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
     m_rtb->setFocus(Qt::OtherFocusReason);
+}
+
+void frmExplanations::fitTablesToTheBox() {
+    // The box's width for text, with room for the vertical scroll bar that a document longer
+    // than the box shows.
+    const int scrollBar = m_rtb->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_rtb);
+    fitTablesToWidth(*m_rtb->document(), m_rtb->contentsRect().width() - scrollBar);
 }
 
 void frmExplanations::wrapAtTheBox() {

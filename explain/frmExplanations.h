@@ -58,6 +58,8 @@ private:
     frmExplanations(PlanState& ps, Services& services, QWidget* mainWindow);
     void buildControls();
     void wrapAtTheBox();
+    // Tables wider than the box are fitted to it on screen; print keeps their own widths.
+    void fitTablesToTheBox();
     void message(const QString& text);
 
     PlanState& m_ps;

@@ -21,9 +21,15 @@ std::string at(char column, std::size_t ledgerRow) {
 
 WorkbookSheet ledgerWorkbook(const MonthlyLedger& ledger, LedgerPrecision precision) {
     const std::vector<LedgerRow> rows = MonthlyLedgerRows(ledger, precision);
+    const bool inCents = precision == LedgerPrecision::Cents;
+    // The amount as written: whole cents as dollars (the double nearest to them), or exact.
+    auto amount = [inCents](const LedgerRow& row, int column) {
+        return inCents ? static_cast<double>(row.cents[column]) / 100 : row.values[column];
+    };
     WorkbookSheet sheet;
     sheet.name = "Monthly ledger";
     sheet.columnWidths = {12, 9, 7, 14, 14, 14, 14, 16};
+    sheet.landscape = true;
     sheet.rows.reserve(rows.size() + 1);
     auto& header = sheet.rows.emplace_back();
     for (std::string_view heading : kLedgerHeadings)
@@ -38,7 +44,7 @@ WorkbookSheet ledgerWorkbook(const MonthlyLedger& ledger, LedgerPrecision precis
             cells[1] = WorkbookCell::whole(row.year);
             cells[2] = WorkbookCell::whole(row.month);
             for (int v = 0; v < 5; ++v)
-                cells[3 + static_cast<std::size_t>(v)] = WorkbookCell::money(row.values[v]);
+                cells[3 + static_cast<std::size_t>(v)] = WorkbookCell::money(amount(row, v));
             break;
         case LedgerRow::Kind::Total: {
             cells[1] = WorkbookCell::textCell("total");
@@ -47,26 +53,32 @@ WorkbookSheet ledgerWorkbook(const MonthlyLedger& ledger, LedgerPrecision precis
                 // A period without months has nothing to sum.
                 cells[3 + static_cast<std::size_t>(v)] =
                     row.monthsFrom == row.monthsTo
-                        ? WorkbookCell::money(row.values[v])
+                        ? WorkbookCell::money(amount(row, v))
                         : WorkbookCell::formula("=SUM(" + at(column, row.monthsFrom) + ":" +
                                                     at(column, row.monthsTo - 1) + ")",
-                                                row.values[v]);
+                                                amount(row, v));
             }
             std::string balance = "=" + at('H', row.openingRow) + "+" + at('D', r) + "+" +
                                   at('E', r) + (row.taxFromBalance ? "-" + at('F', r) : "") + "-" +
                                   at('G', r);
-            cells[7] = WorkbookCell::formula(std::move(balance), row.values[4]);
+            cells[7] = WorkbookCell::formula(std::move(balance), amount(row, 4));
             break;
         }
         case LedgerRow::Kind::Rest:
-            // The closing balance stands just above, the total two rows up.
             cells[1] = WorkbookCell::textCell(std::string(ledgerRowLabel(row.kind, precision)));
-            cells[7] =
-                WorkbookCell::formula("=" + at('H', r - 1) + "-" + at('H', r - 2), row.values[4]);
+            if (inCents) {
+                // Against the exact totals, which the sheet does not hold.
+                for (int v = 0; v < 5; ++v)
+                    cells[3 + static_cast<std::size_t>(v)] = WorkbookCell::money(amount(row, v));
+            } else {
+                // The closing balance stands just above, the total two rows up.
+                cells[7] = WorkbookCell::formula("=" + at('H', r - 1) + "-" + at('H', r - 2),
+                                                 amount(row, 4));
+            }
             break;
         default:
             cells[1] = WorkbookCell::textCell(std::string(ledgerRowLabel(row.kind, precision)));
-            cells[7] = WorkbookCell::money(row.values[4]);
+            cells[7] = WorkbookCell::money(amount(row, 4));
             break;
         }
     }

@@ -17,9 +17,11 @@ struct MainFileSite;
 void exportMonthlyLedger(const MainFileSite& main);
 
 // The ledger as a workbook: the CSV file's rows and columns, the years and months as whole
-// numbers and the amounts as money. Each period's totals are SUM formulas over its months, its
-// balance sum and its rounding (or residual) are formulas over the rows above, each with the
-// value the ledger computed cached.
+// numbers and the amounts as money. Each period's totals are SUM formulas over its months and
+// its balance sum a formula over the rows above, each with the value the ledger computed
+// cached; the exact ledger's residual is a formula too, while the rounding of a ledger to the
+// cent is against exact totals that the sheet does not hold, so it is written as numbers. The
+// sheet prints landscape, as wide as the page, with the column names on every page.
 WorkbookSheet ledgerWorkbook(const MonthlyLedger& ledger,
                              LedgerPrecision precision = LedgerPrecision::Cents);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Captions.h"
 
+#include "CaptionFitTable.h"
 #include "ContextHelp.h"
 #include "Layout.h"
 
@@ -18,6 +19,9 @@ namespace nestwise {
 namespace {
 
 constexpr double kSmallest = 6;
+
+// Where fits are logged for a test, or null.
+std::vector<CaptionFitRecord>* fitLog = nullptr;
 
 int flagsFor(bool wrap) {
     return (wrap ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::AlignLeft | Qt::AlignTop;
@@ -69,7 +73,7 @@ double estimatedSize(const QFont& font, const CaptionRoom& r) {
 
 } // namespace
 
-double fitCaptions(const std::vector<CaptionRoom>& group) {
+double measureCaptionFit(const std::vector<CaptionRoom>& group) {
     if (group.empty()) return 0;
     double size = 1000;
     for (const CaptionRoom& r : group)
@@ -82,12 +86,29 @@ double fitCaptions(const std::vector<CaptionRoom>& group) {
     };
     while (size > kSmallest && !allFit(size))
         size -= 0.25;
+    return size;
+}
+
+double fitCaptions(const std::vector<CaptionRoom>& group) {
+    if (group.empty()) return 0;
+    const QString key = captionFitKey(group);
+    const std::optional<double> kept = keptCaptionFit(key);
+    double size = 0;
+    if (!kept || fitLog) {
+        size = measureCaptionFit(group);
+        if (fitLog) fitLog->push_back({key, kept, size});
+    }
+    if (kept) size = *kept;
     for (const CaptionRoom& r : group) {
         QFont font = r.widget->font();
         font.setPointSizeF(size);
         r.widget->setFont(font);
     }
     return size;
+}
+
+void logCaptionFits(std::vector<CaptionFitRecord>* log) {
+    fitLog = log;
 }
 
 double fitListItems(QComboBox* list) {

@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,8 +29,26 @@ struct CaptionRoom {
 };
 
 // The largest point size, at most the widget's own and not below 6, at which every caption of
-// the group fits; every widget of the group gets it. Returns the size.
+// the group fits; every widget of the group gets it. Returns the size. A group met before in
+// the same fonts, rendered the same way (see CaptionFitTable.h), takes the size kept for it
+// instead of being shaped again at every start.
 double fitCaptions(const std::vector<CaptionRoom>& group);
+
+// The size fitCaptions() finds by measuring the captions, whether or not one is kept for the
+// group; the widgets are left as they are.
+double measureCaptionFit(const std::vector<CaptionRoom>& group);
+
+// One fit made while a log is set: the group's key, the size kept for it if any, and the size
+// measured.
+struct CaptionFitRecord {
+    QString key;
+    std::optional<double> kept;
+    double measured;
+};
+
+// While log is not null, every fit is measured even where a size is kept, and logged there, so
+// that a test can hold every kept size to the measured one. Null stops the logging.
+void logCaptionFits(std::vector<CaptionFitRecord>* log);
 
 // Gives a drop-down list the largest font, at most its own and not below 6 points, at which
 // its longest item fits beside the drop-down arrow. Returns the size.

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Workbook.h"
 
-#include <xlsxwriter.h>
-
-#include <cerrno>
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace nestwise {
 
@@ -14,58 +13,61 @@ std::string cellName(std::size_t row, std::size_t column) {
     return letters + std::to_string(row + 1);
 }
 
+namespace {
+
+using WriteEntry = void (*)(const std::string&, const WorkbookSheet&, const std::string&, int*,
+                            std::string&);
+
+// The folder of the running program, from the kernel's link to it.
+std::string programFolder() {
+    std::string path(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+    path.resize(static_cast<std::size_t>(n));
+    return path.substr(0, path.find_last_of('/'));
+}
+
+// The writer module, loaded from its fixed place beside the program on first use and kept;
+// what went wrong if it could not be.
+struct WriterModule {
+    WriteEntry write = nullptr;
+    std::string fault;
+};
+
+const WriterModule& writerModule() {
+    static const WriterModule module = [] {
+        WriterModule m;
+        const std::string folder = programFolder();
+        if (folder.empty()) {
+            m.fault = "the program's own folder could not be found";
+            return m;
+        }
+        const std::string file = folder + "/" NESTWISE_WORKBOOK_MODULE;
+        void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            m.fault = "the workbook writer could not be loaded: " + std::string(why ? why : file);
+            return m;
+        }
+        m.write = reinterpret_cast<WriteEntry>(dlsym(handle, "nestwiseWriteWorkbook"));
+        if (!m.write) m.fault = "the workbook writer " + file + " has no entry";
+        return m;
+    }();
+    return module;
+}
+
+} // namespace
+
 std::string writeWorkbook(const std::string& path, const WorkbookSheet& sheet,
                           const std::string& tempFolder, int* systemError) {
-    lxw_workbook_options options{};
-    options.tmpdir = const_cast<char*>(tempFolder.c_str());
-    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
-    if (!book) return "the workbook could not be made";
-    lxw_worksheet* ws =
-        workbook_add_worksheet(book, sheet.name.empty() ? nullptr : sheet.name.c_str());
-    lxw_format* heading = workbook_add_format(book);
-    format_set_bold(heading);
-    lxw_format* money = workbook_add_format(book);
-    format_set_num_format(money, kWorkbookMoneyFormat);
-
-    lxw_error error = LXW_NO_ERROR;
-    auto keep = [&error](lxw_error e) {
-        if (error == LXW_NO_ERROR) error = e;
-    };
-    for (std::size_t c = 0; c < sheet.columnWidths.size(); ++c)
-        keep(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                  sheet.columnWidths[c], nullptr));
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const auto row = static_cast<lxw_row_t>(r);
-        for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
-            const WorkbookCell& cell = sheet.rows[r][c];
-            const auto col = static_cast<lxw_col_t>(c);
-            switch (cell.kind) {
-            case WorkbookCell::Kind::Empty:
-                break;
-            case WorkbookCell::Kind::Text:
-                keep(worksheet_write_string(ws, row, col, cell.text.c_str(),
-                                            r == 0 ? heading : nullptr));
-                break;
-            case WorkbookCell::Kind::Whole:
-                keep(worksheet_write_number(ws, row, col, cell.value, nullptr));
-                break;
-            case WorkbookCell::Kind::Money:
-                keep(worksheet_write_number(ws, row, col, cell.value, money));
-                break;
-            case WorkbookCell::Kind::MoneyFormula:
-                keep(worksheet_write_formula_num(ws, row, col, cell.text.c_str(), money,
-                                                 cell.value));
-                break;
-            }
-        }
+    const WriterModule& module = writerModule();
+    if (!module.write) {
+        if (systemError) *systemError = 0;
+        return module.fault;
     }
-    if (!sheet.rows.empty()) worksheet_freeze_panes(ws, 1, 0);
-    // Closing writes the file, and frees the workbook whatever happens.
-    errno = 0;
-    const lxw_error closed = workbook_close(book);
-    if (systemError) *systemError = closed == LXW_NO_ERROR ? 0 : errno;
-    keep(closed);
-    return error == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(error));
+    std::string error;
+    module.write(path, sheet, tempFolder, systemError, error);
+    return error;
 }
 
 } // namespace nestwise

@@ -3,7 +3,8 @@
 // monthly ledger, a graph's values). Amounts go in as numbers with a currency format, so a
 // spreadsheet in any language reads and sums them; totals can go in as formulas with the value
 // the program computed cached beside them, so the file shows the figures even where nothing
-// recalculates. The header row stays in view while the rows scroll.
+// recalculates. The header row stays in view while the rows scroll, and prints at the top of
+// every page; the columns print on one page's width, however many pages the rows take.
 //
 // No Qt here: the sheet is plain data, and the writer takes a path because the workbook
 // library writes to one. The program's atomic save sits on top (WorkbookFile.h).
@@ -33,6 +34,7 @@ struct WorkbookSheet {
     // Row 0 is the header: its texts are bold and it is frozen.
     std::vector<std::vector<WorkbookCell>> rows;
     std::vector<double> columnWidths; // in characters; columns beyond keep the default
+    bool landscape = false;           // printed across the page, for many columns
 };
 
 // The spreadsheet name of a cell, row and column counted from 0: (1, 3) is "D2".

@@ -100,6 +100,15 @@ file(READ ${DATA}/report-worked-plan/withdrawal.txt golden)
 if(NOT rc EQUAL 0 OR NOT out STREQUAL golden)
     message(FATAL_ERROR "the example plan's withdrawal report differs (${rc}):\n${out}")
 endif()
+# The workbook writer is a module the installed program loads from beside itself: the example's
+# ledger goes into a workbook.
+set(workbook ${PREFIX}/worked-plan.xlsx)
+execute_process(COMMAND ${PREFIX}/bin/nestwise --ledger --xlsx ${workbook}
+                        ${PREFIX}/share/nestwise/examples/worked-plan.rpe
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${workbook})
+    message(FATAL_ERROR "the installed program wrote no workbook (${rc}):\n${out}")
+endif()
 # The manual page names every exit status.
 file(READ ${PREFIX}/share/man/man1/nestwise.1 page)
 foreach(status 0 1 2 3 4)

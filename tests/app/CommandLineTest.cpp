@@ -140,6 +140,23 @@ TEST(CommandLineFailures, APlanThatFailsACheckGivesItsMessageAndStatus3) {
     }
 }
 
+// Figures too large to count in cents: the ledger to the cent is refused with the engine's
+// message and status 3, while the exact ledger and the reports are still written.
+TEST(CommandLineFailures, ALedgerTooLargeForCentsGivesItsMessageAndStatus3) {
+    // Line 3 holds the current balance.
+    const fs::path file = workedPlanWith(3, "\"1000000000000000\"", "huge-balance.rpe");
+    const Outcome cents = run("--ledger " + quoted(file));
+    EXPECT_EQ(cents.status, 3);
+    EXPECT_EQ(cents.out, "");
+    EXPECT_EQ(cents.err,
+              "This amount makes the figures too large to compute.  Enter a smaller amount.\n");
+    for (const char* option : {"--ledger --exact", "--report savings"}) {
+        const Outcome r = run(std::string(option) + " " + quoted(file));
+        EXPECT_EQ(r.status, 0) << option;
+        EXPECT_NE(r.out, "") << option;
+    }
+}
+
 TEST(CommandLineFailures, AnUnknownReportOrNoFileIsAUsageError) {
     const std::string file = quoted(kData / "report-worked-plan" / "estimates.rpe");
     for (const std::string& arguments :
@@ -238,10 +255,12 @@ LedgerFiles ledgerFiles(const fs::path& folder) {
 
 const fs::path kPython = NESTWISE_PYTHON3;
 const fs::path kSoffice = NESTWISE_SOFFICE;
+const fs::path kPdftotext = NESTWISE_PDFTOTEXT;
 
 // Every cell of the workbook, read by openpyxl: each text a text, each year and month a whole
 // number, each amount a number or, on a period's totals, a formula, with the currency format
-// and the CSV's value cached; the totals SUM their period's months; the header row is frozen.
+// and the CSV's value cached; the totals SUM their period's months; the header row is frozen;
+// and the sheet prints landscape, one page wide, with the header row on every page.
 TEST(LedgerWorkbook, EveryCellAsTheCsvHasItForOpenpyxl) {
     if (!fs::exists(kPython)) GTEST_SKIP() << "python3 is not installed";
     const fs::path folder = ownFolder();
@@ -256,7 +275,7 @@ TEST(LedgerWorkbook, EveryCellAsTheCsvHasItForOpenpyxl) {
         std::string type, value, cached, format;
     };
     std::map<std::string, Cell> cells;
-    std::string frozen;
+    std::string frozen, print;
     std::istringstream in(readBytes(folder / "cells"));
     for (std::string line; std::getline(in, line);) {
         std::vector<std::string> f;
@@ -264,9 +283,12 @@ TEST(LedgerWorkbook, EveryCellAsTheCsvHasItForOpenpyxl) {
         for (std::string part; std::getline(parts, part, '\t');)
             f.push_back(part);
         if (f.size() == 2 && f[0] == "frozen") frozen = f[1];
+        if (f.size() == 6 && f[0] == "print") print = line;
         if (f.size() == 5) cells[f[0]] = {f[1], f[2], f[3], f[4]};
     }
     EXPECT_EQ(frozen, "A2");
+    // Orientation, pages wide and high (0: as many as needed), fitting on, repeated rows.
+    EXPECT_EQ(print, "print\tlandscape\t1\t0\tTrue\t$1:$1");
 
     std::size_t seen = 0;
     // Sheet rows of each period's months (the header is row 1), and of its totals.
@@ -302,7 +324,8 @@ TEST(LedgerWorkbook, EveryCellAsTheCsvHasItForOpenpyxl) {
             } else {
                 EXPECT_EQ(cell.format, "$#,##0.00;-$#,##0.00");
                 EXPECT_EQ(centsOf(cell.cached), centsOf(row[c]));
-                const bool formula = row[1] == "total" || row[1] == "rounding";
+                // The rounding is against exact totals the sheet does not hold: numbers.
+                const bool formula = row[1] == "total";
                 EXPECT_EQ(cell.type, formula ? "f" : "n");
                 if (!formula) {
                     EXPECT_EQ(centsOf(cell.value), centsOf(row[c]));
@@ -378,6 +401,58 @@ TEST(LedgerWorkbook, LibreOfficeInGermanReadsNumbersAndSumsThem) {
             }
         }
     }
+}
+
+// LibreOffice prints the workbook like a report: every page begins with the eight column
+// names in one line, and every row of the ledger is printed whole on some page, so no page
+// holds only some of the columns.
+TEST(LedgerWorkbook, LibreOfficePrintsEveryColumnOnEachPageUnderTheHeader) {
+    if (!fs::exists(kSoffice)) GTEST_SKIP() << "LibreOffice Calc is not installed";
+    if (!fs::exists(kPdftotext)) GTEST_SKIP() << "pdftotext is not installed";
+    const fs::path folder = ownFolder();
+    const LedgerFiles files = ledgerFiles(folder);
+    const std::string command = "cd " + quoted(folder) + " && timeout 180 '" + kSoffice.string() +
+                                "' -env:UserInstallation=file://" + (folder / "profile").string() +
+                                " --headless --convert-to pdf --outdir " + quoted(folder / "out") +
+                                " ledger.xlsx >/dev/null 2>&1 && '" + kPdftotext.string() +
+                                "' -layout out/ledger.pdf out/ledger.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string text = readBytes(folder / "out" / "ledger.txt");
+
+    auto words = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::istringstream in(line);
+        for (std::string w; in >> w;)
+            out.push_back(w);
+        return out;
+    };
+    const std::vector<std::string> header = files.csv.at(0);
+    std::size_t pages = 0, rows = 0;
+    // pdftotext ends every page with a form feed.
+    std::istringstream in(text);
+    for (std::string page; std::getline(in, page, '\f');) {
+        std::istringstream lines(page);
+        std::vector<std::vector<std::string>> printed;
+        for (std::string line; std::getline(lines, line);)
+            if (!words(line).empty()) printed.push_back(words(line));
+        if (printed.empty()) continue;
+        ++pages;
+        SCOPED_TRACE("page " + std::to_string(pages));
+        EXPECT_EQ(printed[0], header);
+        for (std::size_t l = 1; l < printed.size(); ++l) {
+            const std::vector<std::string>& w = printed[l];
+            ASSERT_TRUE(w[0] == "saving" || w[0] == "retirement") << page;
+            // A month shows its year, month and five amounts; a period's rows their label and
+            // the balance at least.
+            const bool month = std::isdigit(static_cast<unsigned char>(w[1][0]));
+            EXPECT_GE(w.size(), month ? 8u : 3u) << page;
+            ++rows;
+        }
+    }
+    EXPECT_EQ(rows, files.csv.size() - 1);
+    // Landscape, a page holds a few dozen rows.
+    EXPECT_LE(pages, (rows + 29) / 30);
+    RecordProperty("pages", static_cast<int>(pages));
 }
 
 TEST(LedgerWorkbook, AWorkbookThatCannotBeWrittenGivesTheErrorReportAndStatus4) {

@@ -260,7 +260,7 @@ TEST(Histogram, BarsFollowTheDollarsShown) {
     auto* categories = qobject_cast<QBarCategoryAxis*>(chart.chart->axes(Qt::Horizontal).value(0));
     ASSERT_TRUE(categories);
     EXPECT_EQ(categories->categories().size(), 8);
-    EXPECT_EQ(categories->at(7), "over $30k");
+    EXPECT_EQ(categories->at(7), "$30k+"); // "over $30k" in its tooltip
     EXPECT_EQ(axis(*chart.chart, Qt::Vertical)->categoriesLabels(),
               (QStringList{"0 %", "10 %", "20 %", "30 %"}));
 }

@@ -2,8 +2,9 @@
 // The monthly ledger against the projections' per-year tables: every year's months add up to
 // that year's cells exactly (the same additions in the same order), for every plan type, every
 // deposit frequency, with fixed and with varied schedules; the CSV file it writes, exact and to
-// the cent; and, over many random plans, that the cents reconcile with a rounding of at most
-// half a cent per amount written.
+// the cent; that every row to the cent adds up in whole cents, for the worked plan, a long
+// weekly plan and many random ones, each amount within its rounding of the exact one; and the
+// rounding of single amounts to the cent.
 #include "MonthlyLedger.h"
 #include "Format.h"
 #include "VarianceStep.h"
@@ -184,11 +185,11 @@ TEST(LedgerFile, NoYearsLeavesOnlyTheReconciliation) {
               "saving,opening,,,,,,2500.50\r\n"
               "saving,total,,0.00,0.00,0.00,0.00,2500.50\r\n"
               "saving,closing,,,,,,2500.50\r\n"
-              "saving,rounding,,,,,,0.00\r\n"
+              "saving,rounding,,0.00,0.00,0.00,0.00,0.00\r\n"
               "retirement,opening,,,,,,2500.50\r\n"
               "retirement,total,,0.00,0.00,0.00,0.00,2500.50\r\n"
               "retirement,closing,,,,,,2500.50\r\n"
-              "retirement,rounding,,,,,,0.00\r\n");
+              "retirement,rounding,,0.00,0.00,0.00,0.00,0.00\r\n");
     EXPECT_EQ(MonthlyLedgerCsv(ledger, LedgerPrecision::Exact),
               "period,year,month,deposit,interest,tax,withdrawal,balance\r\n"
               "saving,opening,,,,,,2500.5\r\n"
@@ -278,82 +279,239 @@ void enterRandomPlan(Plan& plan, PlanDraw& draw) {
     s.setText(Box::txtRTax, type == kNotTaxed ? "" : draw.rate(35));
 }
 
-// Each amount is the exact one rounded to the cent; each total is the sum of the cents above
-// it; opening + totals + rounding is the closing balance to the cent; and the rounding is at
-// most half a cent for each amount written into the sum, with the opening and the closing.
-TEST(LedgerCents, ReconcileOverRandomPlans) {
+// Every row of a ledger to the cent adds up in whole cents: each month's balance is the one
+// before it (the opening balance for the first) plus the month's deposit and interest, less
+// the tax where it comes off the balance and the withdrawal; each total is the sum of its
+// column, and the totals' balance is the closing balance.
+void expectEveryRowAddsUp(const std::vector<std::string>& rows, bool retirementTaxOff) {
+    ASSERT_GE(rows.size(), 9u);
+    const std::size_t months = rows.size() - 1 - 8;
+    std::size_t first = 1;
+    for (const std::string period : {"saving", "retirement"}) {
+        SCOPED_TRACE(period);
+        const std::size_t r = 1 + months + (period == "saving" ? 0 : 4);
+        ASSERT_EQ(fields(rows[r])[1], "opening");
+        const bool taxOff = period == "saving" || retirementTaxOff;
+        long long balance = cents(fields(rows[r])[7]);
+        long long sums[4] = {};
+        std::size_t m = first;
+        for (; m <= months && fields(rows[m])[0] == period; ++m) {
+            const std::vector<std::string> f = fields(rows[m]);
+            long long v[5];
+            for (std::size_t c = 0; c < 5; ++c)
+                v[c] = cents(f[3 + c]);
+            EXPECT_EQ(balance + v[0] + v[1] - (taxOff ? v[2] : 0) - v[3], v[4])
+                << "after " << balance << ": " << rows[m];
+            balance = v[4];
+            for (std::size_t c = 0; c < 4; ++c)
+                sums[c] += v[c];
+        }
+        first = m;
+        const std::vector<std::string> total = fields(rows[r + 1]);
+        ASSERT_EQ(total[1], "total");
+        for (std::size_t c = 0; c < 4; ++c)
+            EXPECT_EQ(cents(total[3 + c]), sums[c]) << rows[r + 1];
+        EXPECT_EQ(cents(total[7]), balance) << rows[r + 1];
+        EXPECT_EQ(cents(fields(rows[r + 2])[7]), balance) << rows[r + 2];
+    }
+    EXPECT_EQ(first, months + 1) << "the months are not saving's, then retirement's";
+}
+
+// The ledger of a plan as CSV lines, to the cent and exact.
+struct LedgerLines {
+    std::vector<std::string> cents, exact;
+    bool retirementTaxOff = false;
+    std::size_t savingMonths = 0;
+};
+
+LedgerLines ledgerLines(Plan& plan) {
+    MonthlyLedger ledger;
+    std::string prompt;
+    LedgerLines out;
+    EXPECT_TRUE(RecordMonthlyLedger(plan.ps, plan.screen, ledger, prompt)) << prompt;
+    out.cents = lines(MonthlyLedgerCsv(ledger));
+    out.exact = lines(MonthlyLedgerCsv(ledger, LedgerPrecision::Exact));
+    out.retirementTaxOff = ledger.retirementTaxFromBalance;
+    out.savingMonths = ledger.saving().size();
+    EXPECT_EQ(out.cents.size(), 1 + ledger.saving().size() + ledger.retirement().size() + 8);
+    EXPECT_EQ(out.cents.size(), out.exact.size());
+    return out;
+}
+
+struct LongPlan {
+    const char* name;
+    std::string_view type;
+    std::string_view frequency;
+    const char* years;
+};
+
+void PrintTo(const LongPlan& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class LedgerRowsAddUp : public ::testing::TestWithParam<LongPlan> {};
+
+// The worked plan, and 99 years of weekly deposits then 99 of withdrawing, of each type.
+TEST_P(LedgerRowsAddUp, InWholeCents) {
+    const LongPlan& p = GetParam();
+    Plan plan;
+    plan.screen.select(Combo::comType, p.type);
+    plan.screen.select(Combo::comFreq, p.frequency);
+    test::enter(plan.screen, test::kWorkedPlanEntries);
+    plan.screen.setText(Box::txtYrs, p.years);
+    plan.screen.setText(Box::txtRYrs, p.years);
+    if (p.type == kFullyTaxed) plan.screen.setText(Box::txtTax, "25");
+    if (p.type == kNotTaxed) plan.screen.setText(Box::txtRTax, "");
+    const LedgerLines l = ledgerLines(plan);
+    expectEveryRowAddsUp(l.cents, l.retirementTaxOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, LedgerRowsAddUp,
+                         ::testing::Values(LongPlan{"worked", kTaxDeferred, "12", "20"},
+                                           LongPlan{"weekly_deferred", kTaxDeferred, "52", "99"},
+                                           LongPlan{"weekly_roth", kNotTaxed, "52", "99"},
+                                           LongPlan{"weekly_taxed", kFullyTaxed, "52", "99"}),
+                         [](const ::testing::TestParamInfo<LongPlan>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A month without interest shows none, even where the rounding of its deposit or withdrawal
+// leaves a cent: that amount takes it. The worked plan's deposit weekly, with no interest.
+TEST(LedgerCents, AMonthWithoutInterestShowsNone) {
+    Plan plan;
+    test::enter(plan.screen, test::kWorkedPlanEntries);
+    plan.screen.select(Combo::comFreq, "52");
+    plan.screen.setText(Box::txtInt, "");
+    plan.screen.setText(Box::txtRInt, "");
+    plan.screen.setText(Box::txtRTax, "");
+    const LedgerLines l = ledgerLines(plan);
+    expectEveryRowAddsUp(l.cents, l.retirementTaxOff);
+    for (std::size_t r = 1; r + 8 < l.cents.size(); ++r) {
+        const std::vector<std::string> f = fields(l.cents[r]), e = fields(l.exact[r]);
+        ASSERT_EQ(e[4], "0") << l.exact[r];
+        EXPECT_EQ(f[4], "0.00") << l.cents[r];
+        // The deposit or withdrawal that took the cent is still within a cent of the exact one.
+        for (std::size_t c : {3u, 6u})
+            EXPECT_LE(std::fabs(static_cast<double>(cents(f[c])) - exactNumber(e[c]) * 100),
+                      1 + 1e-6)
+                << l.cents[r] << " against " << l.exact[r];
+    }
+}
+
+// Over random plans: every row adds up; each deposit, tax, withdrawal and balance is its exact
+// amount rounded to the nearest cent, and each interest, which takes up the rounding, within
+// three cents of its own (or, in a month without interest, the deposit or withdrawal); and the
+// rounding row is each total to the cent less the exact total to the cent.
+TEST(LedgerCents, RowsAddUpAndStayByTheExactAmountsOverRandomPlans) {
     PlanDraw draw(20261221);
     long long largest = 0;
-    std::size_t amountsAtLargest = 0;
     for (int trial = 0; trial < 150; ++trial) {
         SCOPED_TRACE("plan " + std::to_string(trial));
         Plan plan;
         enterRandomPlan(plan, draw);
-        MonthlyLedger ledger;
-        std::string prompt;
-        ASSERT_TRUE(RecordMonthlyLedger(plan.ps, plan.screen, ledger, prompt)) << prompt;
-        const std::vector<std::string> rows = lines(MonthlyLedgerCsv(ledger));
-        const std::vector<std::string> exact =
-            lines(MonthlyLedgerCsv(ledger, LedgerPrecision::Exact));
-        ASSERT_EQ(rows.size(), exact.size());
-        const std::size_t months = ledger.saving().size() + ledger.retirement().size();
-        ASSERT_EQ(rows.size(), 1 + months + 8);
+        const LedgerLines l = ledgerLines(plan);
+        if (::testing::Test::HasFailure()) return;
+        expectEveryRowAddsUp(l.cents, l.retirementTaxOff);
+        const std::size_t months = l.cents.size() - 1 - 8;
 
-        for (std::size_t r = 1; r < rows.size(); ++r) {
-            const std::vector<std::string> f = fields(rows[r]), e = fields(exact[r]);
-            ASSERT_EQ(f.size(), 8u) << rows[r];
+        for (std::size_t r = 1; r <= months; ++r) {
+            const std::vector<std::string> f = fields(l.cents[r]), e = fields(l.exact[r]);
+            ASSERT_EQ(f.size(), 8u) << l.cents[r];
+            const bool noInterest = e[4] == "0";
+            // The column that takes up the rounding: interest, or in a month without it the
+            // deposit (saving) or the withdrawal (retirement).
+            std::size_t takes = 4;
+            if (noInterest && e[3] != "0")
+                takes = 3;
+            else if (noInterest && e[6] != "0")
+                takes = 6;
             for (std::size_t c = 3; c < 8; ++c) {
-                if (e[c].empty()) continue;
-                const long long written = cents(f[c]);
-                // Month rows and the balances are the exact figures to the nearest cent.
-                if (r <= months || e[1] == "opening" || e[1] == "closing") {
-                    EXPECT_LE(std::fabs(static_cast<double>(written) - exactNumber(e[c]) * 100),
-                              0.5 + 1e-6)
-                        << rows[r] << " against " << exact[r];
-                }
+                const double off =
+                    std::fabs(static_cast<double>(cents(f[c])) - exactNumber(e[c]) * 100);
+                EXPECT_LE(off, c == takes ? 3 + 1e-6 : 0.5 + 1e-6)
+                    << "column " << c << ": " << l.cents[r] << " against " << l.exact[r];
             }
         }
-
-        std::size_t first = 1;
-        for (const char* period : {"saving", "retirement"}) {
-            const std::size_t r = 1 + months + (period[0] == 's' ? 0 : 4);
-            const std::size_t last =
-                first + (period[0] == 's' ? ledger.saving().size() : ledger.retirement().size());
-            long long sums[4] = {};
-            std::size_t amounts = 0;
-            for (std::size_t m = first; m < last; ++m) {
-                const std::vector<std::string> f = fields(rows[m]);
-                EXPECT_EQ(f[0], period);
-                for (int c = 0; c < 4; ++c) {
-                    const long long v = cents(f[3 + static_cast<std::size_t>(c)]);
-                    sums[c] += v;
-                    if (v != 0) ++amounts;
-                }
+        for (std::size_t r : {months + 1, months + 5}) {
+            const std::vector<std::string> total = fields(l.cents[r + 1]);
+            const std::vector<std::string> exactTotal = fields(l.exact[r + 1]);
+            const std::vector<std::string> rounding = fields(l.cents[r + 3]);
+            ASSERT_EQ(rounding[1], "rounding");
+            long long columns[5];
+            for (std::size_t c = 3; c < 8; ++c) {
+                columns[c - 3] = cents(rounding[c]);
+                const double exact = std::round(exactNumber(exactTotal[c]) * 100);
+                EXPECT_LE(std::fabs(static_cast<double>(cents(total[c]) - columns[c - 3]) - exact),
+                          1)
+                    << "column " << c << ": " << l.cents[r + 3] << " against " << l.exact[r + 1];
             }
-            first = last;
-            const std::vector<std::string> total = fields(rows[r + 1]);
-            for (int c = 0; c < 4; ++c)
-                EXPECT_EQ(cents(total[3 + static_cast<std::size_t>(c)]), sums[c]) << rows[r + 1];
-            const bool taxOff =
-                period[0] == 's' || plan.screen.selectedText(Combo::comType) == kFullyTaxed;
-            const long long opening = cents(fields(rows[r])[7]);
-            const long long sum = opening + sums[0] + sums[1] - (taxOff ? sums[2] : 0) - sums[3];
-            EXPECT_EQ(cents(total[7]), sum) << rows[r + 1];
-            EXPECT_EQ(rows[r + 3].substr(0, rows[r + 3].find(',', std::strlen(period) + 1)),
-                      std::string(period) + ",rounding");
-            const long long closing = cents(fields(rows[r + 2])[7]);
-            const long long rounding = cents(fields(rows[r + 3])[7]);
-            EXPECT_EQ(sum + rounding, closing);
-            // Every amount written is off by at most half a cent.
-            EXPECT_LE(std::llabs(rounding) * 2, static_cast<long long>(amounts) + 2) << period;
-            if (std::llabs(rounding) > largest) {
-                largest = std::llabs(rounding);
-                amountsAtLargest = amounts;
-            }
+            // The interest's rounding is what the others leave against the balance.
+            const bool taxOff = r == months + 1 || l.retirementTaxOff;
+            EXPECT_LE(std::llabs(columns[0] + columns[1] - (taxOff ? columns[2] : 0) - columns[3] -
+                                 columns[4]),
+                      2)
+                << l.cents[r + 3];
+            EXPECT_LE(std::llabs(columns[4]), 1) << l.cents[r + 3];
+            largest = std::max(largest, std::llabs(columns[1]));
         }
     }
-    RecordProperty("largest_rounding_cents", static_cast<int>(largest));
-    RecordProperty("amounts_in_that_period", static_cast<int>(amountsAtLargest));
+    RecordProperty("largest_interest_rounding_cents", static_cast<int>(largest));
+}
+
+// Each amount is rounded once, to the nearest cent, and written from whole cents: half a cent
+// away from zero, where the double itself lies on the half; above 2^46 dollars the cents still
+// show, and from 2^56 up the whole dollars are written as they are.
+TEST(LedgerCents, EachAmountRoundedOnceToTheNearestCent) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0.00"},
+        {-0.0, "0.00"},
+        {-0.0000000012805, "0.00"},
+        {-0.004, "0.00"},
+        {-0.005, "-0.01"}, // the double lies just beyond the half
+        {1.005, "1.00"},   // and this one just short of it
+        {-2.675, "-2.67"},
+        {0.125, "0.13"}, // exactly on the half
+        {-0.125, "-0.13"},
+        {10289.092857000229, "10289.09"},
+        {129797002064.75487, "129797002064.75"},
+        {0x1.0p46 + 0x1.0p-6, "70368744177664.02"},
+        {0x1.0p46 + 3 * 0x1.0p-6, "70368744177664.05"},
+        {0x1.0p47 + 0.125, "140737488355328.13"}, // the half only the product's error shows
+        {-(0x1.0p47 + 0.125), "-140737488355328.13"},
+        {0x1.0p51 + 0.5, "2251799813685248.50"},
+        {0x1.0p53, "9007199254740992.00"},
+        {0x1.0p55 + 8, "36028797018963976.00"},
+        {0x1.0p56, "72057594037927936.00"},
+        {1e20, "100000000000000000000.00"},
+        {-1e20, "-100000000000000000000.00"},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ledgerCents(value), text);
+        if (std::fabs(value) < 0x1.0p56) {
+            std::string fromWhole;
+            appendCents(fromWhole, wholeCents(value));
+            EXPECT_EQ(fromWhole, text);
+        }
+    }
+}
+
+// A plan whose cents would not fit is refused to the cent, with the engine's own message, and
+// still written exactly.
+TEST(LedgerCents, FiguresTooLargeForCentsAreRefused) {
+    Plan plan;
+    test::enter(plan.screen, test::kWorkedPlanEntries);
+    plan.screen.setText(Box::txtBal, "1000000000000000");
+    plan.screen.setText(Box::txtInt, "50");
+    plan.screen.setText(Box::txtYrs, "40");
+    MonthlyLedger ledger;
+    std::string prompt;
+    EXPECT_FALSE(RecordMonthlyLedger(plan.ps, plan.screen, ledger, prompt));
+    EXPECT_EQ(prompt,
+              "This amount makes the figures too large to compute.  Enter a smaller amount.");
+    MonthlyLedger exact;
+    EXPECT_TRUE(RecordMonthlyLedger(plan.ps, plan.screen, exact, prompt, LedgerPrecision::Exact));
+    EXPECT_EQ(exact.saving().size(), 40u * 12);
 }
 
 TEST(LedgerNumber, PlainDecimalsThatReadBack) {
@@ -363,11 +521,6 @@ TEST(LedgerNumber, PlainDecimalsThatReadBack) {
     EXPECT_EQ(ledgerNumber(-12.5), "-12.5");
     EXPECT_EQ(ledgerNumber(433.3333333333333), "433.3333333333333");
     EXPECT_EQ(ledgerNumber(1.5e-10), "0.00000000015");
-    // To the cent, by the money rule: half a cent away from zero, a tiny negative as zero.
-    EXPECT_EQ(ledgerCents(1.005), "1.01");
-    EXPECT_EQ(ledgerCents(-2.675), "-2.68");
-    EXPECT_EQ(ledgerCents(-0.0000000012805), "0.00");
-    EXPECT_EQ(ledgerCents(10289.092857000229), "10289.09");
 }
 
 } // namespace

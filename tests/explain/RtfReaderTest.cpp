@@ -5,9 +5,12 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -78,13 +81,21 @@ int positionOf(const QTextDocument& doc, const char* text) {
     return static_cast<int>(doc.toPlainText().indexOf(QString::fromUtf8(text)));
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    out.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text: each construct against the text it gives. Blocks are separated by a line feed.
 
 struct TextCase {
     const char* name;
-    const char* rtf;
-    const char* text;
+    std::string rtf;
+    std::string text;
 };
 
 std::ostream& operator<<(std::ostream& out, const TextCase& c) {
@@ -202,7 +213,28 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(\pard\intbl\ls1 cell\cell\row})",
                  "x\n•\tcell\n"},
         TextCase{"TextForReadersWithoutNestedTablesIsSkipped",
-                 R"({\rtf1 a{\nonesttables fallback}b})", "ab"}),
+                 R"({\rtf1 a{\nonesttables fallback}b})", "ab"},
+        // Text in two forms shows its Unicode one; the other is for readers without Unicode.
+        TextCase{"UnicodePartOfTextInTwoForms",
+                 R"({\rtf1 a {\upr{\b caf\'e9 plain}{\*\ud{caf\u233? \u8364? unicode}}} b})",
+                 "a café € unicode b"},
+        // List text whose paragraph goes on without its paragraph mark is text all the same,
+        // before the text that follows it.
+        TextCase{"ListTextFollowedByAParagraphReset",
+                 R"({\rtf1{\listtext\'95\tab\pard after}{\pntext\'95\tab}\pard more})",
+                 "•\tafter•\tmore"},
+        TextCase{"ListTextWithAnUnknownWordForItsEnd", R"({\rtf1\pntext item\paro})", "item"},
+        // Groups nested past the depth limit show their text, as word processors show it, in the
+        // format of the deepest group; a destination among them is skipped.
+        TextCase{"NestedDeeperThanTheLimit",
+                 "{\\rtf1 a" + repeated("{\\i ", 5000) + "deep{\\*\\x no}\\tab{\\info no}x" +
+                     repeated("}", 5000) + "b}",
+                 "adeep\txb"},
+        // A document ends at the brace that closes it: what follows is not read.
+        TextCase{"ExtraClosingBrace", R"({\rtf1 a}}b)", "a"},
+        TextCase{"EndOfFileByteAfterTheEnd", "{\\rtf1 a}\x1A", "a"},
+        TextCase{"SecondDocumentAfterTheEnd", R"({\rtf1 first\par}{\rtf1 second\par})", "first"},
+        TextCase{"StrayBraceAfterTheEnd", "{\\rtf1 a}\r\n}", "a"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -265,6 +297,102 @@ TEST(RtfFormat, FontsFallBackOnTheirFamily) {
     // \plain returns to the default font of \deff.
     EXPECT_EQ(at("default").fontFamilies().toStringList(),
               (QStringList{"Liberation Sans", "sans-serif"}));
+}
+
+// Whether a character draws anything at all in a font: Qt draws nothing for a character that
+// the resolved font lacks at its place when fontconfig picked that font for the family.
+bool inked(const QFont& font, QChar c) {
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QFont large = font;
+        large.setPointSize(32);
+        painter.setFont(large);
+        painter.setPen(Qt::black);
+        painter.drawText(16, 72, QString(c));
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+// Symbol's and Wingdings' bytes read as Unicode signs, and each sign is drawn: in the body font,
+// not in the symbol font whose installed stand-in lacks them (Word's bullets drew blank).
+TEST(RtfFormat, SymbolFontCharactersAreDrawn) {
+    for (const char* file :
+         {"symbol-font-glyphs.rtf", "symbol-bullets.rtf", "list-hanging-tab.rtf"}) {
+        QTextDocument doc;
+        ASSERT_TRUE(readRtf(readBytes(kDataDir + "/rtf-interop/" + file), doc).wellFormed);
+        int signs = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                for (const QChar c : it.fragment().text()) {
+                    if (c.unicode() < 0x80 || c.isSpace()) continue;
+                    ++signs;
+                    EXPECT_TRUE(inked(it.fragment().charFormat().font(), c))
+                        << file << ": U+" << std::hex << int{c.unicode()} << " in "
+                        << QFontInfo(it.fragment().charFormat().font()).family().toStdString();
+                }
+        EXPECT_GT(signs, 0) << file;
+    }
+}
+
+// Tab stops of the paragraph (\tx, from the page's margin), the stop a hanging indent makes,
+// and the document's default stops (\deftab, else half an inch): where the text after a tab
+// stands, in pixels from the margin.
+struct TabCase {
+    const char* name;
+    std::string rtf;
+    double x;
+};
+
+std::ostream& operator<<(std::ostream& out, const TabCase& c) {
+    return out << c.name;
+}
+
+class RtfTabs : public ::testing::TestWithParam<TabCase> {};
+
+TEST_P(RtfTabs, TextAfterATabStandsAtTheStop) {
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(GetParam().rtf, doc).wellFormed);
+    doc.setTextWidth(800);
+    doc.size();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const int tab = static_cast<int>(b.text().indexOf(u'\t'));
+        if (tab < 0) continue;
+        const QTextLine line = b.layout()->lineForTextPosition(tab + 1);
+        const double x =
+            b.layout()->position().x() + line.cursorToX(tab + 1) - doc.documentMargin();
+        EXPECT_NEAR(x, GetParam().x, 0.5) << b.text().toStdString();
+    }
+}
+
+const std::string kHangingList = readBytes(kDataDir + "/rtf-interop/list-hanging-tab.rtf");
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, RtfTabs,
+    ::testing::Values(
+        // 720 twips, with \tx720 and with the hanging indent's own stop.
+        TabCase{"WordsBulletedList", kHangingList, 48},
+        TabCase{"ParagraphStop", R"({\rtf1\tx1500 a\tab b})", 100},
+        TabCase{"StopInsideAHangingIndent", R"({\rtf1\li1440\fi-1440\tx720 a\tab b})", 48},
+        TabCase{"DefaultStopsEveryHalfInch", R"({\rtf1 a\tab b})", 48},
+        TabCase{"DocumentsDefaultStops", R"({\rtf1\deftab360 a\tab b})", 24}),
+    [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+
+TEST(RtfFormat, TabStopKinds) {
+    QTextDocument doc;
+    readRtf(R"({\rtf1\tx500\tqr\tx3000\tqc\tx4500\tqdec\tx6000 a\tab b})", doc);
+    const QList<QTextOption::Tab> tabs = doc.begin().blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 4);
+    EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
+    EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+    EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
+    EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
+    EXPECT_EQ(tabs[3].delimiter, u'.');
+    EXPECT_DOUBLE_EQ(tabs[1].position, 200);
 }
 
 // A parameter is read whole, however many digits it has: the same indents written with more
@@ -472,7 +600,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "picture\n3 field: link text after field\n4 hidden: shown shown\n5 footnote: "
                     "text after\n6 table A1\nB1\nA2\nB2\nsecond line in B2\n7 list: 1.\tfirst "
                     "item\n8 tab\tand line\u2028break, emdash —, nbsp a\u00A0b, soft hy\u00ADphen",
-                    1}),
+                    1},
+        InteropCase{"symbol-font-glyphs.rtf", true,
+                    "Symbol letters: αβγ Δ Ω, Symbol signs: ≥ ∞ ± √\n"
+                    "Bullets: Symbol • Wingdings ▪ • ➢ ✔",
+                    0},
+        InteropCase{
+            "list-hanging-tab.rtf", true,
+            "•\tWith a tab stop at the indent (Word writes \\tx720)\n"
+            "•\tWithout a tab stop (Writer writes none): Word and Writer still put the text "
+            "at the indent",
+            0},
+        InteropCase{"table-page-width.rtf", true,
+                    "A two-column table as wide as the text of a Letter page (9360 twips, 6.5 in), "
+                    "as Word and Writer make it:\nDeposits in total\nxtotdep\nInterest in "
+                    "total\nxtotint\nAfter the table.",
+                    1},
+        InteropCase{"fcharset256-ansi.rtf", true, "Windows-1252: €é“x” (expected: €é“x”)", 0},
+        InteropCase{"fcharset256-mac.rtf", true, "Mac Roman: Äé•“” (expected: Äé•“”)", 0},
+        InteropCase{"trailing-brace.rtf", true,
+                    "A complete document, then one closing brace too many after its end "
+                    "(LibreOffice and the previous reader show it).",
+                    0},
+        InteropCase{"trailing-ctrl-z.rtf", true,
+                    "A complete document, then the DOS end-of-file byte 0x1A that old editors add.",
+                    0},
+        InteropCase{"list-space-before-listtext.rtf", true,
+                    "●\tCached text first\n●\t A space before the cached text\n●\tNo cached text",
+                    0},
+        InteropCase{"table-uneven-rows.rtf", true,
+                    "\nLabel\nOne cell to the right edge\nA\nB\nC\nAfter the table (the table is "
+                    "6000 twips = 400 px wide)",
+                    1},
+        InteropCase{"list-cocoa-disc.rtf", true,
+                    "•\tTextEdit (Mac OS X 10.4) bullet with no list text: a disc", 0}),
     [](const ::testing::TestParamInfo<InteropCase>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));
@@ -592,6 +753,97 @@ TEST(RtfTable, RowsOfDifferentLengths) {
     EXPECT_EQ(textOf(doc), "before\na\n\n\nb\nc\nd\ne\n\n\nbetween\nf\n\n\nafter");
 }
 
+// Each cell of a table as (row, column, row span, column span, first block's text), once for a
+// cell that spans more than one place.
+using CellPlaces = std::vector<std::tuple<int, int, int, int, std::string>>;
+
+CellPlaces placesOf(QTextTable& table) {
+    CellPlaces places;
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) continue;
+            places.emplace_back(r, c, cell.rowSpan(), cell.columnSpan(),
+                                cell.firstCursorPosition().block().text().toStdString());
+        }
+    return places;
+}
+
+std::vector<double> columnWidths(const QTextTable& table) {
+    std::vector<double> widths;
+    for (const QTextLength& w : table.format().columnWidthConstraints())
+        widths.push_back(w.type() == QTextLength::FixedLength ? w.rawValue() : -1);
+    return widths;
+}
+
+// Rows that divide a table differently keep their own cells' widths: the table's columns are
+// bounded by every row's edges, and a cell spans the columns between its own. Horizontally
+// merged cells span, vertically merged ones become one cell.
+struct RowsCase {
+    const char* name;
+    std::string rtf;
+    CellPlaces places;
+    std::vector<double> widths;
+};
+
+std::ostream& operator<<(std::ostream& out, const RowsCase& c) {
+    return out << c.name;
+}
+
+class RtfTableRows : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(RtfTableRows, CellsSpanTheirOwnEdges) {
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(GetParam().rtf, doc).wellFormed);
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(placesOf(*tables[0]), GetParam().places);
+    EXPECT_EQ(columnWidths(*tables[0]), GetParam().widths);
+    EXPECT_EQ(doc.lastBlock().text().toStdString().substr(0, 5), "After");
+}
+
+constexpr double k2000 = 2000 / 15.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RtfTableRows,
+    ::testing::Values(
+        RowsCase{"UnevenRows",
+                 readBytes(kDataDir + "/rtf-interop/table-uneven-rows.rtf"),
+                 {{0, 0, 1, 1, "Label"},
+                  {0, 1, 1, 2, "One cell to the right edge"},
+                  {1, 0, 1, 1, "A"},
+                  {1, 1, 1, 1, "B"},
+                  {1, 2, 1, 1, "C"}},
+                 {k2000, k2000, k2000}},
+        // A later row splits the cells of the rows before it, on either side of their text.
+        RowsCase{
+            "LaterRowSplitsEarlierCells",
+            R"({\rtf1\trowd\cellx4000\cellx6000\intbl L\cell R\cell\row)"
+            R"(\trowd\cellx2000\cellx4000\cellx5000\cellx6000\intbl a\cell b\cell c\cell d\cell)"
+            R"(\row\pard After})",
+            {{0, 0, 1, 2, "L"},
+             {0, 2, 1, 2, "R"},
+             {1, 0, 1, 1, "a"},
+             {1, 1, 1, 1, "b"},
+             {1, 2, 1, 1, "c"},
+             {1, 3, 1, 1, "d"}},
+            {k2000, k2000, 1000 / 15.0, 1000 / 15.0}},
+        RowsCase{"MergedCells",
+                 R"({\rtf1\trowd\clmgf\cellx2000\clmrg\cellx4000\cellx6000)"
+                 R"(\intbl wide\cell\cell c\cell\row)"
+                 R"(\trowd\clvmgf\cellx2000\cellx4000\cellx6000\intbl tall\cell x\cell y\cell\row)"
+                 R"(\trowd\clvmrg\cellx2000\cellx4000\cellx6000\intbl\cell p\cell q\cell\row)"
+                 R"(\pard After})",
+                 {{0, 0, 1, 2, "wide"},
+                  {0, 2, 1, 1, "c"},
+                  {1, 0, 2, 1, "tall"},
+                  {1, 1, 1, 1, "x"},
+                  {1, 2, 1, 1, "y"},
+                  {2, 1, 1, 1, "p"},
+                  {2, 2, 1, 1, "q"}},
+                 {k2000, k2000, k2000}}),
+    [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
+
 // A table of more than a thousand rows goes on in a table of its own below, with every row.
 TEST(RtfTable, ALongTableKeepsEveryRow) {
     std::string rtf = R"({\rtf1\trowd\cellx1000\cellx2000)";
@@ -631,30 +883,19 @@ TEST_P(BrokenRtf, ReadsWhatItCanAndStops) {
     EXPECT_EQ(textOf(doc), GetParam().text);
 }
 
-std::string repeated(const std::string& text, int times) {
-    std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(times));
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Input, BrokenRtf,
     ::testing::Values(
         BrokenCase{"NotRtfAtAll", "just text", "just text"}, BrokenCase{"Empty", "", ""},
         BrokenCase{"MissingClosingBraces", R"({\rtf1 a{\b b{\i c)", "abc"},
-        BrokenCase{"ExtraClosingBrace", R"({\rtf1 a}}b)", "a"},
         BrokenCase{"StrayClosingBraceFirst", R"(}{\rtf1 a})", ""},
         BrokenCase{"CutInAControlWord", R"({\rtf1 a\pa)", "a"},
         BrokenCase{"CutAfterABackslash", "{\\rtf1 a\\", "a"},
         BrokenCase{"CutInAHexByte", R"({\rtf1 a\'e)", "a"},
         BrokenCase{"CutInAUnicodeStandIn", R"({\rtf1\uc2 a\u233?)", "aé"},
-        BrokenCase{"NestedDeeperThanTheLimit",
-                   "{\\rtf1 a" + repeated("{", 100000) + "deep" + repeated("}", 100000) + "b}",
-                   "ab"},
         BrokenCase{"NestedDeepAndNeverClosed", "{\\rtf1 a" + repeated("{\\b ", 100000) + "deep",
-                   "a"},
+                   "adeep"},
+        BrokenCase{"CutInsideListText", R"({\rtf1{\listtext bullet\pard text)", "bullettext"},
         BrokenCase{
             "HugeParameters",
             R"({\rtf1\fs99999999999999999999999999 a\li-99999999999999 b)"
@@ -690,6 +931,37 @@ TEST(BrokenRtfLimits, RowsOfManyEmptyCells) {
     EXPECT_EQ(text.toStdString(), "a" + std::string(400, 'b'));
     EXPECT_FALSE(tablesOf(doc).empty());
 }
+
+// Text nested sixteen tables deep opens those tables as it comes. Their cells are paid for by
+// the source before the text, not by the text that opens them, held list text and blanks, or
+// bytes still to be decoded: those become characters of their own. So the document never holds
+// more characters than the source has bytes, and it keeps all of the text, in tables.
+class TablesOpenedByText : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(TablesOpenedByText, TakeNoMoreThanTheSourceHolds) {
+    const std::string& rtf = GetParam().rtf;
+    QTextDocument doc;
+    readRtf(rtf, doc);
+    EXPECT_LE(doc.characterCount(), static_cast<int>(rtf.size()) + 1);
+    std::string text = textOf(doc);
+    std::erase(text, '\n');
+    EXPECT_EQ(text, GetParam().text);
+    EXPECT_FALSE(tablesOf(doc).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, TablesOpenedByText,
+    ::testing::Values(
+        BrokenCase{"Text", R"({\rtf1\itap16 )" + std::string(40, 'x') + "}", std::string(40, 'x')},
+        BrokenCase{"BytesThatDoNotDecode",
+                   R"({\rtf1\ansicpg65001\itap16 )" + std::string(40, '\xFF') + "}",
+                   repeated("\uFFFD", 40)},
+        BrokenCase{"ListText", R"({\rtf1\itap16{\listtext )" + std::string(40, 'x') + "}a}",
+                   std::string(40, 'x') + "a"},
+        BrokenCase{"BlanksAfterListText",
+                   R"({\rtf1\itap16{\pntext 1.})" + std::string(40, ' ') + "a}",
+                   "1." + std::string(40, ' ') + "a"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // Every way of cutting a word processor's document short reads without harm, and gives a
 // beginning of the whole document's text.

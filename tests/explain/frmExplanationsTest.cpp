@@ -609,6 +609,27 @@ private Q_SLOTS:
         checkShownWrapWidth(w);
     }
 
+    // A template whose table is as wide as a Letter page, as Word and Writer make one: on
+    // screen the table fits the box, so that its right-aligned figures are seen without
+    // scrolling sideways; paper gets every figure too.
+    void pageWideTableFitsTheBox() {
+        PdfPrintSurface pdf;
+        startMain(&pdf);
+        templatePaths = {kDataDir + QStringLiteral("/rtf-interop/table-page-width.rtf")};
+        frmExplanations* w = explain();
+        QVERIFY2(w, qPrintable(messages.texts().join(u'\n')));
+        checkShownWrapWidth(w);
+        const PlaceholderValues values = placeholderValues(ps, explanationTexts(main->screen()));
+        const QString xtotint = QString::fromStdString(values.values[13]);
+        QVERIFY(w->RTB()->toPlainText().contains(xtotint));
+        dialogs.nextPrintAccepted();
+        click(w, "cmbPrint");
+        const QString printed = simplified(pdf.pages().join(QLatin1Char(' ')));
+        QVERIFY2(printed.contains(QStringLiteral("Interest in total ") + xtotint),
+                 qPrintable(printed));
+        checkShownWrapWidth(w);
+    }
+
     // The shipped template, with two bulleted lists and a table added, saved by LibreOffice
     // Writer as RTF, and by way of a Word document back to RTF: each opens with every figure
     // filled in, the bullets as bullets, the table as a table with its cells' alignments, and

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history file reader on any bytes: it either reads years that the trials can use (every
-// rate within the largest the trials take) or gives one short message that names the file; it
-// never reads a refused file in part.
+// rate within the largest the trials take, bonds too in a four-column file) or gives one short
+// message that names the file; it never reads a refused file in part.
 #include "FuzzSupport.h"
 #include "History.h"
 
@@ -23,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // A rate the trials could not compute with over a plan's years is refused.
             FUZZ_CHECK(y.interest <= chance::kLargestHistoryRate / 100, input);
             FUZZ_CHECK(y.inflation <= chance::kLargestHistoryRate / 100, input);
+            // A four-column file's bonds are held to the same bounds; a three-column one has
+            // none.
+            FUZZ_CHECK(h.fourColumns ? std::isfinite(y.bonds) && y.bonds > -1 &&
+                                           y.bonds <= chance::kLargestHistoryRate / 100
+                                     : y.bonds == 0,
+                       input);
         }
     } else {
         FUZZ_CHECK(h.years.empty(), input);

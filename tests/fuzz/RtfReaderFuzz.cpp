@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF reader on any bytes, as a hand-edited explanation template may hold them: it returns,
 // with no more text than the source has bytes; it calls a source well formed only when that
-// opens with {\rtf (after a byte-order mark, if any) and ends with the brace that closes it; it
-// replaces whatever the document held, leaving no undo step; and a source cut short reads as the
-// beginning of the whole one.
+// opens with {\rtf (after a byte-order mark, if any) and the brace that closes that group comes,
+// and then reads nothing after that brace; it replaces whatever the document held, leaving no
+// undo step; and a source cut short reads as the beginning of the whole one.
 #include "FuzzSupport.h"
 #include "RtfReader.h"
 
@@ -45,9 +45,8 @@ void guiApplication() {
     });
 }
 
-// What the reader skips around the document's outermost group.
+// What the reader skips before the document's outermost group.
 constexpr std::string_view kLeadingBlanks = " \t\r\n";
-constexpr std::string_view kTrailingBlanks{" \t\r\n\0", 5};
 
 std::string shownText(const QString& text) {
     return fuzz::shown(text.left(200).toStdString());
@@ -79,16 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A byte-order mark may stand before the blanks.
     const std::size_t bom = source.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     const auto first = source.find_first_not_of(kLeadingBlanks, bom);
-    const auto last = source.find_last_not_of(kTrailingBlanks);
+    FUZZ_CHECK(result.read <= size, "read past the end");
     if (result.wellFormed) {
         FUZZ_CHECK(first != std::string_view::npos && source.substr(first).starts_with("{\\rtf"),
                    "well formed without {\\rtf");
-        FUZZ_CHECK(source[last] == '}', "well formed without its closing brace last");
-        // The same source without that brace is cut short.
-        std::string open(source);
-        open.erase(last, 1);
+        FUZZ_CHECK(result.read > first && source[result.read - 1] == '}',
+                   "well formed without its closing brace last read");
+        // The same source without that brace is cut short, and what follows the brace is not
+        // read: the document up to it reads the same.
+        std::string open(source.substr(0, result.read));
+        open.pop_back();
         QTextDocument cut;
         FUZZ_CHECK(!readRtf(open, cut).wellFormed, "well formed without its closing brace");
+        if (result.read < size) {
+            QTextDocument upToTheEnd;
+            readRtf(source.substr(0, result.read), upToTheEnd);
+            FUZZ_CHECK(upToTheEnd.toHtml() == doc.toHtml(), "the source after its end was read");
+        }
     }
 
     // Reading replaces the document's formats and text and adds nothing to undo.
@@ -114,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t cutAt = h % size;
         QTextDocument part;
         const RtfReadResult partResult = readRtf(source.substr(0, cutAt), part);
-        if (result.wellFormed && cutAt <= last)
+        if (result.wellFormed && cutAt < result.read)
             FUZZ_CHECK(!partResult.wellFormed, "cut at " + std::to_string(cutAt) + ", well formed");
         // Paragraph ends are left out of both: a table cut inside a row keeps that row's cells
         // still to come, empty, and a row of more cells later on gives every row of its table

@@ -123,6 +123,18 @@ private Q_SLOTS:
         QVERIFY(dialogs.shown().isEmpty());
     }
 
+    // The results compute, but the ledger's cents would not fit: its message, and no dialog.
+    void figuresTooLargeForCentsShowTheMessageAndAskForNoFile() {
+        enterCase("report-worked-plan");
+        set(Box::txtBal, QStringLiteral("1000000000000000"));
+        trigger("mnuExportLedger");
+        QVERIFY(!box(Box::txtEndBal)->text().isEmpty());
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("This amount makes the figures too large to compute.  "
+                                            "Enter a smaller amount.")});
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
     void aCancelWritesNothingAndAFailedWriteGivesTheErrorReport() {
         enterCase("report-worked-plan");
         dialogs.nextSaveCancelled();
