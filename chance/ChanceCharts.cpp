@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fan chart and the histogram of the chance window.
+// The fan chart, the histogram and the chance curve of the chance window.
 #include "ChanceCharts.h"
 
 #include "EngineText.h"
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace nestwise {
 
@@ -58,6 +59,10 @@ public:
     }
 
     void addLine(QLineSeries* series) { m_lines.push_back({series, series->name()}); }
+    void setCurve(QLineSeries* series, std::vector<chance::CurvePoint> curve) {
+        m_curveSeries = series;
+        m_curve.curve = std::move(curve);
+    }
     void setBars(QAbstractBarSeries* series, std::vector<HistogramBar> bars, int trials) {
         m_bars = series;
         m_barList = std::move(bars);
@@ -72,6 +77,7 @@ public:
     // The tip for a place of the chart, and the part of the chart where it stays true.
     QString tipAt(QPointF at, QRectF* zone = nullptr) const {
         if (m_bars) return barTip(at, zone);
+        if (m_curveSeries) return curveTipAt(at, zone);
         return lineTip(at, zone);
     }
 
@@ -147,8 +153,21 @@ private:
         return {};
     }
 
+    // Anywhere over the plot within the curve's withdrawals: the withdrawal under the pointer,
+    // to the whole dollar, and its chance as the trials give it.
+    QString curveTipAt(QPointF at, QRectF* zone) const {
+        const std::vector<chance::CurvePoint>& c = m_curve.curve;
+        if (c.empty() || !m_chart->plotArea().contains(at)) return {};
+        const double w = std::round(m_chart->mapToValue(at, m_curveSeries).x());
+        if (w < std::floor(c.front().withdrawal) || w > std::ceil(c.back().withdrawal)) return {};
+        if (zone) *zone = QRectF(at, at).adjusted(-0.5, -kPointReach, 0.5, kPointReach);
+        return curveTip(w, chance::ChanceAt(m_curve, w));
+    }
+
     QChart* m_chart;
     QPointer<QChartView> m_view;
+    QPointer<QLineSeries> m_curveSeries;
+    chance::ChanceResult m_curve; // the curve alone, as the engine reads a chance off it
     std::vector<Line> m_lines;
     QPointer<QAbstractBarSeries> m_bars;
     std::vector<HistogramBar> m_barList;
@@ -420,6 +439,113 @@ ChanceChart histogramChart(const chance::ChanceResult* result, bool today, QChar
     auto* tips = new ChartTips(chart);
     tips->setBars(series, std::move(bars), r.trials);
     if (tipsIn) tips->showIn(tipsIn);
+    return out;
+}
+
+int wholePercent(int n, int trials) {
+    if (trials == 0) return 0;
+    int p = static_cast<int>(std::lround(100.0 * n / trials));
+    if (p == 100 && n < trials) p = 99;
+    if (p == 0 && n > 0) p = 1;
+    return p;
+}
+
+QString curveTip(double withdrawal, double chance) {
+    return QStringLiteral("%1 a month: %2 % chance")
+        .arg(qs(formatNumber(withdrawal, kWholeMoney)))
+        .arg(std::lround(chance));
+}
+
+namespace {
+// A money axis over [low, high] on round amounts, labelled in the short form ("$1.5k"): a label
+// along a horizontal axis has only its share of the axis's width.
+ValueTicks withdrawalTicks(double low, double high) {
+    if (high - low < 1) high = low + 1;
+    ValueTicks ticks;
+    ticks.step = niceStep(high - low, 5);
+    ticks.low = std::max(0.0, std::floor(low / ticks.step) * ticks.step);
+    ticks.high = std::ceil(high / ticks.step) * ticks.step;
+    const int n = static_cast<int>(std::lround((ticks.high - ticks.low) / ticks.step));
+    for (int i = 0; i <= n; ++i)
+        ticks.labels.push_back(formatShortMoney(ticks.low + i * ticks.step, ticks.step));
+    return ticks;
+}
+} // namespace
+
+ChanceChart curveChart(const chance::ChanceResult* result, const chance::ChancePlan& plan,
+                       double tested, QChartView* tipsIn) {
+    ChanceChart out;
+    out.chart = emptyChart(QStringLiteral("Chance that the money lasts, by the withdrawal"));
+    QChart& chart = *out.chart;
+    if (!result || result->curve.empty()) {
+        out.description = QStringLiteral("No trials run yet.");
+        return out;
+    }
+    const std::vector<chance::CurvePoint>& curve = result->curve;
+    const double low = std::min(curve.front().withdrawal, tested);
+    const double high = std::max(curve.back().withdrawal, tested);
+    ValueTicks ticks = withdrawalTicks(low, high);
+    // Under each withdrawal its buying power: the buying power is the withdrawal scaled, so it
+    // stands on the same ticks. (A second axis along the top would leave the chart too little
+    // room for the labels of either.)
+    // The buying power's own step is no round amount; its labels are told apart to the power of
+    // ten below it, so that they read "$761" or "$1.1k", never "$761.312".
+    const double todayStep = chance::BuyingPower(plan, ticks.step);
+    const double todayUnit =
+        todayStep > 0 ? std::pow(10.0, std::floor(std::log10(todayStep))) : ticks.step;
+    for (std::size_t i = 0; i < ticks.labels.size(); ++i)
+        ticks.labels[i] +=
+            "<br>" + formatShortMoney(std::round(chance::BuyingPower(
+                                          plan, ticks.low + static_cast<double>(i) * ticks.step)),
+                                      todayUnit);
+    QCategoryAxis* withdrawals = tickedAxis(ticks);
+    withdrawals->setTitleText(QStringLiteral("First-year monthly withdrawal / buying power today"));
+    ValueTicks shares;
+    shares.low = 0;
+    shares.high = 100;
+    shares.step = 20;
+    for (int v = 0; v <= 100; v += 20)
+        shares.labels.push_back(std::to_string(v) + " %");
+    QCategoryAxis* chances = tickedAxis(shares);
+    chances->setTitleText(QStringLiteral("Chance of lasting"));
+    chart.addAxis(withdrawals, Qt::AlignBottom);
+    chart.addAxis(chances, Qt::AlignLeft);
+    chart.legend()->setAlignment(Qt::AlignBottom);
+    chart.legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+
+    auto* line = new QLineSeries;
+    line->setName(QStringLiteral("Chance of lasting"));
+    QList<QPointF> points;
+    for (const chance::CurvePoint& p : curve)
+        points.append(QPointF(p.withdrawal, p.chance));
+    line->replace(points);
+    QPen pen(graphColour(colour::kBlue));
+    pen.setWidthF(kSeriesLineWidth);
+    line->setPen(pen);
+    attach(chart, line, withdrawals, chances);
+    const int testedChance = wholePercent(*result);
+    auto* mark = new QLineSeries;
+    mark->setName(QStringLiteral("Withdrawal tested: %1 % chance").arg(testedChance));
+    mark->append(tested, 0);
+    mark->append(tested, 100);
+    QPen markPen(graphColour(colour::kVermilion));
+    markPen.setWidthF(kSeriesLineWidth);
+    markPen.setStyle(Qt::DashLine);
+    mark->setPen(markPen);
+    attach(chart, mark, withdrawals, chances);
+    useProgramFont(chart);
+
+    auto* tips = new ChartTips(chart);
+    tips->setCurve(line, curve);
+    if (tipsIn) tips->showIn(tipsIn);
+
+    out.description =
+        QStringLiteral("The chance that the money lasts by the first-year monthly withdrawal: "
+                       "%1 lasts in %2 % of the trials, %3 in %4 %; the withdrawal tested, %5, "
+                       "lasts in %6 %.")
+            .arg(money(curve.front().withdrawal), qs(formatNumber(curve.front().chance, "##0")),
+                 money(curve.back().withdrawal), qs(formatNumber(curve.back().chance, "##0")),
+                 money(tested), QString::number(testedChance));
     return out;
 }
 

@@ -7,9 +7,14 @@
 //   retirement begins;
 // - the histogram: the share of the trials by the balance left at the end, the trials that ran
 //   out as a bar of their own.
-// Both follow the choice of today's or future dollars. Each comes with the words a screen reader
-// gives for it, and, given the view that shows it, with tooltips: resting the pointer on the
-// median or the plan's line names the year and its balance, resting it on a bar its share.
+// - the chance curve: the chance of lasting against the first-year monthly withdrawal, from the
+//   withdrawal that lasts in 99 % of the trials to the one that lasts in 1 %, with the
+//   withdrawal tested marked; under each withdrawal on its axis stands its buying power in
+//   today's dollars after tax.
+// The fan chart and the histogram follow the choice of today's or future dollars. Each chart
+// comes with the words a screen reader gives for it, and, given the view that shows it, with
+// tooltips: resting the pointer on the median or the plan's line names the year and its balance,
+// resting it on a bar its share, resting it over the curve the withdrawal there and its chance.
 #pragma once
 
 #include "Chance.h"
@@ -43,6 +48,20 @@ ChanceChart fanChart(const chance::ChanceResult* result, const chance::ChancePla
 ChanceChart histogramChart(const chance::ChanceResult* result, bool today,
                            QChartView* tipsIn = nullptr);
 
+// The chance in whole percent, never 100 unless every trial lasted nor 0 unless none did.
+int wholePercent(int n, int trials);
+inline int wholePercent(const chance::ChanceResult& r) {
+    return wholePercent(r.lasted, r.trials);
+}
+
+// The chance curve of a result, or the empty one before a run. `tested` is the first-year
+// monthly withdrawal the run tested, in that year's dollars.
+ChanceChart curveChart(const chance::ChanceResult* result, const chance::ChancePlan& plan,
+                       double tested, QChartView* tipsIn = nullptr);
+
+// The curve's tooltip at a withdrawal: "$1,300 a month: 81 % chance", both rounded to whole.
+QString curveTip(double withdrawal, double chance);
+
 // One bar of the histogram: the trials that ran out first, then the trials that lasted by the
 // balance they end with, each bar up to its label's amount and the last one all above.
 struct HistogramBar {
@@ -53,8 +72,9 @@ struct HistogramBar {
 std::vector<HistogramBar> histogramBars(const chance::ChanceResult& result, bool today);
 
 // The tooltip of a chart of this file for a place in the chart's own coordinates: the year and
-// balance of the median or the plan's line within reach of that place, or the share of the bar
-// there. Empty where there is none.
+// balance of the median or the plan's line within reach of that place, the share of the bar
+// there, or the curve's withdrawal and chance at that place's withdrawal. Empty where there is
+// none.
 QString chanceChartTip(QChart& chart, QPointF at);
 
 } // namespace nestwise

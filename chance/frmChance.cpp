@@ -3,6 +3,7 @@
 
 #include "ChanceCharts.h"
 #include "ChanceEntries.h"
+#include "ChanceTexts.h"
 #include "ChanceWorkbook.h"
 #include "ClearOfResults.h"
 #include "HelpContexts.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,33 +50,16 @@ namespace {
 
 namespace help = helpcontext::chance;
 
-QString money(double v) {
-    return qs(formatNumber(v, kMoney));
-}
-QString count(double v) {
-    return qs(formatNumber(v, "###,###,##0"));
-}
+using chancetext::count;
+using chancetext::money;
 // The withdrawal box's text for the plan's own withdrawal: the amount to the cent, ungrouped.
 QString cents(double v) {
     return qs(formatNumber(v, "0.00"));
 }
 
-// The seed a window starts with, as on the command line: the same plan gives the same answer
-// every time the window opens.
-constexpr std::uint64_t kDefaultSeed = 1;
-
 std::uint64_t freshSeed() {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32 | device()) % 1000000000000ULL;
-}
-
-// The chance in whole percent, never 100 unless every trial lasted nor 0 unless none did.
-int wholePercent(const chance::ChanceResult& r) {
-    if (r.trials == 0) return 0;
-    int p = static_cast<int>(std::lround(100.0 * r.lasted / r.trials));
-    if (p == 100 && r.lasted < r.trials) p = 99;
-    if (p == 0 && r.lasted > 0) p = 1;
-    return p;
 }
 
 // The colour of results that no longer answer for the window's entries, as the main screen
@@ -122,22 +107,43 @@ frmChance::frmChance(const MainSite& site)
         site.window.screen() ? site.window.screen()->availableGeometry() : QRect(0, 0, 1280, 900);
     resize(std::min(1120, room.width() - 16), std::min(860, room.height() - 40));
 
-    // The answer across the top; under it the entries and the table beside the charts.
-    auto* results = new QGridLayout;
-    int row = 0;
-    buildResults(results, row);
+    // The answer across the top; under it the entries beside what the answer rests on: the
+    // lines behind the answer over the charts and tables.
+    m_answer = new QLabel(this);
+    m_answer->setObjectName(QStringLiteral("lblAnswer"));
+    m_answer->setWordWrap(true);
+    m_answer->setTextFormat(Qt::PlainText);
+    m_answer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setHelpContext(m_answer, help::kResults);
+    QFont large = m_answer->font();
+    large.setPointSizeF(large.pointSizeF() * 1.7);
+    large.setBold(true);
+    m_answer->setFont(large);
+
     auto* grid = new QGridLayout;
-    row = 0;
+    int row = 0;
     buildEntries(grid, row);
-    grid->setRowStretch(row - 2, 1); // the table takes the height that is left
+    grid->setRowStretch(row, 1); // the entries keep their height, the rest goes below them
+    auto* results = new QGridLayout;
+    row = 0;
+    buildResults(results, row);
 
     auto* top = new QVBoxLayout(this);
-    top->addLayout(results);
+    top->addWidget(m_answer);
     auto* below = new QHBoxLayout;
     auto* left = new QWidget(this);
     left->setLayout(grid);
     below->addWidget(left, 1);
-    below->addLayout(buildCharts(), 1);
+    auto* right = new QVBoxLayout;
+    right->addLayout(results);
+    m_today = new QCheckBox(QStringLiteral("Today's &dollars"), this);
+    m_today->setObjectName(QStringLiteral("chkToday"));
+    m_today->setAccessibleName(QStringLiteral("Today's dollars"));
+    m_today->setToolTip(QStringLiteral("Show the balance in today's dollars, not future dollars"));
+    setHelpContext(m_today, help::kFan);
+    right->addWidget(m_today);
+    right->addWidget(buildCharts(), 1);
+    below->addLayout(right, 1);
     top->addLayout(below, 1);
 
     connectControls();
@@ -146,230 +152,10 @@ frmChance::frmChance(const MainSite& site)
     enableContextHelp(this, *m_dialog);
     followPlan(takePlan());
     updateSource();
+    updateSpending();
     showResult();
     placeClearOfResults(*this, site.window);
     m_trials->setFocus(Qt::OtherFocusReason);
-}
-
-QLineEdit* frmChance::addEntry(QGridLayout* grid, int& row, const char* name, const QString& label,
-                               const QString& text, const QString& tip, int help) {
-    auto* box = new QLineEdit(text, this);
-    box->setObjectName(QString::fromLatin1(name));
-    auto* l = new QLabel(label, this);
-    l->setBuddy(box);
-    l->setWordWrap(true);
-    box->setMaximumWidth(160);
-    QString plain = label;
-    box->setAccessibleName(plain.remove(QLatin1Char('&')));
-    box->setToolTip(tip);
-    setHelpContext(box, help);
-    grid->addWidget(l, row, 0);
-    grid->addWidget(box, row, 1);
-    ++row;
-    return box;
-}
-
-void frmChance::buildEntries(QGridLayout* grid, int& row) {
-    m_trials =
-        addEntry(grid, row, "txtTrials", QStringLiteral("&Trials:"), QStringLiteral("10,000"),
-                 QStringLiteral("How many plans to run, from 100 to 1,000,000"), help::kTrials);
-    m_sdSaving = addEntry(grid, row, "txtSdSaving",
-                          QStringLiteral("Ups and downs of the interest &before "
-                                         "retirement (points):"),
-                          QStringLiteral("10"),
-                          QStringLiteral("Standard deviation of the yearly interest while saving"),
-                          help::kSpread);
-    m_sdRetirement =
-        addEntry(grid, row, "txtSdRetirement",
-                 QStringLiteral("Ups and downs of the interest d&uring retirement (points):"),
-                 QStringLiteral("8"),
-                 QStringLiteral("Standard deviation of the yearly interest while withdrawing"),
-                 help::kSpread);
-    m_sdInflation =
-        addEntry(grid, row, "txtSdInflation",
-                 QStringLiteral("Ups and downs of &inflation (points):"), QStringLiteral("1.0"),
-                 QStringLiteral("Standard deviation of the yearly inflation"), help::kSpread);
-    m_withdrawal = addEntry(
-        grid, row, "txtWithdrawal",
-        QStringLiteral("Monthly &withdrawal to test (first retirement year, before tax, in that "
-                       "year's dollars):"),
-        {},
-        QStringLiteral("The first retirement year's monthly withdrawal, before tax, in that "
-                       "year's dollars; it grows each year with the drawn inflation"),
-        help::kWithdrawal);
-    m_fixed = new QCheckBox(QStringLiteral("&Fixed monthly withdrawal"), this);
-    m_fixed->setObjectName(QStringLiteral("chkFixed"));
-    m_fixed->setAccessibleName(QStringLiteral("Fixed monthly withdrawal"));
-    m_fixed->setToolTip(QStringLiteral("Test the plan's fixed withdrawal, which does not grow"));
-    setHelpContext(m_fixed, help::kWithdrawal);
-    grid->addWidget(m_fixed, row++, 1);
-    m_seed = addEntry(grid, row, "txtSeed", QStringLiteral("&Seed:"), QString::number(kDefaultSeed),
-                      QStringLiteral("The same seed gives the same trials again"), help::kSeed);
-    m_newSeed = new QPushButton(QStringLiteral("&New seed"), this);
-    m_newSeed->setObjectName(QStringLiteral("cmdNewSeed"));
-    m_newSeed->setAccessibleName(QStringLiteral("New seed"));
-    m_newSeed->setToolTip(QStringLiteral("Draws another seed"));
-    setHelpContext(m_newSeed, help::kSeed);
-    grid->addWidget(m_newSeed, row - 1, 2);
-
-    m_source = new QComboBox(this);
-    m_source->setObjectName(QStringLiteral("cboSource"));
-    m_source->addItems({QStringLiteral("Simulated"), QStringLiteral("From a history file\u2026")});
-    auto* sourceLabel = new QLabel(QStringLiteral("S&ource of the yearly figures:"), this);
-    sourceLabel->setBuddy(m_source);
-    m_source->setAccessibleName(QStringLiteral("Source of the yearly figures"));
-    m_source->setToolTip(QStringLiteral("Drawn at random, or from your own history file"));
-    setHelpContext(m_source, help::kSource);
-    grid->addWidget(sourceLabel, row, 0);
-    grid->addWidget(m_source, row++, 1);
-    m_historyPath = addEntry(
-        grid, row, "txtHistoryFile", QStringLiteral("&History file:"), {},
-        QStringLiteral("A CSV file of year, interest percent, inflation percent"), help::kSource);
-    m_historyPath->setReadOnly(true);
-    m_browse = new QPushButton(QStringLiteral("Choose\u2026"), this);
-    m_browse->setObjectName(QStringLiteral("cmdHistoryFile"));
-    m_browse->setAccessibleName(QStringLiteral("Choose history file"));
-    m_browse->setToolTip(QStringLiteral("Pick the history file"));
-    setHelpContext(m_browse, help::kSource);
-    grid->addWidget(m_browse, row - 1, 2);
-    m_historyWay = new QComboBox(this);
-    m_historyWay->setObjectName(QStringLiteral("cboHistoryWay"));
-    m_historyWay->addItems(
-        {QStringLiteral("every starting year"), QStringLiteral("years drawn at random")});
-    auto* wayLabel = new QLabel(QStringLiteral("History &years:"), this);
-    wayLabel->setBuddy(m_historyWay);
-    m_historyWay->setAccessibleName(QStringLiteral("History years"));
-    m_historyWay->setToolTip(
-        QStringLiteral("Replay the file from every start, or draw its years at random"));
-    setHelpContext(m_historyWay, help::kSource);
-    grid->addWidget(wayLabel, row, 0);
-    grid->addWidget(m_historyWay, row++, 1);
-
-    auto* runRow = new QHBoxLayout;
-    m_run = new QPushButton(QStringLiteral("&Run"), this);
-    m_run->setObjectName(QStringLiteral("cmdRun"));
-    m_run->setAccessibleName(QStringLiteral("Run the trials"));
-    m_run->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("C&ancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancelButton->setAccessibleName(QStringLiteral("Cancel the trials"));
-    m_cancelButton->setEnabled(false);
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("barProgress"));
-    m_progress->setAccessibleName(QStringLiteral("Progress of the trials"));
-    m_progress->setRange(0, 1000);
-    m_progress->setValue(0);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_run, m_cancelButton, m_progress}) {
-        setHelpContext(w, help::kRun);
-        runRow->addWidget(w);
-    }
-    grid->addLayout(runRow, row++, 0, 1, 3);
-
-    m_table = new QTableWidget(this);
-    m_table->setObjectName(QStringLiteral("tblPercentiles"));
-    m_table->setAccessibleName(QStringLiteral("Percentiles of the balance by year"));
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setTabKeyNavigation(false);
-    // The year heads each row, so that it stays in view when the table scrolls sideways.
-    QHeaderView* years = m_table->verticalHeader();
-    years->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    years->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    years->setAccessibleName(QStringLiteral("Year"));
-    const QString yearHeading = QStringLiteral("Year");
-    years->setMinimumWidth(m_table->fontMetrics().horizontalAdvance(yearHeading) + 12);
-    if (auto* corner = m_table->findChild<QAbstractButton*>()) {
-        auto* cornerLayout = new QHBoxLayout(corner);
-        cornerLayout->setContentsMargins(4, 0, 4, 0);
-        auto* heading = new QLabel(yearHeading, corner);
-        heading->setObjectName(QStringLiteral("lblYearHeading"));
-        heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        cornerLayout->addWidget(heading);
-    }
-    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
-                              2 * m_table->frameWidth() +
-                              5 * years->defaultSectionSize()); // five years in view in any font
-    setHelpContext(m_table, help::kTable);
-    grid->addWidget(m_table, row++, 0, 1, 3);
-    auto* tableButtons = new QHBoxLayout;
-    const std::pair<const char*, QString> buttons[] = {
-        {"cmdCopyValues", QStringLiteral("&Copy values")},
-        {"cmdSaveValues", QStringLiteral("Save &values as\u2026")},
-        {"cmdPrint", QStringLiteral("&Print")}};
-    for (const auto& [name, text] : buttons) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        QString plain = text;
-        b->setAccessibleName(plain.remove(QLatin1Char('&')).remove(QChar(0x2026)));
-        b->setEnabled(false);
-        b->setAutoDefault(false);
-        setHelpContext(b, std::strcmp(name, "cmdPrint") == 0 ? help::kPrint : help::kTable);
-        tableButtons->addWidget(b);
-    }
-    grid->addLayout(tableButtons, row++, 0, 1, 3);
-}
-
-QLabel* frmChance::addResultLine(QGridLayout* grid, int& row, const char* name) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setHelpContext(l, help::kResults);
-    grid->addWidget(l, row++, 0, 1, 3);
-    return l;
-}
-
-void frmChance::buildResults(QGridLayout* grid, int& row) {
-    // The answer first, in large type; what it means under it; then the figures behind it.
-    m_answer = addResultLine(grid, row, "lblAnswer");
-    QFont large = m_answer->font();
-    large.setPointSizeF(large.pointSizeF() * 1.7);
-    large.setBold(true);
-    m_answer->setFont(large);
-    m_meaning = addResultLine(grid, row, "lblMeaning");
-    m_staleNote = addResultLine(grid, row, "lblStale");
-    QFont italic = m_staleNote->font();
-    italic.setItalic(true);
-    m_staleNote->setFont(italic);
-    m_chance = addResultLine(grid, row, "lblChance");
-    m_tested = addResultLine(grid, row, "lblTested");
-    m_sustainable = addResultLine(grid, row, "lblSustainable");
-    m_ranOut = addResultLine(grid, row, "lblRanOut");
-}
-
-QLayout* frmChance::buildCharts() {
-    // The charts on the right: the fan chart over the histogram.
-    auto* charts = new QGridLayout;
-    m_today = new QCheckBox(QStringLiteral("Today's &dollars"), this);
-    m_today->setObjectName(QStringLiteral("chkToday"));
-    m_today->setAccessibleName(QStringLiteral("Today's dollars"));
-    m_today->setToolTip(QStringLiteral("Show the balance in today's dollars, not future dollars"));
-    setHelpContext(m_today, help::kFan);
-    charts->addWidget(m_today, 0, 0);
-    m_fan = new QChartView(this);
-    m_fan->setObjectName(QStringLiteral("chartFan"));
-    m_fan->setAccessibleName(QStringLiteral("Fan chart of the balance"));
-    m_fan->setRenderHint(QPainter::Antialiasing);
-    m_fan->setFocusPolicy(Qt::StrongFocus);
-    m_fan->setMinimumSize(460, 300);
-    setHelpContext(m_fan, help::kFan);
-    m_fan->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* copyAction = new QAction(QStringLiteral("Copy values"), m_fan);
-    copyAction->setObjectName(QStringLiteral("actCopyValues"));
-    auto* saveAction = new QAction(QStringLiteral("Save values as\u2026"), m_fan);
-    saveAction->setObjectName(QStringLiteral("actSaveValues"));
-    m_fan->addAction(copyAction);
-    m_fan->addAction(saveAction);
-    charts->addWidget(m_fan, 1, 0);
-    m_histogram = new QChartView(this);
-    m_histogram->setObjectName(QStringLiteral("chartHistogram"));
-    m_histogram->setAccessibleName(QStringLiteral("Histogram of the balance left at the end"));
-    m_histogram->setRenderHint(QPainter::Antialiasing);
-    m_histogram->setFocusPolicy(Qt::StrongFocus);
-    m_histogram->setMinimumSize(460, 220);
-    setHelpContext(m_histogram, help::kHistogram);
-    charts->addWidget(m_histogram, 2, 0);
-    return charts;
 }
 
 void frmChance::connectControls() {
@@ -377,7 +163,11 @@ void frmChance::connectControls() {
     connect(m_cancelButton, &QPushButton::clicked, this, &frmChance::cancel);
     connect(m_newSeed, &QPushButton::clicked, this,
             [this] { m_seed->setText(QString::number(freshSeed())); });
-    connect(m_fixed, &QCheckBox::toggled, this, [this] { followPlan(m_latest); });
+    connect(m_rule, &QComboBox::currentIndexChanged, this, [this] {
+        updateSpending();
+        followPlan(m_latest);
+    });
+    connect(m_income, &QLineEdit::textChanged, this, &frmChance::updateSpending);
     connect(m_source, &QComboBox::currentIndexChanged, this, &frmChance::updateSource);
     connect(m_historyWay, &QComboBox::currentIndexChanged, this, &frmChance::updateSource);
     connect(m_browse, &QPushButton::clicked, this, &frmChance::chooseHistoryFile);
@@ -458,8 +248,9 @@ void frmChance::followPlan(TakenPlan taken) {
     // a fixed or a growing withdrawal.
     const bool own = m_withdrawal->text() == m_planWithdrawalText;
     m_latest = std::move(taken);
-    m_planWithdrawalText = cents(m_fixed->isChecked() ? m_latest.plan.fixedWithdrawal
-                                                      : m_latest.plan.variableWithdrawal);
+    m_planWithdrawalText =
+        cents(rule() == chance::SpendingRule::Fixed ? m_latest.plan.fixedWithdrawal
+                                                    : m_latest.plan.variableWithdrawal);
     if (own) m_withdrawal->setText(m_planWithdrawalText);
 }
 
@@ -473,6 +264,34 @@ void frmChance::updateSource() {
     // Every starting year is one trial each, always the same: no count and no draws to seed.
     for (QWidget* w : std::initializer_list<QWidget*>{m_trials, m_seed, m_newSeed})
         w->setEnabled(!everyStart);
+    // A mix needs a file of stocks and bonds; a single return series has nothing to mix.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_stocksSaving, m_stocksRetirement})
+        w->setEnabled(history && m_fourColumns);
+}
+
+chance::SpendingRule frmChance::rule() const {
+    switch (m_rule->currentIndex()) {
+    case 1:
+        return chance::SpendingRule::Fixed;
+    case 2:
+        return chance::SpendingRule::Guardrails;
+    default:
+        return chance::SpendingRule::Inflation;
+    }
+}
+
+void frmChance::updateSpending() {
+    const bool guardrails = rule() == chance::SpendingRule::Guardrails;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_band, m_step})
+        w->setEnabled(guardrails);
+    // The start and the kind of an income mean nothing without one; a box that does not read
+    // as an amount keeps them open, so that its refusal is what the person meets.
+    double income = 0;
+    const QString text = m_income->text().trimmed();
+    const bool some =
+        !text.isEmpty() && (!chance::ReadIncome(text.toStdString(), income).empty() || income > 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_incomeFrom, m_incomeLinked})
+        w->setEnabled(some);
 }
 
 void frmChance::chooseHistoryFile() {
@@ -480,7 +299,13 @@ void frmChance::chooseHistoryFile() {
     m_dialog->Filter = QStringLiteral("CSV files|*.csv");
     m_dialog->CancelError = true;
     if (m_dialog->ShowOpen() == DialogResult::Cancelled) return;
-    if (!m_dialog->FileName.isEmpty()) m_historyPath->setText(m_dialog->FileName);
+    if (m_dialog->FileName.isEmpty()) return;
+    m_historyPath->setText(m_dialog->FileName);
+    // Whether the file holds stocks and bonds decides whether there is a mix to choose; a file
+    // that cannot be read says why when the trials run.
+    const chance::History h = chance::readHistoryFile(m_dialog->FileName);
+    m_fourColumns = h.ok() && h.fourColumns;
+    updateSource();
 }
 
 bool frmChance::refuse(QLineEdit* box, const std::string& message) {
@@ -532,7 +357,7 @@ void frmChance::run() {
             if (!(m = chance::ReadSpread(box->text().toStdString(), *into)).empty())
                 return (void)refuse(box, m);
     }
-    o.rule = m_fixed->isChecked() ? chance::SpendingRule::Fixed : chance::SpendingRule::Inflation;
+    o.rule = rule();
     if (m_withdrawal->text() != m_planWithdrawalText &&
         !(m = chance::ReadWithdrawal(m_withdrawal->text().toStdString(), o.withdrawal)).empty())
         return (void)refuse(m_withdrawal, m);
@@ -554,10 +379,14 @@ void frmChance::run() {
             m_browse->setFocus(Qt::OtherFocusReason);
             return;
         }
+        m_fourColumns = h.fourColumns;
+        updateSource();
+        if (!readSpending(o, plan, h.fourColumns)) return;
         m_runHistory = std::move(h);
         o.history = &m_runHistory;
         o.source = everyStart ? chance::Source::EveryStart : chance::Source::Bootstrap;
     }
+    if (!history && !readSpending(o, plan, false)) return;
     m_runPlan = m_latest;
     m_runOptions = o;
     m_changedDuringRun = false;
@@ -577,6 +406,34 @@ void frmChance::run() {
         QMetaObject::invokeMethod(
             this, [this, result] { finished(result); }, Qt::QueuedConnection);
     });
+}
+
+bool frmChance::readSpending(chance::ChanceOptions& o, const chance::ChancePlan& plan,
+                             bool fourColumns) {
+    std::string m;
+    auto read = [&](QLineEdit* box, auto reader, auto& into) {
+        if ((m = reader(box->text().toStdString(), into)).empty()) return true;
+        return refuse(box, m);
+    };
+    if (o.rule == chance::SpendingRule::Guardrails &&
+        !(read(m_band, chance::ReadGuardrailBand, o.guardrailBand) &&
+          read(m_step, chance::ReadGuardrailStep, o.guardrailStep)))
+        return false;
+    if (!read(m_floor, chance::ReadSpendingFloor, o.spendingFloor)) return false;
+    // An emptied income box is no income, as 0 is: most plans have none.
+    if (!m_income->text().trimmed().isEmpty() && !read(m_income, chance::ReadIncome, o.income))
+        return false;
+    if (o.income > 0) {
+        if (!(m = chance::ReadIncomeFrom(m_incomeFrom->text().toStdString(), plan.retirementYears,
+                                         o.incomeFrom))
+                 .empty())
+            return refuse(m_incomeFrom, m);
+        o.incomeFixed = !m_incomeLinked->isChecked();
+    }
+    if (fourColumns && !(read(m_stocksSaving, chance::ReadStocks, o.stocksSaving) &&
+                         read(m_stocksRetirement, chance::ReadStocks, o.stocksRetirement)))
+        return false;
+    return true;
 }
 
 void frmChance::cancel() {
@@ -638,7 +495,8 @@ void frmChance::showStale() {
     m_staleNote->setAccessibleDescription(note);
     m_staleNote->setVisible(!note.isEmpty());
     // Dimmed as the main screen dims its own results, and said so to assistive technology.
-    for (QLabel* l : {m_answer, m_meaning, m_chance, m_tested, m_sustainable, m_ranOut}) {
+    for (QLabel* l :
+         {m_answer, m_meaning, m_chance, m_tested, m_sustainable, m_floorLine, m_ranOut}) {
         QPalette palette = l->palette();
         const QColor text =
             note.isEmpty() ? QApplication::palette().color(QPalette::WindowText) : kDimmed;
@@ -654,7 +512,8 @@ void frmChance::showStale() {
 QStringList frmChance::answerLines() const {
     if (!m_result) return {};
     QStringList lines;
-    for (QLabel* l : {m_answer, m_meaning, m_chance, m_tested, m_sustainable, m_ranOut})
+    for (QLabel* l :
+         {m_answer, m_meaning, m_chance, m_tested, m_sustainable, m_floorLine, m_ranOut})
         if (!l->text().isEmpty()) lines << l->text();
     return lines;
 }
@@ -665,13 +524,16 @@ void frmChance::showResult() {
     for (QAction* a : m_fan->actions())
         a->setEnabled(m_result != nullptr);
     if (!m_result) {
-        for (QLabel* l : {m_answer, m_meaning, m_chance, m_tested, m_sustainable, m_ranOut})
+        for (QLabel* l :
+             {m_answer, m_meaning, m_chance, m_tested, m_sustainable, m_floorLine, m_ranOut})
             l->clear();
         m_stale = Stale::No;
         showStale();
         fillTable();
+        fillSpending();
         drawFan();
         drawHistogram();
+        drawCurve();
         return;
     }
     const chance::ChanceResult& r = *m_result;
@@ -683,35 +545,60 @@ void frmChance::showResult() {
         QStringLiteral("%1 % chance that the money lasts %2").arg(percent).arg(allYears));
 
     const bool plansOwn = m_options.withdrawal < 0;
-    const double tested =
-        plansOwn ? (m_options.rule == chance::SpendingRule::Fixed ? m_plan.fixedWithdrawal
-                                                                  : m_plan.variableWithdrawal)
-                 : m_options.withdrawal;
+    const double tested = testedWithdrawal();
+    const bool income = m_options.income > 0;
+    const bool guardrails = m_options.rule == chance::SpendingRule::Guardrails;
     QString meaning = QStringLiteral("In %1 of %2 trials, each with its own yearly interest and "
                                      "inflation, the money lasted %3 of retirement; in the others "
                                      "it ran out sooner.")
                           .arg(count(r.lasted), count(r.trials), allYears);
-    if (plansOwn)
+    // The plan spends its last dollar in its last month only with its own rule and no income
+    // beside it.
+    if (plansOwn && !income && !guardrails)
         meaning += QStringLiteral(" The withdrawal tested is the plan's own, and the plan is "
                                   "built to spend its last dollar in its last month: a trial "
                                   "whose years go a little worse than the plan's rates runs out, "
                                   "which is why about half the trials fall short.");
-    meaning += QStringLiteral(" A withdrawal of %1 a month lasts in 90 % of trials.")
+    meaning += (income ? QStringLiteral(" Spending of %1 a month, the other income included, "
+                                        "lasts in 90 % of trials.")
+                       : QStringLiteral(" A withdrawal of %1 a month lasts in 90 % of trials."))
                    .arg(money(r.sustainable[2]));
     m_meaning->setText(meaning);
 
     m_chance->setText(QStringLiteral("Chance that the money lasts: %1 % (%2 of %3 trials)")
                           .arg(percent)
                           .arg(count(r.lasted), count(r.trials)));
-    m_tested->setText(
+    QString rule;
+    switch (m_options.rule) {
+    case chance::SpendingRule::Inflation:
+        rule = QStringLiteral("growing each year with inflation");
+        break;
+    case chance::SpendingRule::Fixed:
+        rule = QStringLiteral("the same every year");
+        break;
+    case chance::SpendingRule::Guardrails:
+        rule = QStringLiteral("growing with inflation, and cut or raised by %1 % when the "
+                              "withdrawal rate strays more than %2 % from its starting rate")
+                   .arg(chancetext::percent(m_options.guardrailStep),
+                        chancetext::percent(m_options.guardrailBand));
+        break;
+    }
+    QString testedText =
         QStringLiteral("Withdrawal tested: %1 a month in the first retirement year, before tax, "
                        "in that year's dollars, %2; its buying power is %3 a month in today's "
                        "dollars after tax.")
-            .arg(money(tested),
-                 m_options.rule == chance::SpendingRule::Fixed
-                     ? QStringLiteral("the same every year")
-                     : QStringLiteral("growing each year with inflation"),
-                 money(buyingPower(tested))));
+            .arg(money(tested), rule, money(buyingPower(tested)));
+    if (income)
+        testedText +=
+            QStringLiteral(" It is the spending, the other income included: the income of %1 a "
+                           "month (%2) from retirement year %3 pays that much of it, and the "
+                           "savings pay the rest.")
+                .arg(money(m_options.income),
+                     m_options.incomeFixed
+                         ? QStringLiteral("in the dollars of its first year, never growing")
+                         : QStringLiteral("in today's dollars, growing with inflation"))
+                .arg(m_options.incomeFrom);
+    m_tested->setText(testedText);
     QStringList parts;
     for (int i = 0; i < 4; ++i)
         parts << QStringLiteral("%1 % chance: %2 (%3 today after tax)")
@@ -719,9 +606,18 @@ void frmChance::showResult() {
                      .arg(money(r.sustainable[i]), money(buyingPower(r.sustainable[i])));
     if (const QString worst = worstCase(r, m_options, buyingPower(r.worst)); !worst.isEmpty())
         parts << worst;
-    m_sustainable->setText(QStringLiteral("Sustainable withdrawals, monthly in the first "
-                                          "retirement year, before tax: ") +
-                           parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    m_sustainable->setText(
+        (income ? QStringLiteral("Sustainable spending, the other income included, monthly in "
+                                 "the first retirement year, before tax: ")
+                : QStringLiteral("Sustainable withdrawals, monthly in the first retirement "
+                                 "year, before tax: ")) +
+        parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    m_floorLine->setText(
+        QStringLiteral("Chance that the monthly spending falls below %1 % of the first year's "
+                       "in some retirement year: %2 % (%3 of %4 trials)")
+            .arg(chancetext::percent(m_options.spendingFloor))
+            .arg(wholePercent(r.belowFloor, r.trials))
+            .arg(count(r.belowFloor), count(r.trials)));
     const int median = chance::MedianRunOutYear(r);
     QString ranOut;
     if (median > m_plan.savingYears)
@@ -743,8 +639,65 @@ void frmChance::showResult() {
     m_ranOut->setText(ranOut.trimmed());
     showStale();
     fillTable();
+    fillSpending();
     drawFan();
     drawHistogram();
+    drawCurve();
+}
+
+double frmChance::testedWithdrawal() const {
+    if (m_options.withdrawal >= 0) return m_options.withdrawal;
+    return m_options.rule == chance::SpendingRule::Fixed ? m_plan.fixedWithdrawal
+                                                         : m_plan.variableWithdrawal;
+}
+
+void frmChance::fillSpending() {
+    m_spending->clear();
+    m_spending->setRowCount(0);
+    if (!m_result) return;
+    QStringList headings{QStringLiteral("Year of the plan")};
+    for (const char* h : {"10th", "25th", "Median", "75th", "90th"})
+        headings << QString::fromLatin1(h) + QStringLiteral(" today");
+    m_spending->setColumnCount(static_cast<int>(headings.size()));
+    m_spending->setHorizontalHeaderLabels(headings);
+    const auto& bands = m_result->spending;
+    if (bands.empty()) {
+        // Without guardrails or other income every trial spends the withdrawal tested, as its
+        // rule moves it: there is no spread of spending to show.
+        m_spending->setColumnCount(1);
+        m_spending->setHorizontalHeaderLabels({QStringLiteral("Spending")});
+        m_spending->setRowCount(1);
+        m_spending->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
+        m_spending->setItem(
+            0, 0,
+            new QTableWidgetItem(QStringLiteral("Each year's spending is the withdrawal tested, "
+                                                "as its rule moves it; this table fills under "
+                                                "guardrails or with other income.")));
+        m_spending->resizeColumnsToContents();
+        return;
+    }
+    m_spending->setRowCount(static_cast<int>(bands.size()));
+    for (int g = 0; g < static_cast<int>(bands.size()); ++g) {
+        // Retirement year g + 1 stands at index g.
+        m_spending->setVerticalHeaderItem(g, new QTableWidgetItem(QString::number(g + 1)));
+        auto* year = new QTableWidgetItem(QString::number(m_plan.savingYears + g + 1));
+        year->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_spending->setItem(g, 0, year);
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(money(bands[static_cast<std::size_t>(g)].today[c]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_spending->setItem(g, c + 1, item);
+        }
+    }
+    m_spending->resizeColumnsToContents();
+}
+
+void frmChance::drawCurve() {
+    ChanceChart curve = curveChart(m_result.get(), m_plan, testedWithdrawal(), m_curve);
+    m_curve->setAccessibleDescription(curve.description);
+    QChart* old = m_curve->chart();
+    m_curve->setChart(curve.chart.release());
+    delete old;
 }
 
 void frmChance::fillTable() {
@@ -843,84 +796,6 @@ void frmChance::saveValues() {
         {.title = QStringLiteral("Select folder and name for the chance of lasting")},
         [this] { return chance::ChanceCsv(*m_result, m_plan, m_options); },
         [this] { return chance::ChanceWorkbookSheet(*m_result, m_plan, m_options); });
-}
-
-void frmChance::print() {
-    if (!m_result) return;
-    preparePrintDialog(*m_dialog);
-    if (m_dialog->ShowPrinter(m_services.printer) != DialogResult::Accepted) return;
-    PrintSurface& surface = m_services.printer;
-    surface.printLine(caption());
-    surface.emptyLine();
-    for (const QString& line : answerLines())
-        surface.printLine(line);
-    if (m_stale != Stale::No) surface.printLine(m_staleNote->text());
-    surface.emptyLine();
-
-    // The settings of the run, then the plan it answered for.
-    surface.printLine(QStringLiteral("The settings of the trials"));
-    auto setting = [&surface](const QString& label, const QString& value) {
-        surface.printAndStay(label);
-        surface.moveToColumn(kPrintoutValueColumn);
-        surface.printLine(value);
-    };
-    const chance::ChanceOptions& o = m_options;
-    if (o.source == chance::Source::Simulated) {
-        setting(QStringLiteral("Yearly figures"), QStringLiteral("simulated"));
-        setting(QStringLiteral("Trials"), count(o.trials));
-        setting(QStringLiteral("Seed"), QString::number(o.seed));
-        setting(QStringLiteral("Ups and downs saving"),
-                qs(formatNumber(o.sdSaving * 100, "0.0##")) + QStringLiteral(" points"));
-        setting(QStringLiteral("Ups and downs retired"),
-                qs(formatNumber(o.sdRetirement * 100, "0.0##")) + QStringLiteral(" points"));
-        setting(QStringLiteral("Ups and downs inflation"),
-                qs(formatNumber(o.sdInflation * 100, "0.0##")) + QStringLiteral(" points"));
-    } else {
-        setting(QStringLiteral("Yearly figures"), QStringLiteral("history file"));
-        setting(QStringLiteral("History file"), m_historyPath->text());
-        setting(QStringLiteral("History years"), o.source == chance::Source::EveryStart
-                                                     ? QStringLiteral("every starting year")
-                                                     : QStringLiteral("years drawn at random"));
-        if (o.source == chance::Source::Bootstrap) {
-            setting(QStringLiteral("Trials"), count(o.trials));
-            setting(QStringLiteral("Seed"), QString::number(o.seed));
-        }
-    }
-    setting(QStringLiteral("Withdrawal"),
-            o.withdrawal < 0 ? QStringLiteral("the plan's own") : money(o.withdrawal));
-    setting(QStringLiteral("Fixed withdrawal"),
-            o.rule == chance::SpendingRule::Fixed ? QStringLiteral("yes") : QStringLiteral("no"));
-    surface.emptyLine();
-    for (std::size_t i = 1; i < m_planEntries.size(); ++i) {
-        const PrintoutLine& line = m_planEntries[i];
-        if (line.hasValue)
-            setting(line.label, line.value);
-        else
-            surface.printLine(line.label);
-    }
-
-    surface.newPage();
-    const bool today = m_today->isChecked();
-    surface.printLine(today ? QStringLiteral("Balance by year in today's dollars")
-                            : QStringLiteral("Balance by year in future dollars"));
-    QString heading = QStringLiteral("Year").rightJustified(5);
-    for (const char* h : {"10th", "25th", "Median", "75th", "90th"})
-        heading += QString::fromLatin1(h).rightJustified(16);
-    surface.printLine(heading);
-    for (std::size_t y = 0; y < m_result->bands.size(); ++y) {
-        QString text = QString::number(y).rightJustified(5);
-        const auto& b = m_result->bands[y];
-        for (double v : today ? b.today : b.future)
-            text += money(v).rightJustified(16);
-        surface.printLine(text);
-    }
-    // The two charts as the window shows them, each on half a page.
-    surface.newPage();
-    const double half = surface.pageHeight() / 2;
-    surface.drawPicture(chartPicture(*m_fan->chart()), QRectF(0, 0, surface.pageWidth(), half));
-    surface.drawPicture(chartPicture(*m_histogram->chart()),
-                        QRectF(0, half, surface.pageWidth(), half));
-    surface.endDocument();
 }
 
 } // namespace nestwise

@@ -3,10 +3,15 @@
 // answers for the plan on the main screen: every Run first runs both projections as they stand
 // (a failed check shows its message and stops there) and takes the plan from them. It runs at
 // once when it opens and on Enter in any box; the trials run on a worker thread with a progress
-// bar and Cancel. The answer comes first, in large type, then what it means, the withdrawal
-// tested and the sustainable ones with their buying power today, the fan chart, the percentile
-// table and the end-balance histogram. A change on the main screen, a Cancel or a refused
-// entry keeps the last complete result on screen, marked out of date in words.
+// bar and Cancel. The answer comes first, in large type, across the top. The entries stand on
+// the left: the trials and their yearly figures (with the stock share of a history file of
+// stocks and bonds), then the spending: the withdrawal, its rule (growing with inflation, fixed
+// or guardrails), the floor, and other income. On the right come what the answer means, the
+// withdrawal tested and the sustainable ones with their buying power today, the chance that
+// spending falls below the floor, and, as pages of their own, the fan chart, the chance curve,
+// the end-balance histogram and the tables of the balance and of the spending by year. A change
+// on the main screen, a Cancel or a refused entry keeps the last complete result on screen,
+// marked out of date in words.
 #pragma once
 
 #include "Chance.h"
@@ -27,6 +32,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 class QChartView;
@@ -80,22 +86,35 @@ private:
 
     QLineEdit* addEntry(QGridLayout* grid, int& row, const char* name, const QString& label,
                         const QString& text, const QString& tip, int help);
+    void addChoice(QGridLayout* grid, int& row, QComboBox* combo, const QString& label,
+                   const QString& tip, int help);
+    QTableWidget* addPercentileTable(const char* name, const char* headingName,
+                                     const QString& yearHeading, const QString& accessible,
+                                     int help);
     QLabel* addResultLine(QGridLayout* grid, int& row, const char* name);
     void buildEntries(QGridLayout* grid, int& row);
     void buildResults(QGridLayout* grid, int& row);
-    QLayout* buildCharts();
+    QWidget* buildCharts();
     void connectControls();
+    // Reads the entries of the spending, the income and the mix into `o`; false when one was
+    // refused (its message shown).
+    bool readSpending(chance::ChanceOptions& o, const chance::ChancePlan& plan, bool fourColumns);
 
     void finished(const std::shared_ptr<chance::ChanceResult>& result);
     void markStale(Stale why);
     void showResult();
     void showStale();
     void fillTable();
+    void fillSpending();
     void drawFan();
+    void drawCurve();
     void drawHistogram();
     bool refuse(QLineEdit* box, const std::string& message);
     void chooseHistoryFile();
     void updateSource();
+    void updateSpending();
+    chance::SpendingRule rule() const;
+    double testedWithdrawal() const;
     double buyingPower(double firstYearMonthly) const;
     QStringList answerLines() const;
 
@@ -127,7 +146,16 @@ private:
     QLineEdit* m_sdRetirement = nullptr;
     QLineEdit* m_sdInflation = nullptr;
     QLineEdit* m_withdrawal = nullptr;
-    QCheckBox* m_fixed = nullptr;
+    QComboBox* m_rule = nullptr;
+    QLineEdit* m_band = nullptr;
+    QLineEdit* m_step = nullptr;
+    QLineEdit* m_floor = nullptr;
+    QLineEdit* m_income = nullptr;
+    QLineEdit* m_incomeFrom = nullptr;
+    QCheckBox* m_incomeLinked = nullptr;
+    QLineEdit* m_stocksSaving = nullptr;
+    QLineEdit* m_stocksRetirement = nullptr;
+    bool m_fourColumns = false; // the history file chosen holds stocks and bonds
     QLineEdit* m_seed = nullptr;
     QPushButton* m_newSeed = nullptr;
     QComboBox* m_source = nullptr;
@@ -143,11 +171,15 @@ private:
     QLabel* m_chance = nullptr;
     QLabel* m_tested = nullptr;
     QLabel* m_sustainable = nullptr;
+    QLabel* m_floorLine = nullptr;
     QLabel* m_ranOut = nullptr;
     QCheckBox* m_today = nullptr;
     QChartView* m_fan = nullptr;
     QChartView* m_histogram = nullptr;
+    QChartView* m_curve = nullptr;
+    QTabWidget* m_tabs = nullptr;
     QTableWidget* m_table = nullptr;
+    QTableWidget* m_spending = nullptr;
 };
 
 } // namespace nestwise

@@ -29,6 +29,11 @@ inline constexpr int kFan = 968;
 inline constexpr int kTable = 969;
 inline constexpr int kHistogram = 970;
 inline constexpr int kPrint = 971;
+inline constexpr int kRule = 972;     // the spending rule, the guardrails and the floor
+inline constexpr int kIncome = 973;   // other monthly income, its start and its kind
+inline constexpr int kMix = 974;      // stocks in the mix
+inline constexpr int kCurve = 975;    // the chance curve
+inline constexpr int kSpending = 976; // the spending by year
 } // namespace chance
 
 // The main screen's menu items, its entry boxes and its two lists.

@@ -15,6 +15,7 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLineSeries>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,105 @@ TEST(Histogram, TooltipsGiveTheShareOfTheBar) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(chanceChartTip(chart, c.at), c.tip) << c.name;
+}
+
+// A made curve: 99 % at $1,000 down to 1 % at $5,900, 50 a point; 1,000 trials, 44 % lasting.
+ChanceResult madeCurve() {
+    ChanceResult r;
+    r.trials = 1000;
+    r.lasted = 440;
+    for (int c = 99; c >= 1; --c)
+        r.curve.push_back({1000 + 50.0 * (99 - c), static_cast<double>(c)});
+    return r;
+}
+
+// A plan whose buying power is half the withdrawal: true worth half the end balance, no tax.
+ChancePlan halfWorth() {
+    ChancePlan p = madePlan(10, 10);
+    p.todayRatio = 0.5;
+    return p;
+}
+
+TEST(ChanceCurve, RunsFrom99To1PercentWithTheTestedWithdrawalMarked) {
+    const ChanceResult r = madeCurve();
+    Laid laid(curveChart(&r, halfWorth(), 3200).chart);
+    QChart& chart = laid.chart();
+    QLineSeries* curve = line(chart, "Chance of lasting");
+    ASSERT_TRUE(curve);
+    ASSERT_EQ(curve->count(), 99);
+    EXPECT_EQ(curve->at(0), QPointF(1000, 99));
+    EXPECT_EQ(curve->at(98), QPointF(5900, 1));
+    QLineSeries* mark = line(chart, "Withdrawal tested: 44 % chance");
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->at(0), QPointF(3200, 0));
+    EXPECT_EQ(mark->at(1), QPointF(3200, 100));
+    // The money axis covers the curve, and under each withdrawal stands its buying power.
+    QCategoryAxis* money = axis(chart, Qt::Horizontal);
+    ASSERT_TRUE(money);
+    EXPECT_LE(money->min(), 1000);
+    EXPECT_GE(money->max(), 5900);
+    const QStringList labels = money->categoriesLabels();
+    EXPECT_TRUE(labels.contains(QStringLiteral("$2k<br>$1.0k")))
+        << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("$4k<br>$2.0k")))
+        << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(money->titleText().contains(QStringLiteral("buying power today")));
+}
+
+// A buying power of no round ratio still reads as whole dollars or tenths of a thousand.
+TEST(ChanceCurve, BuyingPowerLabelsAreShortAmounts) {
+    const ChanceResult r = madeCurve();
+    ChancePlan plan = halfWorth();
+    plan.todayRatio = 0.3806562;
+    Laid laid(curveChart(&r, plan, 3200).chart);
+    const QRegularExpression shortAmount(QStringLiteral("^\\$[0-9]+(\\.[0-9])?k?$"));
+    for (const QString& label : axis(laid.chart(), Qt::Horizontal)->categoriesLabels()) {
+        const QString today = label.section(QStringLiteral("<br>"), 1);
+        EXPECT_TRUE(shortAmount.match(today).hasMatch()) << label.toStdString();
+    }
+}
+
+TEST(ChanceCurve, ATestedWithdrawalBeyondTheCurveWidensTheAxis) {
+    const ChanceResult r = madeCurve();
+    Laid laid(curveChart(&r, halfWorth(), 7300).chart);
+    EXPECT_GE(axis(laid.chart(), Qt::Horizontal)->max(), 7300);
+}
+
+TEST(ChanceCurve, HoverGivesTheWithdrawalAndItsChance) {
+    const ChanceResult r = madeCurve();
+    Laid laid(curveChart(&r, halfWorth(), 3200).chart);
+    QChart& chart = laid.chart();
+    QLineSeries* curve = line(chart, "Chance of lasting");
+    ASSERT_TRUE(curve);
+    auto over = [&](double withdrawal, double chance) {
+        return chart.mapToPosition(QPointF(withdrawal, chance), curve);
+    };
+    struct Case {
+        const char* name;
+        QPointF at;
+        QString tip;
+    };
+    // $1,900 is the point of 81 %; the engine reads a chance between points off the next one.
+    const Case cases[] = {
+        {"on a point", over(1900, 81), "$1,900 a month: 81 % chance"},
+        {"above the curve, at the same withdrawal", over(1900, 95), "$1,900 a month: 81 % chance"},
+        {"the first point", over(1000, 99), "$1,000 a month: 99 % chance"},
+        {"the last point", over(5900, 1), "$5,900 a month: 1 % chance"},
+        {"left of the curve", over(900, 50), ""},
+        {"outside the plot", chart.plotArea().topLeft() + QPointF(-20, 10), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chanceChartTip(chart, c.at), c.tip) << c.name;
+    EXPECT_EQ(curveTip(1300, 81), QStringLiteral("$1,300 a month: 81 % chance"));
+}
+
+TEST(ChanceCurve, BeforeARunItIsEmpty) {
+    ChanceChart empty = curveChart(nullptr, halfWorth(), 0);
+    EXPECT_TRUE(empty.chart->series().isEmpty());
+    EXPECT_EQ(empty.description, QStringLiteral("No trials run yet."));
+    const ChanceResult r = madeCurve();
+    EXPECT_TRUE(curveChart(&r, halfWorth(), 3200)
+                    .description.contains(QStringLiteral("$1,000.00 lasts in 99 % of the trials")));
 }
 
 struct ShortCase {

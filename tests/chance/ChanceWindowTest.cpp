@@ -5,8 +5,10 @@
 // result marked out of date, Enter, Copy values, Save values as (CSV and workbook), Print, the
 // access letters and closing the window in the middle of a long run.
 #include "Chance.h"
+#include "ChanceCharts.h"
 #include "ChanceCommands.h"
 #include "Format.h"
+#include "HistoryFile.h"
 #include "PdfPrintSurface.h"
 #include "WindowTest.h"
 #include "WorkbookCheck.h"
@@ -15,21 +17,27 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 using namespace nestwise;
 using namespace nestwise::test;
@@ -38,6 +46,23 @@ namespace {
 QString money(double v) {
     return qs(formatNumber(v, kMoney));
 }
+// A made-up history file of stocks, bonds and inflation, 70 years from 1950: enough for the worked
+// plan's 45 years from any of its first 26 starts.
+QString writeMixFile(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("mix.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write("Year,Stocks,Bonds,Inflation\n");
+    for (int i = 0; i < 70; ++i)
+        file.write(QStringLiteral("%1,%2,%3,%4\n")
+                       .arg(1950 + i)
+                       .arg(8 + 15 * std::sin(i * 1.3), 0, 'f', 2)
+                       .arg(4 + 3 * std::cos(i * 0.7), 0, 'f', 2)
+                       .arg(3 + std::sin(i * 0.4), 0, 'f', 2)
+                       .toLatin1());
+    return path;
+}
+
 QString accessibleText(QWidget* w, QAccessible::Text which) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     return a ? a->text(which) : QString();
@@ -180,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(!table->verticalHeader()->isHidden());
         QCOMPARE(w->child<QLabel>("lblYearHeading")->text(), QStringLiteral("Year"));
         // The fixed withdrawal is the plan's own when chosen, and lasts too.
-        w->child<QCheckBox>("chkFixed")->setChecked(true);
+        w->child<QComboBox>("cboSpendingRule")->setCurrentIndex(1);
         QCOMPARE(w->child<QLineEdit>("txtWithdrawal")->text(), QStringLiteral("2075.98"));
         w->child<QPushButton>("cmdRun")->click();
         QVERIFY(waitForRun(w));
@@ -385,8 +410,8 @@ private Q_SLOTS:
 
     void enterRunsFromAnyBox_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name :
-             {"txtTrials", "txtSdSaving", "txtSdInflation", "txtWithdrawal", "txtSeed"})
+        for (const char* name : {"txtTrials", "txtSdSaving", "txtSdInflation", "txtWithdrawal",
+                                 "txtSeed", "txtSpendingFloor", "txtIncome"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void enterRunsFromAnyBox() {
@@ -426,6 +451,250 @@ private Q_SLOTS:
                                     .arg(it.key(), it.value().join(QStringLiteral(", ")))));
         QVERIFY(letter.match(w->child<QPushButton>("cmdCancel")->text()).hasMatch());
         QCOMPARE(owners.value(QLatin1Char('t')), QStringList{QStringLiteral("txtTrials")});
+    }
+
+    void eachEntryIsOpenOnlyWhereItApplies() {
+        enterWorkedPlan();
+        frmChance* w = open();
+        QVERIFY(w);
+        auto enabled = [w](const char* name) { return w->child<QWidget>(name)->isEnabled(); };
+        // Every new entry starts at the value that gives the figures of the plain rule.
+        QCOMPARE(w->child<QComboBox>("cboSpendingRule")->currentText(),
+                 QStringLiteral("Grows with inflation"));
+        for (auto [name, text] : {std::pair{"txtGuardrailBand", "20"},
+                                  {"txtGuardrailStep", "10"},
+                                  {"txtSpendingFloor", "80"},
+                                  {"txtIncome", "0"},
+                                  {"txtIncomeFrom", "1"},
+                                  {"txtStocksSaving", "100"},
+                                  {"txtStocksRetirement", "100"}})
+            QCOMPARE(w->child<QLineEdit>(name)->text(), QString::fromLatin1(text));
+        QVERIFY(w->child<QCheckBox>("chkIncomeLinked")->isChecked());
+
+        // The band and the step belong to guardrails alone.
+        auto* rule = w->child<QComboBox>("cboSpendingRule");
+        for (int index : {0, 1, 2}) {
+            rule->setCurrentIndex(index);
+            QCOMPARE(enabled("txtGuardrailBand"), index == 2);
+            QCOMPARE(enabled("txtGuardrailStep"), index == 2);
+            QVERIFY(enabled("txtSpendingFloor"));
+        }
+        // The income's start and kind open with an income; a text that is no amount keeps them
+        // open, for its refusal to be met.
+        for (auto [text, open] : {std::pair{"0", false},
+                                  {"", false},
+                                  {"$1,200", true},
+                                  {"lots", true},
+                                  {"0.00", false}}) {
+            type(w, "txtIncome", QString::fromLatin1(text));
+            QCOMPARE(enabled("txtIncomeFrom"), open);
+            QCOMPARE(enabled("chkIncomeLinked"), open);
+        }
+        // The mix needs a file of stocks and bonds.
+        QVERIFY(!enabled("txtStocksSaving"));
+        QTemporaryDir dir;
+        const QString three = dir.filePath(QStringLiteral("three.csv"));
+        QFile file(three);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1950,7,3\n1951,-4,2\n");
+        file.close();
+        w->child<QComboBox>("cboSource")->setCurrentIndex(1);
+        dialogs.nextOpenReturns(three);
+        w->child<QPushButton>("cmdHistoryFile")->click();
+        QVERIFY(!enabled("txtStocksSaving"));
+        dialogs.nextOpenReturns(writeMixFile(dir));
+        w->child<QPushButton>("cmdHistoryFile")->click();
+        QVERIFY(enabled("txtStocksSaving"));
+        QVERIFY(enabled("txtStocksRetirement"));
+        w->child<QComboBox>("cboSource")->setCurrentIndex(0);
+        QVERIFY(!enabled("txtStocksSaving"));
+        QVERIFY(!enabled("txtStocksRetirement"));
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    void refusesABadSpendingEntry_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString band =
+            QStringLiteral("The guardrail band must be a percentage above 0 and below 100.");
+        const QString step =
+            QStringLiteral("The guardrail step must be a percentage above 0 and below 100.");
+        const QString stocks =
+            QStringLiteral("The share of stocks must be a percentage from 0 to 100.");
+        QTest::newRow("band of 0") << "guardrails"
+                                   << "txtGuardrailBand"
+                                   << "0" << band;
+        QTest::newRow("step of 100") << "guardrails"
+                                     << "txtGuardrailStep"
+                                     << "100" << step;
+        QTest::newRow("floor above 100")
+            << ""
+            << "txtSpendingFloor"
+            << "120" << QStringLiteral("The spending floor must be a percentage from 0 to 100.");
+        QTest::newRow("income not an amount")
+            << ""
+            << "txtIncome"
+            << "a pension"
+            << QStringLiteral("The other monthly income must be an amount of 0 or more.");
+        QTest::newRow("income after retirement")
+            << "income"
+            << "txtIncomeFrom"
+            << "26"
+            << QStringLiteral("The first year of the other income must be a retirement year from "
+                              "1 to 25.");
+        QTest::newRow("stocks while saving") << "mix"
+                                             << "txtStocksSaving"
+                                             << "101" << stocks;
+        QTest::newRow("stocks in retirement") << "mix"
+                                              << "txtStocksRetirement"
+                                              << "-5" << stocks;
+    }
+    void refusesABadSpendingEntry() {
+        QFETCH(QString, setup);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        enterWorkedPlan();
+        frmChance* w = open();
+        QVERIFY(w);
+        const QString answer = this->text(w, "lblAnswer");
+        QTemporaryDir dir;
+        if (setup == QLatin1String("guardrails"))
+            w->child<QComboBox>("cboSpendingRule")->setCurrentIndex(2);
+        if (setup == QLatin1String("income")) type(w, "txtIncome", QStringLiteral("500"));
+        if (setup == QLatin1String("mix")) {
+            w->child<QComboBox>("cboSource")->setCurrentIndex(1);
+            w->child<QComboBox>("cboHistoryWay")->setCurrentIndex(1);
+            dialogs.nextOpenReturns(writeMixFile(dir));
+            w->child<QPushButton>("cmdHistoryFile")->click();
+        }
+        const QByteArray n = name.toLatin1();
+        type(w, n.constData(), text);
+        w->child<QPushButton>("cmdRun")->click();
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(w->focusWidget(), w->child<QLineEdit>(n.constData()));
+        QVERIFY(!w->running());
+        QCOMPARE(w->stale(), frmChance::Stale::Refused);
+        QCOMPARE(this->text(w, "lblAnswer"), answer);
+        messages.clear();
+    }
+
+    void aRealRetirementAnswersAsItsTrialsDo() {
+        enterWorkedPlan();
+        frmChance* w = open();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString path = writeMixFile(dir);
+        w->child<QComboBox>("cboSource")->setCurrentIndex(1);
+        w->child<QComboBox>("cboHistoryWay")->setCurrentIndex(1);
+        dialogs.nextOpenReturns(path);
+        w->child<QPushButton>("cmdHistoryFile")->click();
+        type(w, "txtStocksSaving", QStringLiteral("60"));
+        type(w, "txtStocksRetirement", QStringLiteral("40 %"));
+        w->child<QComboBox>("cboSpendingRule")->setCurrentIndex(2);
+        type(w, "txtGuardrailBand", QStringLiteral("25"));
+        type(w, "txtGuardrailStep", QStringLiteral("5"));
+        type(w, "txtSpendingFloor", QStringLiteral("90"));
+        type(w, "txtIncome", QStringLiteral("$800"));
+        type(w, "txtIncomeFrom", QStringLiteral("5"));
+        w->child<QCheckBox>("chkIncomeLinked")->setChecked(false);
+        QVERIFY(runTrials(w, QStringLiteral("400"), QStringLiteral("5")));
+        QVERIFY(messages.texts().isEmpty());
+
+        const chance::History history = chance::readHistoryFile(path);
+        QVERIFY(history.ok() && history.fourColumns);
+        chance::ChanceOptions o;
+        o.trials = 400;
+        o.seed = 5;
+        o.source = chance::Source::Bootstrap;
+        o.history = &history;
+        o.stocksSaving = 0.60;
+        o.stocksRetirement = 0.40;
+        o.rule = chance::SpendingRule::Guardrails;
+        o.guardrailBand = 0.25;
+        o.guardrailStep = 0.05;
+        o.spendingFloor = 0.90;
+        o.income = 800;
+        o.incomeFrom = 5;
+        o.incomeFixed = true;
+        const chance::ChanceResult r =
+            chance::RunChance(chance::PlanFromResults(ps, main->screen()), o);
+        QCOMPARE(text(w, "lblChance"), QStringLiteral("Chance that the money lasts: %1 % (%2 of "
+                                                      "400 trials)")
+                                           .arg(wholePercent(r))
+                                           .arg(r.lasted));
+        // The sustainable figures are the spending that lasts, the income included.
+        QVERIFY(text(w, "lblSustainable")
+                    .startsWith(QStringLiteral("Sustainable spending, the other income included")));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(text(w, "lblSustainable").contains(money(r.sustainable[i])));
+        QVERIFY(text(w, "lblMeaning")
+                    .endsWith(QStringLiteral("Spending of %1 a month, the other income included, "
+                                             "lasts in 90 % of trials.")
+                                  .arg(money(r.sustainable[2]))));
+        QVERIFY(!text(w, "lblMeaning").contains(QStringLiteral("about half")));
+        QVERIFY(text(w, "lblTested")
+                    .contains(QStringLiteral("the income of $800.00 a month (in the dollars of its "
+                                             "first year, never growing) "
+                                             "from retirement year 5")));
+        QVERIFY(text(w, "lblTested").contains(QStringLiteral("cut or raised by 5 %")));
+        QCOMPARE(text(w, "lblFloor"),
+                 QStringLiteral("Chance that the monthly spending falls below 90 % of the first "
+                                "year's in some retirement year: %1 % (%2 of 400 trials)")
+                     .arg(wholePercent(r.belowFloor, r.trials))
+                     .arg(r.belowFloor));
+        // The spending by retirement year, in today's dollars.
+        auto* spending = w->child<QTableWidget>("tblSpending");
+        QCOMPARE(spending->rowCount(), 25);
+        QCOMPARE(spending->verticalHeaderItem(4)->text(), QStringLiteral("5"));
+        QCOMPARE(spending->item(4, 0)->text(), QStringLiteral("25"));
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(spending->item(4, c + 1)->text(), money(r.spending[4].today[c]));
+        // The curve is the trials' own.
+        QLineSeries* curve = nullptr;
+        for (QAbstractSeries* s : w->child<QChartView>("chartCurve")->chart()->series())
+            if (s->name() == QLatin1String("Chance of lasting"))
+                curve = qobject_cast<QLineSeries*>(s);
+        QVERIFY(curve);
+        QCOMPARE(curve->count(), static_cast<qsizetype>(r.curve.size()));
+        QVERIFY(!r.curve.empty());
+        QCOMPARE(curve->at(0), QPointF(r.curve.front().withdrawal, r.curve.front().chance));
+    }
+
+    void theCurveGivesEachWithdrawalsChance() {
+        enterWorkedPlan();
+        frmChance* w = open();
+        QVERIFY(w);
+        QVERIFY(runTrials(w, QStringLiteral("1,000"), QStringLiteral("2")));
+        w->child<QTabWidget>("tabResults")->setCurrentWidget(w->child<QWidget>("chartCurve"));
+        auto* view = w->child<QChartView>("chartCurve");
+        QChart* chart = view->chart();
+        QLineSeries* curve = nullptr;
+        QLineSeries* mark = nullptr;
+        for (QAbstractSeries* s : chart->series()) {
+            if (s->name() == QLatin1String("Chance of lasting"))
+                curve = qobject_cast<QLineSeries*>(s);
+            if (s->name().startsWith(QLatin1String("Withdrawal tested")))
+                mark = qobject_cast<QLineSeries*>(s);
+        }
+        QVERIFY(curve && mark);
+        QCOMPARE(money(mark->at(0).x()), QStringLiteral("$1,580.23")); // the plan's own
+        QVERIFY(
+            mark->name().endsWith(QStringLiteral("%1 % chance")
+                                      .arg(text(w, "lblChance").section(QLatin1Char(' '), 5, 5))));
+        // Resting the pointer on the curve's middle point gives that withdrawal and its chance.
+        const QPointF point = curve->at(curve->count() / 2);
+        const QPointF inChart = chart->mapToPosition(point, curve);
+        const QPoint at = view->mapFromScene(chart->mapToScene(inChart));
+        QHelpEvent e(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &e);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().endsWith(
+                     QStringLiteral(" a month: %1 % chance").arg(std::lround(point.y()))),
+                 qPrintable(QToolTip::text()));
+        QVERIFY(!view->accessibleDescription().isEmpty());
     }
 
     void copyGivesTheAnswerAndTheTableAndCsvTheValues() {
@@ -488,6 +757,11 @@ private Q_SLOTS:
         for (const char* expected : {"Years of Withdrawing", "Trials", "Seed", "9"})
             QVERIFY2(pages[0].contains(QString::fromLatin1(expected)), expected);
         QVERIFY(all.contains(cell(w, 20, 3)));
+        // The chance curve and the spending by year print too.
+        QVERIFY(all.contains(QStringLiteral("Chance that the money lasts, by the withdrawal")));
+        QVERIFY(all.contains(QStringLiteral("Monthly spending by retirement year in today's "
+                                            "dollars")));
+        QVERIFY(pages[0].contains(QStringLiteral("Grows with inflation")));
         // The last page holds the fan chart over the histogram, with their titles.
         QVERIFY(pages.last().contains(QStringLiteral("Median")));
         QVERIFY(pages.last().contains(QStringLiteral("Balance left at the end")));
