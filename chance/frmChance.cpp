@@ -529,11 +529,7 @@ void frmChance::showResult() {
             l->clear();
         m_stale = Stale::No;
         showStale();
-        fillTable();
-        fillSpending();
-        drawFan();
-        drawHistogram();
-        drawCurve();
+        showFigures();
         return;
     }
     const chance::ChanceResult& r = *m_result;
@@ -638,6 +634,10 @@ void frmChance::showResult() {
     }
     m_ranOut->setText(ranOut.trimmed());
     showStale();
+    showFigures();
+}
+
+void frmChance::showFigures() {
     fillTable();
     fillSpending();
     drawFan();

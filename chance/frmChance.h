@@ -104,6 +104,7 @@ private:
     void markStale(Stale why);
     void showResult();
     void showStale();
+    void showFigures(); // the tables and the charts, from the result
     void fillTable();
     void fillSpending();
     void drawFan();

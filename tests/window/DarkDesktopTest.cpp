@@ -41,21 +41,6 @@ QPalette darkScheme() {
     return p;
 }
 
-// A widget's place in a window: the object names (or class and index) from the window down.
-QString pathOf(const QWidget* w, const QWidget* window) {
-    QStringList parts;
-    for (const QObject* o = w; o; o = o->parent()) {
-        QString part = o->objectName();
-        if (part.isEmpty() && o->parent())
-            part = QStringLiteral("%1#%2")
-                       .arg(QString::fromLatin1(o->metaObject()->className()))
-                       .arg(o->parent()->children().indexOf(const_cast<QObject*>(o)));
-        parts.prepend(part);
-        if (o == window) break;
-    }
-    return parts.join(QLatin1Char('/'));
-}
-
 } // namespace
 
 class DarkDesktopTest : public WindowTest {
@@ -80,9 +65,7 @@ class DarkDesktopTest : public WindowTest {
                         looks[QStringLiteral("%1 %2/%3").arg(at).arg(group).arg(r)] =
                             p.color(group, static_cast<QPalette::ColorRole>(r)).name();
             if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-                const QImage image = w->grab().toImage();
-                looks[at + QStringLiteral(" pixels")] = QString::number(
-                    qHashBits(image.constBits(), static_cast<std::size_t>(image.sizeInBytes())));
+                looks[at + QStringLiteral(" pixels")] = pixelsOf(w);
             }
         }
     }
@@ -92,11 +75,7 @@ class DarkDesktopTest : public WindowTest {
     Looks everyWindowUnder(const QPalette& desktop) {
         QApplication::setPalette(desktop);
         startMain();
-        choose(Combo::comType, qs(kFullyTaxed));
-        set(Box::txtBal, QStringLiteral("10000"));
-        set(Box::txtDep, QStringLiteral("200"));
-        set(Box::txtYrs, QStringLiteral("20"));
-        set(Box::txtRYrs, QStringLiteral("25"));
+        enterFullyTaxedPlan();
         Looks looks;
         const std::pair<const char*, const char*> windows[] = {
             {"frmDep", "VarDeps"},

@@ -32,21 +32,6 @@ QFont largeDesktopFont() {
     return QFont(QStringLiteral("DejaVu Sans"), 12);
 }
 
-// A widget's place in a window: the object names (or class and index) from the window down.
-QString pathOf(const QWidget* w, const QWidget* window) {
-    QStringList parts;
-    for (const QObject* o = w; o; o = o->parent()) {
-        QString part = o->objectName();
-        if (part.isEmpty() && o->parent())
-            part = QStringLiteral("%1#%2")
-                       .arg(QString::fromLatin1(o->metaObject()->className()))
-                       .arg(o->parent()->children().indexOf(const_cast<QObject*>(o)));
-        parts.prepend(part);
-        if (o == window) break;
-    }
-    return parts.join(QLatin1Char('/'));
-}
-
 // The windows laid out in twips, by name and the menu item that opens them.
 constexpr std::pair<const char*, const char*> kTwipsWindows[] = {
     {"frmDep", "VarDeps"},
@@ -72,11 +57,7 @@ class DesktopFontTest : public WindowTest {
 
     void startWorkedPlan() {
         startMain();
-        choose(Combo::comType, qs(kFullyTaxed));
-        set(Box::txtBal, QStringLiteral("10000"));
-        set(Box::txtDep, QStringLiteral("200"));
-        set(Box::txtYrs, QStringLiteral("20"));
-        set(Box::txtRYrs, QStringLiteral("25"));
+        enterFullyTaxedPlan();
     }
 
     QWidget* open(const char* name, const char* item) {
@@ -102,9 +83,7 @@ class DesktopFontTest : public WindowTest {
             // what must stay is the picture.
             QString look = w->font().toString();
             if (qobject_cast<QGraphicsView*>(w)) {
-                const QImage image = w->grab().toImage();
-                look = QString::number(
-                    qHashBits(image.constBits(), static_cast<std::size_t>(image.sizeInBytes())));
+                look = pixelsOf(w);
             } else if (qobject_cast<QGraphicsView*>(w->parentWidget())) {
                 continue; // the view's viewport
             }

@@ -2,6 +2,7 @@
 #include "WindowTest.h"
 
 #include <QApplication>
+#include <QImage>
 
 namespace nestwise::test {
 
@@ -15,6 +16,34 @@ void WindowTest::startMain(PrintSurface* surface, DialogFactory makeDialog) {
     main->show();
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
+}
+
+QString WindowTest::pathOf(const QWidget* w, const QWidget* window) {
+    QStringList parts;
+    for (const QObject* o = w; o; o = o->parent()) {
+        QString part = o->objectName();
+        if (part.isEmpty() && o->parent())
+            part = QStringLiteral("%1#%2")
+                       .arg(QString::fromLatin1(o->metaObject()->className()))
+                       .arg(o->parent()->children().indexOf(const_cast<QObject*>(o)));
+        parts.prepend(part);
+        if (o == window) break;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString WindowTest::pixelsOf(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    return QString::number(
+        qHashBits(image.constBits(), static_cast<std::size_t>(image.sizeInBytes())));
+}
+
+void WindowTest::enterFullyTaxedPlan() {
+    choose(Combo::comType, qs(kFullyTaxed));
+    set(Box::txtBal, QStringLiteral("10000"));
+    set(Box::txtDep, QStringLiteral("200"));
+    set(Box::txtYrs, QStringLiteral("20"));
+    set(Box::txtRYrs, QStringLiteral("25"));
 }
 
 void WindowTest::pressF1On(QWidget* window, QWidget* target) {

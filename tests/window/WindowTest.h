@@ -58,6 +58,14 @@ protected:
     // Puts the focus on target, a control of window or the window itself with nothing inside
     // it focused, and presses F1 there, as a person asking for help on it does.
     static void pressF1On(QWidget* window, QWidget* target);
+    // A widget's place in a window: the object names (or class and index) from the window down,
+    // so that two runs can compare the same control.
+    static QString pathOf(const QWidget* w, const QWidget* window);
+    // What the widget paints now, as one number to compare.
+    static QString pixelsOf(QWidget* w);
+    // A Fully Taxed plan of every kind of year, the one the desktop-wide checks walk the windows
+    // with (every schedule form and graph has figures to show).
+    void enterFullyTaxedPlan();
 
     PlanState ps;
     ScriptedMessageBoxes messages;
