@@ -5,6 +5,7 @@
 #include "PercentileSelector.h"
 #include "Projections.h"
 #include "Random.h"
+#include "TrialSteps.h"
 
 #include <algorithm>
 #include <charconv>
@@ -63,11 +64,14 @@ double BuyingPower(const ChancePlan& plan, double firstYearMonthlyWithdrawal) {
 
 namespace {
 
-// A year of one trial: its interest, the monthly rate it pays in retirement, its inflation,
-// and the factor that year applies to today's dollars.
+// A year of one trial: its interest, the monthly growth it gets while saving and the monthly
+// rate it pays in retirement, the tax rate on its interest, its inflation, and the factor that
+// year applies to today's dollars.
 struct YearDraw {
     double interest;
+    double growth;
     double monthly;
+    double tax;
     double inflation;
     double todayFactor;
 };
@@ -78,15 +82,10 @@ double compoundedMonthly(double yearly) {
     return std::pow(1 + yearly, 1.0 / 12) - 1;
 }
 
-class Model {
-    // The balance after each month of a retirement year.
-    struct Months : MonthObserver {
-        double b[13] = {};
-        void savingMonth(const ProjectedMonth&) override {}
-        void retirementMonth(const ProjectedMonth& m, bool) override { b[m.month] = m.balance; }
-    };
-    static bool below(double b) { return std::round(b * 100) < 0; }
+// Trials run side by side in blocks of this many.
+constexpr int kBlock = 8;
 
+class Model {
 public:
     Model(const ChancePlan& plan, const ChanceOptions& o) : m_plan(plan), m_o(o) {
         for (int y = 1; y <= plan.savingYears; ++y)
@@ -102,45 +101,55 @@ public:
     bool keepsSpending() const { return m_spending; }
     double firstWithdrawal() const { return m_firstWithdrawal; }
 
+    // A trial's years, each from draws keyed by the trial, the year and the draw, so that a
+    // trial's rates are the same however the trials are shared out and in whatever order.
     void draw(int trial, std::vector<YearDraw>& d) const {
         const int n = years();
         d.resize(static_cast<std::size_t>(n) + 1);
-        TrialRandom rng(m_o.seed, static_cast<std::uint64_t>(trial));
+        const CounterRandom rng(m_o.seed, static_cast<std::uint64_t>(trial));
         const History* history = m_o.history;
         const std::vector<HistoryYear>* hist = history ? &history->years : nullptr;
         for (int y = 1; y <= n; ++y) {
             YearDraw& yd = d[static_cast<std::size_t>(y)];
+            const auto year = static_cast<std::uint64_t>(y);
+            const bool saving = y <= m_plan.savingYears;
             if (m_o.source != Source::Simulated) {
-                const std::size_t row = m_o.source == Source::EveryStart
-                                            ? static_cast<std::size_t>(trial + y - 1)
-                                            : static_cast<std::size_t>(rng.below(hist->size()));
+                const std::size_t row =
+                    m_o.source == Source::EveryStart
+                        ? static_cast<std::size_t>(trial + y - 1)
+                        : static_cast<std::size_t>(rng.below(hist->size(), year, 0));
                 const HistoryYear& h = (*hist)[row];
                 // The mix is rebalanced every year; all stocks is the stock return itself.
-                const double s = y <= m_plan.savingYears ? m_o.stocksSaving : m_o.stocksRetirement;
+                const double s = saving ? m_o.stocksSaving : m_o.stocksRetirement;
                 yd.interest = !history->fourColumns || s == 1 ? h.interest
                                                               : s * h.interest + (1 - s) * h.bonds;
                 yd.monthly = compoundedMonthly(yd.interest);
                 yd.inflation = h.inflation;
                 // A measured change of prices: today's dollars divide by the growth of prices.
                 yd.todayFactor = 1 / (1 + yd.inflation);
-                continue;
-            }
-            const double zi = rng.normal();
-            const double zf = rng.normal();
-            if (y <= m_plan.savingYears) {
-                const auto c = static_cast<std::size_t>(y);
-                yd.interest = m_saving[c - 1].rate(zi);
-                yd.monthly = 0; // saving years take the yearly rate
-                // The factor is moved by the draw directly, so that with no spread it is the
-                // plan's own factor to the last bit.
-                yd.inflation = m_plan.inflation[c] + m_o.sdInflation * zf;
-                yd.todayFactor = m_plan.inflationFactor[c - 1] - m_o.sdInflation * zf;
             } else {
-                yd.interest = m_retirement.rate(zi);
-                yd.monthly = yd.interest / 12; // the plan's own rule in retirement
-                yd.inflation = m_plan.retirementInflation + m_o.sdInflation * zf;
-                yd.todayFactor = 1 - yd.inflation;
+                const double zi = rng.normal(year, 0);
+                const double zf = rng.normal(year, 1);
+                if (saving) {
+                    const auto c = static_cast<std::size_t>(y);
+                    yd.interest = m_saving[c - 1].rate(zi);
+                    yd.monthly = 0; // saving years take the yearly rate
+                    // The factor is moved by the draw directly, so that with no spread it is
+                    // the plan's own factor to the last bit.
+                    yd.inflation = m_plan.inflation[c] + m_o.sdInflation * zf;
+                    yd.todayFactor = m_plan.inflationFactor[c - 1] - m_o.sdInflation * zf;
+                } else {
+                    yd.interest = m_retirement.rate(zi);
+                    yd.monthly = yd.interest / 12; // the plan's own rule in retirement
+                    yd.inflation = m_plan.retirementInflation + m_o.sdInflation * zf;
+                    yd.todayFactor = 1 - yd.inflation;
+                }
             }
+            // A year that loses money is taxed nothing, never refunded.
+            const double tax =
+                saving ? m_plan.tax[static_cast<std::size_t>(y)] : m_plan.retirementTax;
+            yd.tax = yd.interest < 0 ? 0 : tax;
+            yd.growth = saving ? SavingGrowth(yd.interest) : 0;
         }
     }
 
@@ -153,26 +162,41 @@ public:
         int runOut;
     };
 
-    // The saving years of a trial already drawn; future and today (when given) get years 0..S.
-    Start save(const std::vector<YearDraw>& d, double* future, double* today) const {
+    // The saving years of K trials already drawn, side by side; rows (when given, `stride`
+    // apart) get the future and today's dollars of years 0..S.
+    template <int K>
+    void save(const std::vector<YearDraw>* d, Start* s, double* rows, std::size_t stride) const {
         const ChancePlan& p = m_plan;
-        Start s{p.startBalance, 1, 1, 0};
-        if (future) future[0] = today[0] = s.balance;
+        const auto width = static_cast<std::size_t>(years()) + 1;
+        double bal[K];
+        double growth[K];
+        double tax[K];
+        for (int k = 0; k < K; ++k) {
+            s[k] = {p.startBalance, 1, 1, 0};
+            bal[k] = p.startBalance;
+            if (rows) rows[k * stride] = rows[k * stride + width] = p.startBalance;
+        }
         for (int y = 1; y <= p.savingYears; ++y) {
             const auto c = static_cast<std::size_t>(y);
-            const YearDraw& yd = d[c];
-            // A year that loses money is taxed nothing, never refunded.
-            StepSavingYear(s.balance, p.deposit[c], p.depositMonth, yd.interest,
-                           yd.interest < 0 ? 0 : p.tax[c]);
-            s.factor = yd.todayFactor * s.factor;
-            s.prices = s.prices * (1 + yd.inflation);
-            if (!s.runOut && below(s.balance)) s.runOut = y;
-            if (future) {
-                future[y] = s.runOut ? 0 : s.balance;
-                today[y] = s.runOut ? 0 : s.balance * s.factor;
+            for (int k = 0; k < K; ++k) {
+                growth[k] = d[k][c].growth;
+                tax[k] = d[k][c].tax;
+            }
+            SavingYears<K>(bal, p.deposit[c], p.depositMonth, growth, tax);
+            for (int k = 0; k < K; ++k) {
+                const YearDraw& yd = d[k][c];
+                s[k].factor = yd.todayFactor * s[k].factor;
+                s[k].prices = s[k].prices * (1 + yd.inflation);
+                if (!s[k].runOut && RunsOut(bal[k])) s[k].runOut = y;
+                if (rows) {
+                    double* row = rows + k * stride;
+                    row[y] = s[k].runOut ? 0 : bal[k];
+                    row[width + c] = s[k].runOut ? 0 : bal[k] * s[k].factor;
+                }
             }
         }
-        return s;
+        for (int k = 0; k < K; ++k)
+            s[k].balance = bal[k];
     }
 
     // The other income of retirement year g in that year's dollars, given the growth of prices
@@ -211,6 +235,7 @@ public:
         const double startRate = bal > 0 ? 12 * first / bal : 0;
         const double floor = m_o.spendingFloor * first * s.factor;
         int runOut = s.runOut;
+        double months[12][1];
         for (int g = 1; g <= R; ++g) {
             const int y = p.savingYears + g;
             const YearDraw& yd = d[static_cast<std::size_t>(y)];
@@ -222,15 +247,11 @@ public:
                 row[2 * width + static_cast<std::size_t>(R + g - 1)] = spent * s.factor;
                 if (spent * s.factor < floor) *belowFloor = true;
             }
-            const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
-            if (runOut) {
-                StepRetirementYear(bal, w - income, yd.monthly, taxRate, p.taxesOnInterest);
-            } else {
-                Months months;
-                StepRetirementYear(bal, w - income, yd.monthly, taxRate, p.taxesOnInterest, &months,
-                                   g);
-                for (int m = 1; m <= 12; ++m)
-                    if (!runOut && below(months.b[m])) runOut = y;
+            const double out = w - income;
+            RetirementYears<1>(&bal, &out, &yd.monthly, &yd.tax, p.taxesOnInterest, months);
+            if (!runOut) {
+                for (int m = 0; m < 12; ++m)
+                    if (!runOut && RunsOut(months[m][0])) runOut = y;
                 // Only the outcome is wanted: it is known.
                 if (runOut && !row) return runOut;
             }
@@ -250,92 +271,133 @@ public:
         bool belowFloor;
     };
 
-    // One trial through the engine's year steps. Its row gets the future dollars of years
-    // 0..years(), then today's, then each retirement year's spending in future and today's.
-    Outcome run(int trial, std::vector<YearDraw>& d, double* row) const {
-        draw(trial, d);
-        const ChancePlan& p = m_plan;
-        const auto width = static_cast<std::size_t>(years()) + 1;
-        const int R = p.retirementYears;
-        double* future = row;
-        double* today = row + width;
-        // The spending is kept only where it moves otherwise than by the rule.
-        double* spendFuture = m_spending ? row + 2 * width : nullptr;
-        double* spendToday = m_spending ? spendFuture + R : nullptr;
-        Start s = save(d, future, today);
-        bool belowFloor = false;
-        if (m_o.rule == SpendingRule::Guardrails) {
-            const int runOut = guardrails(d, s, m_firstWithdrawal, row, &belowFloor);
-            return {0, runOut, belowFloor};
-        }
-        double bal = s.balance;
-        double factor = s.factor;
-        int runOut = s.runOut;
-        const double first = m_firstWithdrawal;
-        const double floor = m_o.spendingFloor * first * factor;
-        if (runOut) {
-            for (int y = p.savingYears + 1; y <= p.years(); ++y)
-                future[y] = today[y] = 0;
-            for (int g = 1; g <= R; ++g) {
-                const YearDraw& yd =
-                    d[static_cast<std::size_t>(p.savingYears) + static_cast<std::size_t>(g)];
-                const double spent = incomeIn(g, s.prices);
-                if (spendFuture) {
-                    spendFuture[g - 1] = spent;
-                    spendToday[g - 1] = spent * factor;
-                }
-                if (spent * factor < floor) belowFloor = true;
-                factor = yd.todayFactor * factor;
-                s.prices = s.prices * (1 + yd.inflation);
-            }
-            return {0, runOut, belowFloor};
-        }
-        // The balance is affine in the first withdrawal, the other income being the same for
-        // every withdrawal: a trial's largest sustainable withdrawal follows from its path with
-        // the tested withdrawal and the path without any (or, with nothing to test, the path of
-        // one dollar a month from nothing).
-        const bool scaled = first > 0;
-        double sustainable = std::numeric_limits<double>::infinity();
-        double other = scaled ? bal : 0;
-        double w = first;
-        double unit = 1;
-        Months tested, second;
-        for (int g = 1; g <= R; ++g) {
-            const int y = p.savingYears + g;
-            const YearDraw& yd = d[static_cast<std::size_t>(y)];
-            const double monthly = yd.monthly;
-            const double income = incomeIn(g, s.prices);
-            const double spent = runOut ? income : w;
-            if (spendFuture) {
-                spendFuture[g - 1] = spent;
-                spendToday[g - 1] = spent * factor;
-            }
-            if (spent * factor < floor) belowFloor = true;
-            // A year that loses money is taxed nothing, never refunded.
-            const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
-            StepRetirementYear(bal, w - income, monthly, taxRate, p.taxesOnInterest, &tested, g);
-            StepRetirementYear(other, scaled ? 0 - income : unit, monthly, taxRate,
-                               p.taxesOnInterest, &second, g);
-            for (int m = 1; m <= 12; ++m) {
-                if (!runOut && below(tested.b[m])) runOut = y;
-                const double bare = scaled ? second.b[m] : tested.b[m];
-                const double perDollar = scaled ? (tested.b[m] - bare) / first : second.b[m];
-                if (perDollar < 0) sustainable = std::min(sustainable, (bare + 0.005) / -perDollar);
-            }
-            if (m_o.rule != SpendingRule::Fixed) {
-                w = w * (1 + yd.inflation);
-                unit = unit * (1 + yd.inflation);
-            }
-            factor = yd.todayFactor * factor;
-            s.prices = s.prices * (1 + yd.inflation);
-            future[y] = runOut ? 0 : bal;
-            today[y] = runOut ? 0 : bal * factor;
-        }
-        if (!std::isfinite(sustainable) || sustainable < 0) sustainable = 0;
-        return {sustainable, runOut, belowFloor};
+    // Scratch space of a worker: the draws of a block of trials.
+    struct Scratch {
+        std::vector<YearDraw> d[kBlock];
+    };
+
+    // One trial through the year steps. Its row gets the future dollars of years 0..years(),
+    // then today's, then each retirement year's spending in future and today's.
+    Outcome run(int trial, Scratch& scratch, double* row) const {
+        Outcome o;
+        runBlock<1>(trial, scratch, row, 0, &o);
+        return o;
+    }
+
+    // Trials first .. first + count - 1 (count at most kBlock), rows `stride` apart.
+    void run(int first, int count, Scratch& scratch, double* rows, std::size_t stride,
+             Outcome* out) const {
+        if (count == kBlock) return runBlock<kBlock>(first, scratch, rows, stride, out);
+        for (int i = 0; i < count; ++i)
+            out[i] = run(first + i, scratch, rows + static_cast<std::size_t>(i) * stride);
     }
 
 private:
+    // K trials from `first` on, side by side.
+    template <int K>
+    void runBlock(int first, Scratch& scratch, double* rows, std::size_t stride,
+                  Outcome* out) const {
+        const std::vector<YearDraw>* d = scratch.d;
+        for (int k = 0; k < K; ++k)
+            draw(first + k, scratch.d[k]);
+        Start s[K];
+        save<K>(d, s, rows, stride);
+        if (m_o.rule == SpendingRule::Guardrails) {
+            for (int k = 0; k < K; ++k) {
+                bool belowFloor = false;
+                const int runOut =
+                    guardrails(d[k], s[k], m_firstWithdrawal,
+                               rows + static_cast<std::size_t>(k) * stride, &belowFloor);
+                out[k] = {0, runOut, belowFloor};
+            }
+            return;
+        }
+        retire<K>(d, s, rows, stride, out);
+    }
+
+    // The retirement years of K trials under the inflation or the fixed rule. The balance is
+    // affine in the first withdrawal, the other income being the same for every withdrawal: a
+    // trial's largest sustainable withdrawal follows from its path with the tested withdrawal
+    // and the path without any (or, with nothing to test, the path of one dollar a month from
+    // nothing). A trial that ran out while saving only counts its spending, its other income.
+    template <int K>
+    void retire(const std::vector<YearDraw>* d, const Start* s, double* rows, std::size_t stride,
+                Outcome* out) const {
+        const ChancePlan& p = m_plan;
+        const auto width = static_cast<std::size_t>(years()) + 1;
+        const int R = p.retirementYears;
+        const double first = m_firstWithdrawal;
+        const bool scaled = first > 0;
+        const bool grows = m_o.rule != SpendingRule::Fixed;
+        const bool toi = p.taxesOnInterest;
+        double bal[K], other[K], w[K], unit[K], factor[K], prices[K], floor[K], sustainable[K];
+        int runOut[K];
+        bool belowFloor[K];
+        double monthly[K], tax[K], tested[K], second[K];
+        double testedMonths[12][K], secondMonths[12][K];
+        for (int k = 0; k < K; ++k) {
+            bal[k] = s[k].balance;
+            factor[k] = s[k].factor;
+            prices[k] = s[k].prices;
+            runOut[k] = s[k].runOut;
+            floor[k] = m_o.spendingFloor * first * factor[k];
+            sustainable[k] = std::numeric_limits<double>::infinity();
+            other[k] = scaled ? bal[k] : 0;
+            w[k] = first;
+            unit[k] = 1;
+            belowFloor[k] = false;
+        }
+        for (int g = 1; g <= R; ++g) {
+            const int y = p.savingYears + g;
+            const auto c = static_cast<std::size_t>(y);
+            for (int k = 0; k < K; ++k) {
+                const YearDraw& yd = d[k][c];
+                monthly[k] = yd.monthly;
+                tax[k] = yd.tax;
+                const double income = incomeIn(g, prices[k]);
+                const double spent = runOut[k] ? income : w[k];
+                if (m_spending) {
+                    double* row = rows + static_cast<std::size_t>(k) * stride + 2 * width;
+                    row[g - 1] = spent;
+                    row[R + g - 1] = spent * factor[k];
+                }
+                if (spent * factor[k] < floor[k]) belowFloor[k] = true;
+                tested[k] = w[k] - income;
+                second[k] = scaled ? 0 - income : unit[k];
+            }
+            RetirementYears<K>(bal, tested, monthly, tax, toi, testedMonths);
+            RetirementYears<K>(other, second, monthly, tax, toi, secondMonths);
+            for (int m = 0; m < 12; ++m) {
+                for (int k = 0; k < K; ++k) {
+                    const double b = testedMonths[m][k];
+                    runOut[k] = !runOut[k] && RunsOut(b) ? y : runOut[k];
+                    const double bare = scaled ? secondMonths[m][k] : b;
+                    const double perDollar = scaled ? (b - bare) / first : secondMonths[m][k];
+                    const double candidate = (bare + 0.005) / -perDollar;
+                    sustainable[k] =
+                        perDollar < 0 && candidate < sustainable[k] ? candidate : sustainable[k];
+                }
+            }
+            for (int k = 0; k < K; ++k) {
+                const YearDraw& yd = d[k][c];
+                if (grows) {
+                    w[k] = w[k] * (1 + yd.inflation);
+                    unit[k] = unit[k] * (1 + yd.inflation);
+                }
+                factor[k] = yd.todayFactor * factor[k];
+                prices[k] = prices[k] * (1 + yd.inflation);
+                double* row = rows + static_cast<std::size_t>(k) * stride;
+                row[y] = runOut[k] ? 0 : bal[k];
+                row[width + c] = runOut[k] ? 0 : bal[k] * factor[k];
+            }
+        }
+        for (int k = 0; k < K; ++k) {
+            double v = sustainable[k];
+            if (s[k].runOut || !std::isfinite(v) || v < 0) v = 0;
+            out[k] = {v, runOut[k], belowFloor[k]};
+        }
+    }
+
     const ChancePlan& m_plan;
     const ChanceOptions& m_o;
     std::vector<Lognormal> m_saving;
@@ -403,11 +465,11 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
     if (!sample.empty()) {
         parallelChunks(static_cast<int>(sample.size()), chunk, threads, cancel, {},
                        [&](int begin, int end) {
-                           std::vector<YearDraw> d;
+                           Model::Scratch scratch;
                            std::vector<double> row(columns);
                            for (int i = begin; i < end; ++i) {
                                const auto at = static_cast<std::size_t>(i);
-                               model.run(static_cast<int>(sample[at]), d, row.data());
+                               model.run(static_cast<int>(sample[at]), scratch, row.data());
                                selector.addSample(at, row.data());
                            }
                        });
@@ -420,13 +482,18 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
     do {
         const bool first = passesDone == 0;
         parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
-            std::vector<YearDraw> d;
-            std::vector<double> row(columns);
+            Model::Scratch scratch;
+            std::vector<double> rows(columns * kBlock);
+            Model::Outcome o[kBlock];
             PercentileSelector::Tally tally = selector.tally();
-            for (int t = begin; t < end; ++t) {
-                const Model::Outcome o = model.run(t, d, row.data());
-                if (first) outcome(t, o, row.data());
-                tally.add(static_cast<std::size_t>(t), row.data());
+            for (int at = begin; at < end; at += kBlock) {
+                const int count = std::min(kBlock, end - at);
+                model.run(at, count, scratch, rows.data(), columns, o);
+                for (int i = 0; i < count; ++i) {
+                    const double* row = rows.data() + static_cast<std::size_t>(i) * columns;
+                    if (first) outcome(at + i, o[i], row);
+                    tally.add(static_cast<std::size_t>(at + i), row);
+                }
             }
             selector.merge(std::move(tally));
         });
@@ -625,7 +692,8 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
                         std::vector<int> out(ws.size(), n);
                         for (int t = begin; t < end; ++t) {
                             model.draw(t, d);
-                            const Model::Start s = model.save(d, nullptr, nullptr);
+                            Model::Start s;
+                            model.save<1>(&d, &s, nullptr, 0);
                             for (std::size_t i = 0; i < ws.size(); ++i) {
                                 if (!s.runOut && !model.guardrails(d, s, ws[i], nullptr, nullptr))
                                     ++local[i];
