@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <numeric>
 
@@ -303,21 +304,96 @@ bool PercentileSelector::nextPass() {
     return more;
 }
 
+namespace {
+
+// The values of [first, first + n) at `rank` (ascending ranks, out[i] for rank[i]), exact: a
+// sorted sample of the column brackets each rank between two sample values, one pass counts the
+// values below each bracket and gathers those inside, and the rank is then selected among the
+// gathered few. A bracket the sample misplaced (rare) falls back to nth_element on the column.
+// Either way each result is the column's value at that rank, which is one number whatever the
+// method, but for the sign of a zero.
+void selectSampled(double* first, std::size_t n, const std::vector<std::uint64_t>& rank,
+                   double* out) {
+    constexpr std::size_t kSample = 512;
+    const std::size_t k = rank.size();
+    if (n < 8 * kSample || k > 8) {
+        double* from = first;
+        for (std::size_t i = 0; i < k; ++i) {
+            double* const at = first + rank[i];
+            std::nth_element(from, at, first + n);
+            out[i] = *at;
+            from = at;
+        }
+        return;
+    }
+    double sample[kSample];
+    for (std::size_t i = 0; i < kSample; ++i)
+        sample[i] = first[i * n / kSample + (n / kSample) / 2];
+    std::sort(sample, sample + kSample);
+    double lo[8], hi[8];
+    for (std::size_t j = 0; j < k; ++j) {
+        const double p = static_cast<double>(rank[j]) / static_cast<double>(n - 1);
+        const double at = p * (kSample - 1);
+        const double margin = 3 * std::sqrt(kSample * p * (1 - p)) + 3;
+        const double from = std::floor(at - margin);
+        const double to = std::ceil(at + margin);
+        lo[j] = from < 0 ? -std::numeric_limits<double>::infinity()
+                         : sample[static_cast<std::size_t>(from)];
+        hi[j] = to > kSample - 1 ? std::numeric_limits<double>::infinity()
+                                 : sample[static_cast<std::size_t>(to)];
+    }
+    thread_local std::vector<double> bag[8];
+    std::size_t below[8] = {};
+    std::size_t count[8] = {};
+    for (std::size_t j = 0; j < k; ++j)
+        bag[j].resize(n + 1);
+    for (std::size_t j = 0; j < k; ++j) {
+        // Branch-free: every value goes to the bag's next slot, which moves on only when the
+        // value is inside the bracket [lo, hi].
+        double* const b = bag[j].data();
+        const double l = lo[j];
+        const double h = hi[j];
+        std::size_t under = 0;
+        std::size_t c = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = first[i];
+            under += v < l;
+            b[c] = v;
+            c += (v >= l) & (v <= h);
+        }
+        below[j] = under;
+        count[j] = c;
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+        if (rank[j] < below[j] || rank[j] - below[j] >= count[j]) {
+            std::nth_element(first, first + rank[j], first + n);
+            out[j] = first[rank[j]];
+            continue;
+        }
+        double* const b = bag[j].data();
+        const std::size_t r = rank[j] - below[j];
+        std::nth_element(b, b + r, b + count[j]);
+        out[j] = b[r];
+    }
+}
+
+} // namespace
+
 void PercentileSelector::selectKept(int begin, int end) {
-    // The ranks in ascending order, so that each selection searches only above the last.
+    // The ranks in ascending order: a bracket's fallback leaves the column partly ordered.
     std::vector<std::size_t> order(m_ranks.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return m_ranks[a] < m_ranks[b]; });
+    std::vector<std::uint64_t> ascending;
+    for (std::size_t i : order)
+        ascending.push_back(m_ranks[i]);
+    std::vector<double> got(order.size());
     for (int c = begin; c < end; ++c) {
         double* const first = m_kept.get() + static_cast<std::size_t>(c) * m_rows;
-        double* from = first;
-        for (std::size_t i : order) {
-            double* const at = first + m_ranks[i];
-            std::nth_element(from, at, first + m_rows);
-            m_targets[static_cast<std::size_t>(c) * m_ranks.size() + i].value = *at + 0.0;
-            from = at;
-        }
+        selectSampled(first, m_rows, ascending, got.data());
+        for (std::size_t j = 0; j < order.size(); ++j)
+            m_targets[static_cast<std::size_t>(c) * m_ranks.size() + order[j]].value = got[j] + 0.0;
     }
 }
 
