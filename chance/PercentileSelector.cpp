@@ -342,27 +342,75 @@ void selectSampled(double* first, std::size_t n, const std::vector<std::uint64_t
         hi[j] = to > kSample - 1 ? std::numeric_limits<double>::infinity()
                                  : sample[static_cast<std::size_t>(to)];
     }
-    thread_local std::vector<double> bag[8];
+    thread_local std::vector<double> bag;
     std::size_t below[8] = {};
     std::size_t count[8] = {};
-    for (std::size_t j = 0; j < k; ++j)
-        bag[j].resize(n + 1);
-    for (std::size_t j = 0; j < k; ++j) {
-        // Branch-free: every value goes to the bag's next slot, which moves on only when the
-        // value is inside the bracket [lo, hi].
-        double* const b = bag[j].data();
-        const double l = lo[j];
-        const double h = hi[j];
-        std::size_t under = 0;
-        std::size_t c = 0;
+    std::size_t start[8] = {};
+    bool apart = true; // the brackets in order, none overlapping the next
+    for (std::size_t j = 1; j < k; ++j)
+        apart = apart && hi[j - 1] < lo[j];
+    if (apart) {
+        // One branch-free pass: a value's place among the brackets' ends is the number of ends
+        // at or below it (an odd place is inside a bracket); it is counted there, and written
+        // to its bracket's next slot, or to a spare slot between brackets.
+        std::size_t capacity[8];
+        std::size_t at = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            // A bracket never holds more than its share of the sample's spacing allows, but
+            // a column of equal values fills one: each gets room for the whole column.
+            capacity[j] = n;
+            start[j] = at;
+            at += capacity[j];
+        }
+        bag.resize(at + 1);
+        double* const spare = bag.data() + at;
+        std::size_t place[17] = {};
+        double* slot[17];
+        for (std::size_t i = 0; i <= 2 * k; ++i)
+            slot[i] = i % 2 ? bag.data() + start[i / 2] : spare;
+        const std::size_t ends = 2 * k;
+        double edge[16];
+        for (std::size_t j = 0; j < k; ++j) {
+            edge[2 * j] = lo[j];
+            edge[2 * j + 1] = hi[j];
+        }
         for (std::size_t i = 0; i < n; ++i) {
             const double v = first[i];
-            under += v < l;
-            b[c] = v;
-            c += (v >= l) & (v <= h);
+            std::size_t p = 0;
+            for (std::size_t e = 0; e < ends; e += 2)
+                p += static_cast<std::size_t>(v >= edge[e]) +
+                     static_cast<std::size_t>(v > edge[e + 1]);
+            const std::size_t inside = p & 1;
+            slot[p][inside * place[p]] = v;
+            ++place[p];
         }
-        below[j] = under;
-        count[j] = c;
+        std::size_t under = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            under += place[2 * j];
+            below[j] = under;
+            count[j] = place[2 * j + 1];
+            under += count[j];
+        }
+    } else {
+        bag.resize(k * n + 1);
+        for (std::size_t j = 0; j < k; ++j) {
+            // Branch-free: every value goes to the bag's next slot, which moves on only when
+            // the value is inside the bracket [lo, hi].
+            start[j] = j * n;
+            double* const b = bag.data() + start[j];
+            const double l = lo[j];
+            const double h = hi[j];
+            std::size_t under = 0;
+            std::size_t c = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double v = first[i];
+                under += v < l;
+                b[c] = v;
+                c += (v >= l) & (v <= h);
+            }
+            below[j] = under;
+            count[j] = c;
+        }
     }
     for (std::size_t j = 0; j < k; ++j) {
         if (rank[j] < below[j] || rank[j] - below[j] >= count[j]) {
@@ -370,10 +418,30 @@ void selectSampled(double* first, std::size_t n, const std::vector<std::uint64_t
             out[j] = first[rank[j]];
             continue;
         }
-        double* const b = bag[j].data();
+        // The runs of values equal to either end (the zeros of trials that ran out fill whole
+        // brackets) settle a rank in them at once, and stay out of the selection.
+        double* const b = bag.data() + start[j];
+        const double l = lo[j];
+        const double h = hi[j];
+        std::size_t atLo = 0;
+        std::size_t atHi = 0;
+        std::size_t inner = 0;
+        for (std::size_t i = 0; i < count[j]; ++i) {
+            const double v = b[i];
+            atLo += v == l;
+            atHi += v == h && l != h;
+            b[inner] = v;
+            inner += (v > l) & (v < h);
+        }
         const std::size_t r = rank[j] - below[j];
-        std::nth_element(b, b + r, b + count[j]);
-        out[j] = b[r];
+        if (r < atLo) {
+            out[j] = l;
+        } else if (r >= atLo + inner) {
+            out[j] = h;
+        } else {
+            std::nth_element(b, b + (r - atLo), b + inner);
+            out[j] = b[r - atLo];
+        }
     }
 }
 
