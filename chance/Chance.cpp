@@ -98,6 +98,7 @@ public:
     }
 
     int years() const { return m_plan.years(); }
+    int retirementYears() const { return m_plan.retirementYears; }
     bool keepsSpending() const { return m_spending; }
     double firstWithdrawal() const { return m_firstWithdrawal; }
 
@@ -225,7 +226,8 @@ public:
 
     // The retirement years of a trial under guardrails with first-year withdrawal `first`: the
     // year it runs out, 0 if it lasts. Rows, when given, get the balances and the spending.
-    int guardrails(const std::vector<YearDraw>& d, Start s, double first, double* row,
+    // `retired` holds the trial's retirement years, the first at index 0.
+    int guardrails(const YearDraw* retired, Start s, double first, double* row,
                    bool* belowFloor) const {
         const ChancePlan& p = m_plan;
         const int R = p.retirementYears;
@@ -238,8 +240,8 @@ public:
         double months[12][1];
         for (int g = 1; g <= R; ++g) {
             const int y = p.savingYears + g;
-            const YearDraw& yd = d[static_cast<std::size_t>(y)];
-            if (g > 1) w = guardrail(w, bal, startRate, d[static_cast<std::size_t>(y - 1)], g);
+            const YearDraw& yd = retired[g - 1];
+            if (g > 1) w = guardrail(w, bal, startRate, retired[g - 2], g);
             const double income = incomeIn(g, s.prices);
             if (row) {
                 const double spent = runOut ? income : w;
@@ -263,6 +265,11 @@ public:
             }
         }
         return runOut;
+    }
+
+    // The retirement years of a trial's draws.
+    const YearDraw* retiredOf(const std::vector<YearDraw>& d) const {
+        return d.data() + m_plan.savingYears + 1;
     }
 
     struct Outcome {
@@ -306,7 +313,7 @@ private:
             for (int k = 0; k < K; ++k) {
                 bool belowFloor = false;
                 const int runOut =
-                    guardrails(d[k], s[k], m_firstWithdrawal,
+                    guardrails(retiredOf(d[k]), s[k], m_firstWithdrawal,
                                rows + static_cast<std::size_t>(k) * stride, &belowFloor);
                 out[k] = {0, runOut, belowFloor};
             }
@@ -521,6 +528,91 @@ struct GuardrailCounts {
     std::vector<int> firstOut; // per withdrawal, the first trial that runs out (n: none)
 };
 
+// The trials of a guardrail search, counted at many first withdrawals. Each trial's start of
+// retirement and its retirement years' draws are kept from one pass over the trials when they
+// fit within the bound on kept values, so that each count only steps the retirement years;
+// otherwise every count draws and saves each trial anew.
+class GuardrailTrials {
+public:
+    GuardrailTrials(const Model& model, int n, int chunk, int threads,
+                    const std::atomic<bool>* cancel, const std::function<void(int)>& tick,
+                    std::int64_t& passesDone, std::size_t bound)
+        : m_model(model), m_n(n), m_chunk(chunk), m_threads(threads), m_cancel(cancel),
+          m_retired(static_cast<std::size_t>(model.retirementYears())) {
+        const auto count = static_cast<std::size_t>(n);
+        if (count * (m_retired * sizeof(YearDraw) + sizeof(Model::Start)) > bound) return;
+        m_starts.resize(count);
+        m_draws.resize(count * m_retired);
+        parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
+            std::vector<YearDraw> d;
+            for (int t = begin; t < end; ++t) {
+                const auto at = static_cast<std::size_t>(t);
+                model.draw(t, d);
+                model.save<1>(&d, &m_starts[at], nullptr, 0);
+                std::copy_n(model.retiredOf(d), m_retired, m_draws.begin() + at * m_retired);
+            }
+        });
+        ++passesDone;
+    }
+
+    // Per withdrawal, the trials that last and the first that runs out; nothing when cancelled.
+    GuardrailCounts lasting(const std::vector<double>& ws,
+                            const std::function<void(int)>& tick) const {
+        const int n = m_n;
+        std::vector<std::atomic<int>> count(ws.size());
+        std::vector<std::atomic<int>> firstOut(ws.size());
+        for (auto& f : firstOut)
+            f.store(n);
+        parallelChunks(n, m_chunk, m_threads, m_cancel, tick, [&](int begin, int end) {
+            std::vector<YearDraw> d;
+            std::vector<int> local(ws.size());
+            std::vector<int> out(ws.size(), n);
+            for (int t = begin; t < end; ++t) {
+                const auto at = static_cast<std::size_t>(t);
+                Model::Start s;
+                const YearDraw* retired;
+                if (m_starts.empty()) {
+                    m_model.draw(t, d);
+                    m_model.save<1>(&d, &s, nullptr, 0);
+                    retired = m_model.retiredOf(d);
+                } else {
+                    s = m_starts[at];
+                    retired = m_draws.data() + at * m_retired;
+                }
+                for (std::size_t i = 0; i < ws.size(); ++i) {
+                    if (!s.runOut && !m_model.guardrails(retired, s, ws[i], nullptr, nullptr))
+                        ++local[i];
+                    else
+                        out[i] = std::min(out[i], t);
+                }
+            }
+            for (std::size_t i = 0; i < ws.size(); ++i) {
+                count[i].fetch_add(local[i], std::memory_order_relaxed);
+                int seen = firstOut[i].load();
+                while (out[i] < seen && !firstOut[i].compare_exchange_weak(seen, out[i])) {
+                }
+            }
+        });
+        GuardrailCounts got;
+        for (std::size_t i = 0; i < ws.size(); ++i) {
+            got.lasted.push_back(count[i].load());
+            got.firstOut.push_back(firstOut[i].load());
+        }
+        if (m_cancel && m_cancel->load()) got.lasted.clear();
+        return got;
+    }
+
+private:
+    const Model& m_model;
+    int m_n;
+    int m_chunk;
+    int m_threads;
+    const std::atomic<bool>* m_cancel;
+    std::size_t m_retired;
+    std::vector<Model::Start> m_starts; // empty when not kept
+    std::vector<YearDraw> m_draws;
+};
+
 template <class Lasting>
 bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lasting,
                       int& worstTrial) {
@@ -678,44 +770,19 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         auto tick = [&](int done) {
             if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
         };
+        const GuardrailTrials trials(model, n, chunk, threads, cancel, tick, passesDone,
+                                     options.keepAllBytes);
+        if (cancel && cancel->load()) {
+            ChanceResult cancelled;
+            cancelled.cancelled = true;
+            return cancelled;
+        }
         int worstTrial = n;
         if (!searchGuardrails(
                 r, model, n,
                 [&](const std::vector<double>& ws) {
-                    std::vector<std::atomic<int>> count(ws.size());
-                    std::vector<std::atomic<int>> firstOut(ws.size());
-                    for (auto& f : firstOut)
-                        f.store(n);
-                    parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
-                        std::vector<YearDraw> d;
-                        std::vector<int> local(ws.size());
-                        std::vector<int> out(ws.size(), n);
-                        for (int t = begin; t < end; ++t) {
-                            model.draw(t, d);
-                            Model::Start s;
-                            model.save<1>(&d, &s, nullptr, 0);
-                            for (std::size_t i = 0; i < ws.size(); ++i) {
-                                if (!s.runOut && !model.guardrails(d, s, ws[i], nullptr, nullptr))
-                                    ++local[i];
-                                else
-                                    out[i] = std::min(out[i], t);
-                            }
-                        }
-                        for (std::size_t i = 0; i < ws.size(); ++i) {
-                            count[i].fetch_add(local[i], std::memory_order_relaxed);
-                            int seen = firstOut[i].load();
-                            while (out[i] < seen &&
-                                   !firstOut[i].compare_exchange_weak(seen, out[i])) {
-                            }
-                        }
-                    });
+                    GuardrailCounts got = trials.lasting(ws, tick);
                     ++passesDone;
-                    GuardrailCounts got;
-                    for (std::size_t i = 0; i < ws.size(); ++i) {
-                        got.lasted.push_back(count[i].load());
-                        got.firstOut.push_back(firstOut[i].load());
-                    }
-                    if (cancel && cancel->load()) got.lasted.clear();
                     return got;
                 },
                 worstTrial)) {
