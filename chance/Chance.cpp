@@ -692,55 +692,68 @@ double Percentile(const std::vector<double>& sorted, int p) {
     return sorted[static_cast<std::size_t>(p) * (sorted.size() - 1) / 100];
 }
 
-ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
-                       const std::atomic<bool>* cancel, const Progress& progress) {
-    ChanceResult r;
-    const int n =
-        options.source == Source::EveryStart && options.history
-            ? std::max(0, static_cast<int>(options.history->years.size()) - plan.years() + 1)
-            : options.trials;
-    // A history file too short for the plan (or none) leaves no trial to run.
-    if (n <= 0 || (options.source != Source::Simulated &&
-                   (!options.history || options.history->years.empty())))
-        return r;
-    const int years = plan.years();
-    const int R = plan.retirementYears;
-    const Model model(plan, options);
-    // Each year's balance in future and today's dollars, then each retirement year's spending.
+namespace {
+
+// How a run is shared out: the worker threads, and chunks of trials small enough to share out
+// evenly, large enough to count in runs.
+struct Sharing {
+    int threads;
+    int chunk;
+    Sharing(const ChanceOptions& options, int n)
+        : threads(options.threads > 0
+                      ? options.threads
+                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+          chunk(std::clamp(n / (threads * 8), 16, 256)) {}
+};
+
+// The trials to run: one per starting year of a history file replayed from every start, else
+// as many as asked. None when a history file is wanted and missing or too short for the plan.
+int trialCount(const ChancePlan& plan, const ChanceOptions& options) {
+    if (options.source != Source::Simulated && (!options.history || options.history->years.empty()))
+        return 0;
+    if (options.source == Source::EveryStart)
+        return std::max(0, static_cast<int>(options.history->years.size()) - plan.years() + 1);
+    return options.trials;
+}
+
+// What the trial loop leaves of each trial beyond its percentiles.
+struct TrialOutcomes {
+    std::vector<double> sustainable; // its own sustainable withdrawal (not under guardrails)
+    std::vector<char> belowFloor;
+};
+
+// Runs every trial through the percentile step: the per-trial outcomes go into `r` and `out`,
+// the percentiles stay in the selector. False when cancelled.
+bool runTrials(ChanceResult& r, TrialOutcomes& out, PercentileSelector& selector,
+               const Model& model, int columns, int n, const Sharing& sharing,
+               const std::atomic<bool>* cancel, const Progress& progress,
+               std::int64_t& passesDone) {
+    const auto count = static_cast<std::size_t>(n);
+    const int years = model.years();
+    out.sustainable.assign(count, 0);
+    out.belowFloor.assign(count, 0);
+    r.endBalance.assign(count, 0);
+    r.endBalanceToday.assign(count, 0);
+    r.runOutYear.assign(count, 0);
+    return runPercentilePasses(model, selector, static_cast<std::size_t>(columns), n, sharing.chunk,
+                               sharing.threads, cancel, progress, passesDone,
+                               [&](int t, const Model::Outcome& o, const double* row) {
+                                   const auto ti = static_cast<std::size_t>(t);
+                                   out.sustainable[ti] = o.sustainable;
+                                   r.runOutYear[ti] = o.runOut;
+                                   out.belowFloor[ti] = o.belowFloor;
+                                   r.endBalance[ti] = row[years];
+                                   r.endBalanceToday[ti] = row[years + 1 + years];
+                               });
+}
+
+// The selected percentiles into the year bands and the spending bands, and the counts of the
+// trials that lasted, fell below the floor, and (every start) the starts that failed.
+void countOutcomes(ChanceResult& r, const PercentileSelector& selector, const Model& model,
+                   const TrialOutcomes& out, const ChanceOptions& options, int n) {
+    const int years = model.years();
+    const int R = model.retirementYears();
     const int columns = 2 * (years + 1) + (model.keepsSpending() ? 2 * R : 0);
-    const int threads = options.threads > 0
-                            ? options.threads
-                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    // Chunks of trials small enough to share out evenly, large enough to count in runs.
-    const int chunk = std::clamp(n / (threads * 8), 16, 256);
-
-    std::vector<double> sustainable(static_cast<std::size_t>(n));
-    r.endBalance.assign(static_cast<std::size_t>(n), 0);
-    r.endBalanceToday.assign(static_cast<std::size_t>(n), 0);
-    r.runOutYear.assign(static_cast<std::size_t>(n), 0);
-    std::vector<char> belowFloor(static_cast<std::size_t>(n), 0);
-
-    // The percentiles wanted in every column (future dollars of years 0.., then today's, then
-    // the spending of each retirement year in both).
-    std::vector<std::uint64_t> ranks;
-    for (int p : kPercentiles)
-        ranks.push_back(static_cast<std::uint64_t>(p) * (n - 1) / 100);
-    PercentileSelector selector(columns, static_cast<std::size_t>(n), ranks, options.keepAllBytes);
-    std::int64_t passesDone = 0;
-    if (!runPercentilePasses(model, selector, static_cast<std::size_t>(columns), n, chunk, threads,
-                             cancel, progress, passesDone,
-                             [&](int t, const Model::Outcome& o, const double* row) {
-                                 const auto ti = static_cast<std::size_t>(t);
-                                 sustainable[ti] = o.sustainable;
-                                 r.runOutYear[ti] = o.runOut;
-                                 belowFloor[ti] = o.belowFloor;
-                                 r.endBalance[ti] = row[years];
-                                 r.endBalanceToday[ti] = row[years + 1 + years];
-                             })) {
-        ChanceResult cancelled;
-        cancelled.cancelled = true;
-        return cancelled;
-    }
     r.bands.assign(static_cast<std::size_t>(years) + 1, {});
     r.spending.assign(model.keepsSpending() ? static_cast<std::size_t>(R) : 0, {});
     for (int c = 0; c < columns; ++c)
@@ -755,8 +768,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             else
                 r.spending[static_cast<std::size_t>(c - 2 * (years + 1) - R)].today[i] = v;
         }
-    r.belowFloor = static_cast<int>(std::count(belowFloor.begin(), belowFloor.end(), 1));
-
+    r.belowFloor = static_cast<int>(std::count(out.belowFloor.begin(), out.belowFloor.end(), 1));
     r.trials = n;
     for (int t = 0; t < n; ++t) {
         if (r.runOutYear[static_cast<std::size_t>(t)] == 0) {
@@ -765,52 +777,55 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             r.failedStarts.push_back(options.history->years[static_cast<std::size_t>(t)].year);
         }
     }
-    if (options.rule == SpendingRule::Guardrails) {
-        // Each pass of the search over the trials counts on in the progress.
-        auto tick = [&](int done) {
-            if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
-        };
-        const GuardrailTrials trials(model, n, chunk, threads, cancel, tick, passesDone,
-                                     options.keepAllBytes);
-        if (cancel && cancel->load()) {
-            ChanceResult cancelled;
-            cancelled.cancelled = true;
-            return cancelled;
-        }
-        int worstTrial = n;
-        if (!searchGuardrails(
-                r, model, n,
-                [&](const std::vector<double>& ws) {
-                    GuardrailCounts got = trials.lasting(ws, tick);
-                    ++passesDone;
-                    return got;
-                },
-                worstTrial)) {
-            ChanceResult cancelled;
-            cancelled.cancelled = true;
-            return cancelled;
-        }
-        // The trial that runs out first a cent above the worst case is the worst start.
-        if (options.source == Source::EveryStart && worstTrial < n)
-            r.worstStart = options.history->years[static_cast<std::size_t>(worstTrial)].year;
-        return r;
-    }
+}
+
+// Under guardrails: the sustainable withdrawals, the worst case and the curve by the search
+// over all trials. False when cancelled.
+bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& options, int n,
+                      const Sharing& sharing, const std::atomic<bool>* cancel,
+                      const Progress& progress, std::int64_t& passesDone) {
+    // Each pass of the search over the trials counts on in the progress.
+    auto tick = [&](int done) {
+        if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
+    };
+    const GuardrailTrials trials(model, n, sharing.chunk, sharing.threads, cancel, tick, passesDone,
+                                 options.keepAllBytes);
+    if (cancel && cancel->load()) return false;
+    int worstTrial = n;
+    if (!searchGuardrails(
+            r, model, n,
+            [&](const std::vector<double>& ws) {
+                GuardrailCounts got = trials.lasting(ws, tick);
+                ++passesDone;
+                return got;
+            },
+            worstTrial))
+        return false;
+    // The trial that runs out first a cent above the worst case is the worst start.
+    if (options.source == Source::EveryStart && worstTrial < n)
+        r.worstStart = options.history->years[static_cast<std::size_t>(worstTrial)].year;
+    return true;
+}
+
+// Under the inflation and fixed rules: the sustainable withdrawals, the worst case and the
+// curve from every trial's own sustainable withdrawal.
+void ownSustainableResults(ChanceResult& r, std::vector<double> sustainable,
+                           const ChanceOptions& options) {
+    const auto n = static_cast<std::int64_t>(sustainable.size());
+    if (n == 0) return;
     // The worst case: the trial whose own sustainable withdrawal is the lowest (the first such
     // trial, so that every-start names the earliest of equal starting years).
-    if (n > 0) {
-        const auto lowest = std::min_element(sustainable.begin(), sustainable.end());
-        r.worst = std::floor(*lowest * 100) / 100;
-        if (options.source == Source::EveryStart)
-            r.worstStart =
-                options.history->years[static_cast<std::size_t>(lowest - sustainable.begin())].year;
-    }
+    const auto lowest = std::min_element(sustainable.begin(), sustainable.end());
+    r.worst = std::floor(*lowest * 100) / 100;
+    if (options.source == Source::EveryStart)
+        r.worstStart =
+            options.history->years[static_cast<std::size_t>(lowest - sustainable.begin())].year;
     // The largest first-year withdrawal that lasts in at least c % of the trials, shown to the
     // cent below so that it still lasts when typed back in.
     std::sort(sustainable.begin(), sustainable.end());
     for (int i = 0; i < 4; ++i) {
         const auto need = (static_cast<std::int64_t>(kChances[i]) * n + 99) / 100;
-        const double s = n ? sustainable[static_cast<std::size_t>(n - need)] : 0;
-        r.sustainable[i] = std::floor(s * 100) / 100;
+        r.sustainable[i] = std::floor(sustainable[static_cast<std::size_t>(n - need)] * 100) / 100;
     }
     // The curve: at each chance from 99 % down to 1 %, the largest withdrawal (to the cent
     // below) that lasts in at least that share, with the share it actually lasts in.
@@ -819,9 +834,45 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         const double w = std::floor(sustainable[static_cast<std::size_t>(n - need)] * 100) / 100;
         const auto lasting =
             sustainable.end() - std::lower_bound(sustainable.begin(), sustainable.end(), w);
-        r.curve.push_back({w, 100.0 * static_cast<double>(lasting) / n});
+        r.curve.push_back({w, 100.0 * static_cast<double>(lasting) / static_cast<double>(n)});
     }
     r.ownSustainable = std::move(sustainable);
+}
+
+ChanceResult cancelledResult() {
+    ChanceResult cancelled;
+    cancelled.cancelled = true;
+    return cancelled;
+}
+
+} // namespace
+
+ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
+                       const std::atomic<bool>* cancel, const Progress& progress) {
+    ChanceResult r;
+    const int n = trialCount(plan, options);
+    if (n <= 0) return r;
+    const Model model(plan, options);
+    const Sharing sharing(options, n);
+    // Each year's balance in future and today's dollars, then each retirement year's spending;
+    // the same percentiles wanted in every column.
+    const int columns =
+        2 * (plan.years() + 1) + (model.keepsSpending() ? 2 * plan.retirementYears : 0);
+    std::vector<std::uint64_t> ranks;
+    for (int p : kPercentiles)
+        ranks.push_back(static_cast<std::uint64_t>(p) * (n - 1) / 100);
+    PercentileSelector selector(columns, static_cast<std::size_t>(n), ranks, options.keepAllBytes);
+    std::int64_t passesDone = 0;
+    TrialOutcomes outcomes;
+    if (!runTrials(r, outcomes, selector, model, columns, n, sharing, cancel, progress, passesDone))
+        return cancelledResult();
+    countOutcomes(r, selector, model, outcomes, options, n);
+    if (options.rule == SpendingRule::Guardrails) {
+        if (!guardrailResults(r, model, options, n, sharing, cancel, progress, passesDone))
+            return cancelledResult();
+        return r;
+    }
+    ownSustainableResults(r, std::move(outcomes.sustainable), options);
     return r;
 }
 
