@@ -861,12 +861,17 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
     std::vector<std::uint64_t> ranks;
     for (int p : kPercentiles)
         ranks.push_back(static_cast<std::uint64_t>(p) * (n - 1) / 100);
-    PercentileSelector selector(columns, static_cast<std::size_t>(n), ranks, options.keepAllBytes);
     std::int64_t passesDone = 0;
     TrialOutcomes outcomes;
-    if (!runTrials(r, outcomes, selector, model, columns, n, sharing, cancel, progress, passesDone))
-        return cancelledResult();
-    countOutcomes(r, selector, model, outcomes, options, n);
+    {
+        // Freed before the guardrail search keeps its own values within the same bound.
+        PercentileSelector selector(columns, static_cast<std::size_t>(n), ranks,
+                                    options.keepAllBytes);
+        if (!runTrials(r, outcomes, selector, model, columns, n, sharing, cancel, progress,
+                       passesDone))
+            return cancelledResult();
+        countOutcomes(r, selector, model, outcomes, options, n);
+    }
     if (options.rule == SpendingRule::Guardrails) {
         if (!guardrailResults(r, model, options, n, sharing, cancel, progress, passesDone))
             return cancelledResult();
