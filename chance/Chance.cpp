@@ -267,6 +267,68 @@ public:
         return runOut;
     }
 
+    // Whether a trial under guardrails lasts, at K first-year withdrawals side by side: the
+    // same steps as guardrails() without rows, each withdrawal in its own lane.
+    template <int K>
+    void guardrailsLast(const YearDraw* retired, Start s, const double* first, bool* lasts) const {
+        const ChancePlan& p = m_plan;
+        const int R = p.retirementYears;
+        const double inf = std::numeric_limits<double>::infinity();
+        const double up = 1 + m_o.guardrailBand;
+        const double down = 1 - m_o.guardrailBand;
+        const double cut = 1 - m_o.guardrailStep;
+        const double raise = 1 + m_o.guardrailStep;
+        double bal[K], w[K], startRate[K], out[K], monthly[K], tax[K];
+        double months[12][K];
+        bool gone[K];
+        for (int k = 0; k < K; ++k) {
+            bal[k] = s.balance;
+            w[k] = first[k];
+            startRate[k] = bal[k] > 0 ? 12 * first[k] / bal[k] : 0;
+            gone[k] = false;
+        }
+        for (int g = 1; g <= R; ++g) {
+            const YearDraw& yd = retired[g - 1];
+            if (g > 1) {
+                const YearDraw& last = retired[g - 2];
+                const bool mayCut = g <= R - m_o.guardrailLastCutYears;
+                for (int k = 0; k < K; ++k) {
+                    // guardrail(), lane by lane.
+                    const double rate = bal[k] > 0 ? 12 * w[k] / bal[k] : inf;
+                    double v = !(last.interest < 0 && rate > startRate[k])
+                                   ? w[k] * (1 + last.inflation)
+                                   : w[k];
+                    const double moved = bal[k] > 0 ? 12 * v / bal[k] : inf;
+                    if (moved > startRate[k] * up) {
+                        if (mayCut) v = v * cut;
+                    } else if (moved < startRate[k] * down) {
+                        v = v * raise;
+                    }
+                    w[k] = v;
+                }
+            }
+            const double income = incomeIn(g, s.prices);
+            for (int k = 0; k < K; ++k) {
+                out[k] = w[k] - income;
+                monthly[k] = yd.monthly;
+                tax[k] = yd.tax;
+            }
+            RetirementYears<K>(bal, out, monthly, tax, p.taxesOnInterest, months);
+            bool all = true;
+            for (int k = 0; k < K; ++k) {
+                bool o = gone[k];
+                for (int m = 0; m < 12; ++m)
+                    o = o || RunsOut(months[m][k]);
+                gone[k] = o;
+                all = all && o;
+            }
+            if (all) break;
+            s.prices = s.prices * (1 + yd.inflation);
+        }
+        for (int k = 0; k < K; ++k)
+            lasts[k] = !gone[k];
+    }
+
     // The retirement years of a trial's draws.
     const YearDraw* retiredOf(const std::vector<YearDraw>& d) const {
         return d.data() + m_plan.savingYears + 1;
@@ -579,11 +641,21 @@ public:
                     s = m_starts[at];
                     retired = m_draws.data() + at * m_retired;
                 }
-                for (std::size_t i = 0; i < ws.size(); ++i) {
-                    if (!s.runOut && !m_model.guardrails(retired, s, ws[i], nullptr, nullptr))
-                        ++local[i];
-                    else
-                        out[i] = std::min(out[i], t);
+                // The withdrawals in blocks side by side, the last block filled up with its
+                // last withdrawal.
+                for (std::size_t i = 0; i < ws.size(); i += kBlock) {
+                    const std::size_t count = std::min<std::size_t>(kBlock, ws.size() - i);
+                    double first[kBlock];
+                    bool lasts[kBlock] = {};
+                    for (std::size_t k = 0; k < kBlock; ++k)
+                        first[k] = ws[i + std::min(k, count - 1)];
+                    if (!s.runOut) m_model.guardrailsLast<kBlock>(retired, s, first, lasts);
+                    for (std::size_t k = 0; k < count; ++k) {
+                        if (lasts[k])
+                            ++local[i + k];
+                        else
+                            out[i + k] = std::min(out[i + k], t);
+                    }
                 }
             }
             for (std::size_t i = 0; i < ws.size(); ++i) {
