@@ -306,6 +306,48 @@ bool PercentileSelector::nextPass() {
 
 namespace {
 
+// The value of rank r among the m values at b, whose keys all lie in [least, most]: the keys'
+// range is split into 2048 cells, one pass counts the keys in each, a second keeps those of the
+// cell that holds the rank; until few are left or they are all one key. Counting and keeping
+// take no branch on the values, where a partition mispredicts about every other comparison.
+double radixSelect(const double* b, std::size_t m, std::size_t r, std::uint64_t least,
+                   std::uint64_t most) {
+    constexpr int kBits = 11;
+    thread_local std::vector<std::uint64_t> keys;
+    keys.resize(m);
+    for (std::size_t i = 0; i < m; ++i)
+        keys[i] = keyOf(b[i]);
+    std::uint64_t base = least;
+    std::uint64_t span = most - least;
+    while (m > 64) {
+        int shift = 0;
+        while ((span >> shift) >> kBits)
+            ++shift;
+        std::uint32_t count[std::size_t{1} << kBits] = {};
+        for (std::size_t i = 0; i < m; ++i)
+            ++count[(keys[i] - base) >> shift];
+        std::size_t cell = 0;
+        while (r >= count[cell]) {
+            r -= count[cell];
+            ++cell;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::uint64_t k = keys[i];
+            keys[kept] = k;
+            kept += ((k - base) >> shift) == cell;
+        }
+        m = kept;
+        base += static_cast<std::uint64_t>(cell) << shift;
+        if (shift == 0) return valueOf(base); // one key left
+        span = std::min(span - (static_cast<std::uint64_t>(cell) << shift),
+                        (std::uint64_t{1} << shift) - 1);
+    }
+    std::nth_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(r),
+                     keys.begin() + static_cast<std::ptrdiff_t>(m));
+    return valueOf(keys[r]);
+}
+
 // The values of [first, first + n) at `rank` (ascending ranks, out[i] for rank[i]), exact: a
 // sorted sample of the column brackets each rank between two sample values, one pass counts the
 // values below each bracket and gathers those inside, and the rank is then selected among the
@@ -439,8 +481,7 @@ void selectSampled(double* first, std::size_t n, const std::vector<std::uint64_t
         } else if (r >= atLo + inner) {
             out[j] = h;
         } else {
-            std::nth_element(b, b + (r - atLo), b + inner);
-            out[j] = b[r - atLo];
+            out[j] = radixSelect(b, inner, r - atLo, keyOf(l), keyOf(h));
         }
     }
 }
