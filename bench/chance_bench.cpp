@@ -3,7 +3,7 @@
 // withdrawing) on one thread, a few and all of them, and 1,000,000 trials of a 40 + 30-year plan
 // and of the longest plan, too many balances to keep, with the peak memory of the process
 // (ru_maxrss) as a counter. The longest plan also runs with other income (a pension from
-// retirement year 10) and under guardrails, against the plain rule.
+// retirement year 10) and under guardrails, against the plain rule, and from a history file.
 #include "Chance.h"
 #include "MainScreenFields.h"
 #include "PlanState.h"
@@ -13,6 +13,8 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
+#include <string>
 #include <thread>
 
 using namespace nestwise;
@@ -78,6 +80,40 @@ void Chance_10k_99plus99_guardrails(benchmark::State& state) {
     o.rule = chance::SpendingRule::Guardrails;
     run(state, p, 10000, o);
 }
+// A four-column history file of 300 years, made up (a stock and a bond return and inflation
+// swinging on cycles of different lengths), read as the program reads one: the 99 + 99 plan
+// replays it from every starting year (103 trials) and draws 10,000 trials of its years at
+// random, with a mix of stocks and bonds.
+const chance::History& historyFile() {
+    static const chance::History h = [] {
+        std::string text = "Year,Stocks,Bonds,Inflation\n";
+        for (int y = 0; y < 300; ++y) {
+            const double stocks = 7 + 18 * std::sin(y * 0.9) + 6 * std::cos(y * 2.3);
+            const double bonds = 3 + 5 * std::sin(y * 0.4 + 1);
+            const double inflation = 3 + 2.5 * std::cos(y * 0.7);
+            text += std::to_string(1700 + y) + "," + std::to_string(stocks) + "," +
+                    std::to_string(bonds) + "," + std::to_string(inflation) + "\n";
+        }
+        return chance::ReadHistory(text, "made-up.csv");
+    }();
+    return h;
+}
+void Chance_history_everyStart_99plus99(benchmark::State& state) {
+    static const chance::ChancePlan p = plan("99", "99");
+    chance::ChanceOptions o;
+    o.history = &historyFile();
+    o.source = chance::Source::EveryStart;
+    o.stocksSaving = o.stocksRetirement = 0.6;
+    run(state, p, 0, o);
+}
+void Chance_history_bootstrap_10k_99plus99(benchmark::State& state) {
+    static const chance::ChancePlan p = plan("99", "99");
+    chance::ChanceOptions o;
+    o.history = &historyFile();
+    o.source = chance::Source::Bootstrap;
+    o.stocksSaving = o.stocksRetirement = 0.6;
+    run(state, p, 10000, o);
+}
 BENCHMARK(Chance_10k_99plus99)
     ->Arg(1)
     ->Arg(2)
@@ -88,8 +124,15 @@ BENCHMARK(Chance_10k_99plus99)
     ->UseRealTime();
 BENCHMARK(Chance_10k_99plus99_income)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Chance_10k_99plus99_guardrails)
+    ->Arg(1)
     ->Arg(0)
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Chance_history_everyStart_99plus99)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Chance_history_bootstrap_10k_99plus99)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(Chance_1M_40plus30)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include "PercentileSelector.h"
 #include "Projections.h"
 #include "Random.h"
+#include "TrialSteps.h"
 
 #include <algorithm>
 #include <charconv>
@@ -63,11 +64,14 @@ double BuyingPower(const ChancePlan& plan, double firstYearMonthlyWithdrawal) {
 
 namespace {
 
-// A year of one trial: its interest, the monthly rate it pays in retirement, its inflation,
-// and the factor that year applies to today's dollars.
+// A year of one trial: its interest, the monthly growth it gets while saving and the monthly
+// rate it pays in retirement, the tax rate on its interest, its inflation, and the factor that
+// year applies to today's dollars.
 struct YearDraw {
     double interest;
+    double growth;
     double monthly;
+    double tax;
     double inflation;
     double todayFactor;
 };
@@ -78,15 +82,10 @@ double compoundedMonthly(double yearly) {
     return std::pow(1 + yearly, 1.0 / 12) - 1;
 }
 
-class Model {
-    // The balance after each month of a retirement year.
-    struct Months : MonthObserver {
-        double b[13] = {};
-        void savingMonth(const ProjectedMonth&) override {}
-        void retirementMonth(const ProjectedMonth& m, bool) override { b[m.month] = m.balance; }
-    };
-    static bool below(double b) { return std::round(b * 100) < 0; }
+// Trials run side by side in blocks of this many.
+constexpr int kBlock = 8;
 
+class Model {
 public:
     Model(const ChancePlan& plan, const ChanceOptions& o) : m_plan(plan), m_o(o) {
         for (int y = 1; y <= plan.savingYears; ++y)
@@ -99,48 +98,59 @@ public:
     }
 
     int years() const { return m_plan.years(); }
+    int retirementYears() const { return m_plan.retirementYears; }
     bool keepsSpending() const { return m_spending; }
     double firstWithdrawal() const { return m_firstWithdrawal; }
 
+    // A trial's years, each from draws keyed by the trial, the year and the draw, so that a
+    // trial's rates are the same however the trials are shared out and in whatever order.
     void draw(int trial, std::vector<YearDraw>& d) const {
         const int n = years();
         d.resize(static_cast<std::size_t>(n) + 1);
-        TrialRandom rng(m_o.seed, static_cast<std::uint64_t>(trial));
+        const CounterRandom rng(m_o.seed, static_cast<std::uint64_t>(trial));
         const History* history = m_o.history;
         const std::vector<HistoryYear>* hist = history ? &history->years : nullptr;
         for (int y = 1; y <= n; ++y) {
             YearDraw& yd = d[static_cast<std::size_t>(y)];
+            const auto year = static_cast<std::uint64_t>(y);
+            const bool saving = y <= m_plan.savingYears;
             if (m_o.source != Source::Simulated) {
-                const std::size_t row = m_o.source == Source::EveryStart
-                                            ? static_cast<std::size_t>(trial + y - 1)
-                                            : static_cast<std::size_t>(rng.below(hist->size()));
+                const std::size_t row =
+                    m_o.source == Source::EveryStart
+                        ? static_cast<std::size_t>(trial + y - 1)
+                        : static_cast<std::size_t>(rng.below(hist->size(), year, 0));
                 const HistoryYear& h = (*hist)[row];
                 // The mix is rebalanced every year; all stocks is the stock return itself.
-                const double s = y <= m_plan.savingYears ? m_o.stocksSaving : m_o.stocksRetirement;
+                const double s = saving ? m_o.stocksSaving : m_o.stocksRetirement;
                 yd.interest = !history->fourColumns || s == 1 ? h.interest
                                                               : s * h.interest + (1 - s) * h.bonds;
                 yd.monthly = compoundedMonthly(yd.interest);
                 yd.inflation = h.inflation;
                 // A measured change of prices: today's dollars divide by the growth of prices.
                 yd.todayFactor = 1 / (1 + yd.inflation);
-                continue;
-            }
-            const double zi = rng.normal();
-            const double zf = rng.normal();
-            if (y <= m_plan.savingYears) {
-                const auto c = static_cast<std::size_t>(y);
-                yd.interest = m_saving[c - 1].rate(zi);
-                yd.monthly = 0; // saving years take the yearly rate
-                // The factor is moved by the draw directly, so that with no spread it is the
-                // plan's own factor to the last bit.
-                yd.inflation = m_plan.inflation[c] + m_o.sdInflation * zf;
-                yd.todayFactor = m_plan.inflationFactor[c - 1] - m_o.sdInflation * zf;
             } else {
-                yd.interest = m_retirement.rate(zi);
-                yd.monthly = yd.interest / 12; // the plan's own rule in retirement
-                yd.inflation = m_plan.retirementInflation + m_o.sdInflation * zf;
-                yd.todayFactor = 1 - yd.inflation;
+                const double zi = rng.normal(year, 0);
+                const double zf = rng.normal(year, 1);
+                if (saving) {
+                    const auto c = static_cast<std::size_t>(y);
+                    yd.interest = m_saving[c - 1].rate(zi);
+                    yd.monthly = 0; // saving years take the yearly rate
+                    // The factor is moved by the draw directly, so that with no spread it is
+                    // the plan's own factor to the last bit.
+                    yd.inflation = m_plan.inflation[c] + m_o.sdInflation * zf;
+                    yd.todayFactor = m_plan.inflationFactor[c - 1] - m_o.sdInflation * zf;
+                } else {
+                    yd.interest = m_retirement.rate(zi);
+                    yd.monthly = yd.interest / 12; // the plan's own rule in retirement
+                    yd.inflation = m_plan.retirementInflation + m_o.sdInflation * zf;
+                    yd.todayFactor = 1 - yd.inflation;
+                }
             }
+            // A year that loses money is taxed nothing, never refunded.
+            const double tax =
+                saving ? m_plan.tax[static_cast<std::size_t>(y)] : m_plan.retirementTax;
+            yd.tax = yd.interest < 0 ? 0 : tax;
+            yd.growth = saving ? SavingGrowth(yd.interest) : 0;
         }
     }
 
@@ -153,26 +163,41 @@ public:
         int runOut;
     };
 
-    // The saving years of a trial already drawn; future and today (when given) get years 0..S.
-    Start save(const std::vector<YearDraw>& d, double* future, double* today) const {
+    // The saving years of K trials already drawn, side by side; rows (when given, `stride`
+    // apart) get the future and today's dollars of years 0..S.
+    template <int K>
+    void save(const std::vector<YearDraw>* d, Start* s, double* rows, std::size_t stride) const {
         const ChancePlan& p = m_plan;
-        Start s{p.startBalance, 1, 1, 0};
-        if (future) future[0] = today[0] = s.balance;
+        const auto width = static_cast<std::size_t>(years()) + 1;
+        double bal[K];
+        double growth[K];
+        double tax[K];
+        for (int k = 0; k < K; ++k) {
+            s[k] = {p.startBalance, 1, 1, 0};
+            bal[k] = p.startBalance;
+            if (rows) rows[k * stride] = rows[k * stride + width] = p.startBalance;
+        }
         for (int y = 1; y <= p.savingYears; ++y) {
             const auto c = static_cast<std::size_t>(y);
-            const YearDraw& yd = d[c];
-            // A year that loses money is taxed nothing, never refunded.
-            StepSavingYear(s.balance, p.deposit[c], p.depositMonth, yd.interest,
-                           yd.interest < 0 ? 0 : p.tax[c]);
-            s.factor = yd.todayFactor * s.factor;
-            s.prices = s.prices * (1 + yd.inflation);
-            if (!s.runOut && below(s.balance)) s.runOut = y;
-            if (future) {
-                future[y] = s.runOut ? 0 : s.balance;
-                today[y] = s.runOut ? 0 : s.balance * s.factor;
+            for (int k = 0; k < K; ++k) {
+                growth[k] = d[k][c].growth;
+                tax[k] = d[k][c].tax;
+            }
+            SavingYears<K>(bal, p.deposit[c], p.depositMonth, growth, tax);
+            for (int k = 0; k < K; ++k) {
+                const YearDraw& yd = d[k][c];
+                s[k].factor = yd.todayFactor * s[k].factor;
+                s[k].prices = s[k].prices * (1 + yd.inflation);
+                if (!s[k].runOut && RunsOut(bal[k])) s[k].runOut = y;
+                if (rows) {
+                    double* row = rows + k * stride;
+                    row[y] = s[k].runOut ? 0 : bal[k];
+                    row[width + c] = s[k].runOut ? 0 : bal[k] * s[k].factor;
+                }
             }
         }
-        return s;
+        for (int k = 0; k < K; ++k)
+            s[k].balance = bal[k];
     }
 
     // The other income of retirement year g in that year's dollars, given the growth of prices
@@ -201,7 +226,8 @@ public:
 
     // The retirement years of a trial under guardrails with first-year withdrawal `first`: the
     // year it runs out, 0 if it lasts. Rows, when given, get the balances and the spending.
-    int guardrails(const std::vector<YearDraw>& d, Start s, double first, double* row,
+    // `retired` holds the trial's retirement years, the first at index 0.
+    int guardrails(const YearDraw* retired, Start s, double first, double* row,
                    bool* belowFloor) const {
         const ChancePlan& p = m_plan;
         const int R = p.retirementYears;
@@ -211,10 +237,11 @@ public:
         const double startRate = bal > 0 ? 12 * first / bal : 0;
         const double floor = m_o.spendingFloor * first * s.factor;
         int runOut = s.runOut;
+        double months[12][1];
         for (int g = 1; g <= R; ++g) {
             const int y = p.savingYears + g;
-            const YearDraw& yd = d[static_cast<std::size_t>(y)];
-            if (g > 1) w = guardrail(w, bal, startRate, d[static_cast<std::size_t>(y - 1)], g);
+            const YearDraw& yd = retired[g - 1];
+            if (g > 1) w = guardrail(w, bal, startRate, retired[g - 2], g);
             const double income = incomeIn(g, s.prices);
             if (row) {
                 const double spent = runOut ? income : w;
@@ -222,15 +249,11 @@ public:
                 row[2 * width + static_cast<std::size_t>(R + g - 1)] = spent * s.factor;
                 if (spent * s.factor < floor) *belowFloor = true;
             }
-            const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
-            if (runOut) {
-                StepRetirementYear(bal, w - income, yd.monthly, taxRate, p.taxesOnInterest);
-            } else {
-                Months months;
-                StepRetirementYear(bal, w - income, yd.monthly, taxRate, p.taxesOnInterest, &months,
-                                   g);
-                for (int m = 1; m <= 12; ++m)
-                    if (!runOut && below(months.b[m])) runOut = y;
+            const double out = w - income;
+            RetirementYears<1>(&bal, &out, &yd.monthly, &yd.tax, p.taxesOnInterest, months);
+            if (!runOut) {
+                for (int m = 0; m < 12; ++m)
+                    if (!runOut && RunsOut(months[m][0])) runOut = y;
                 // Only the outcome is wanted: it is known.
                 if (runOut && !row) return runOut;
             }
@@ -244,98 +267,206 @@ public:
         return runOut;
     }
 
+    // Whether a trial under guardrails lasts, at K first-year withdrawals side by side: the
+    // same steps as guardrails() without rows, each withdrawal in its own lane.
+    template <int K>
+    void guardrailsLast(const YearDraw* retired, Start s, const double* first, bool* lasts) const {
+        const ChancePlan& p = m_plan;
+        const int R = p.retirementYears;
+        const double inf = std::numeric_limits<double>::infinity();
+        const double up = 1 + m_o.guardrailBand;
+        const double down = 1 - m_o.guardrailBand;
+        const double cut = 1 - m_o.guardrailStep;
+        const double raise = 1 + m_o.guardrailStep;
+        double bal[K], w[K], startRate[K], out[K], monthly[K], tax[K];
+        double months[12][K];
+        bool gone[K];
+        for (int k = 0; k < K; ++k) {
+            bal[k] = s.balance;
+            w[k] = first[k];
+            startRate[k] = bal[k] > 0 ? 12 * first[k] / bal[k] : 0;
+            gone[k] = false;
+        }
+        for (int g = 1; g <= R; ++g) {
+            const YearDraw& yd = retired[g - 1];
+            if (g > 1) {
+                const YearDraw& last = retired[g - 2];
+                const bool mayCut = g <= R - m_o.guardrailLastCutYears;
+                for (int k = 0; k < K; ++k) {
+                    // guardrail(), lane by lane.
+                    const double rate = bal[k] > 0 ? 12 * w[k] / bal[k] : inf;
+                    double v = !(last.interest < 0 && rate > startRate[k])
+                                   ? w[k] * (1 + last.inflation)
+                                   : w[k];
+                    const double moved = bal[k] > 0 ? 12 * v / bal[k] : inf;
+                    if (moved > startRate[k] * up) {
+                        if (mayCut) v = v * cut;
+                    } else if (moved < startRate[k] * down) {
+                        v = v * raise;
+                    }
+                    w[k] = v;
+                }
+            }
+            const double income = incomeIn(g, s.prices);
+            for (int k = 0; k < K; ++k) {
+                out[k] = w[k] - income;
+                monthly[k] = yd.monthly;
+                tax[k] = yd.tax;
+            }
+            RetirementYears<K>(bal, out, monthly, tax, p.taxesOnInterest, months);
+            bool all = true;
+            for (int k = 0; k < K; ++k) {
+                bool o = gone[k];
+                for (int m = 0; m < 12; ++m)
+                    o = o || RunsOut(months[m][k]);
+                gone[k] = o;
+                all = all && o;
+            }
+            if (all) break;
+            s.prices = s.prices * (1 + yd.inflation);
+        }
+        for (int k = 0; k < K; ++k)
+            lasts[k] = !gone[k];
+    }
+
+    // The retirement years of a trial's draws.
+    const YearDraw* retiredOf(const std::vector<YearDraw>& d) const {
+        return d.data() + m_plan.savingYears + 1;
+    }
+
     struct Outcome {
         double sustainable;
         int runOut;
         bool belowFloor;
     };
 
-    // One trial through the engine's year steps. Its row gets the future dollars of years
-    // 0..years(), then today's, then each retirement year's spending in future and today's.
-    Outcome run(int trial, std::vector<YearDraw>& d, double* row) const {
-        draw(trial, d);
-        const ChancePlan& p = m_plan;
-        const auto width = static_cast<std::size_t>(years()) + 1;
-        const int R = p.retirementYears;
-        double* future = row;
-        double* today = row + width;
-        // The spending is kept only where it moves otherwise than by the rule.
-        double* spendFuture = m_spending ? row + 2 * width : nullptr;
-        double* spendToday = m_spending ? spendFuture + R : nullptr;
-        Start s = save(d, future, today);
-        bool belowFloor = false;
-        if (m_o.rule == SpendingRule::Guardrails) {
-            const int runOut = guardrails(d, s, m_firstWithdrawal, row, &belowFloor);
-            return {0, runOut, belowFloor};
-        }
-        double bal = s.balance;
-        double factor = s.factor;
-        int runOut = s.runOut;
-        const double first = m_firstWithdrawal;
-        const double floor = m_o.spendingFloor * first * factor;
-        if (runOut) {
-            for (int y = p.savingYears + 1; y <= p.years(); ++y)
-                future[y] = today[y] = 0;
-            for (int g = 1; g <= R; ++g) {
-                const YearDraw& yd =
-                    d[static_cast<std::size_t>(p.savingYears) + static_cast<std::size_t>(g)];
-                const double spent = incomeIn(g, s.prices);
-                if (spendFuture) {
-                    spendFuture[g - 1] = spent;
-                    spendToday[g - 1] = spent * factor;
-                }
-                if (spent * factor < floor) belowFloor = true;
-                factor = yd.todayFactor * factor;
-                s.prices = s.prices * (1 + yd.inflation);
-            }
-            return {0, runOut, belowFloor};
-        }
-        // The balance is affine in the first withdrawal, the other income being the same for
-        // every withdrawal: a trial's largest sustainable withdrawal follows from its path with
-        // the tested withdrawal and the path without any (or, with nothing to test, the path of
-        // one dollar a month from nothing).
-        const bool scaled = first > 0;
-        double sustainable = std::numeric_limits<double>::infinity();
-        double other = scaled ? bal : 0;
-        double w = first;
-        double unit = 1;
-        Months tested, second;
-        for (int g = 1; g <= R; ++g) {
-            const int y = p.savingYears + g;
-            const YearDraw& yd = d[static_cast<std::size_t>(y)];
-            const double monthly = yd.monthly;
-            const double income = incomeIn(g, s.prices);
-            const double spent = runOut ? income : w;
-            if (spendFuture) {
-                spendFuture[g - 1] = spent;
-                spendToday[g - 1] = spent * factor;
-            }
-            if (spent * factor < floor) belowFloor = true;
-            // A year that loses money is taxed nothing, never refunded.
-            const double taxRate = yd.interest < 0 ? 0 : p.retirementTax;
-            StepRetirementYear(bal, w - income, monthly, taxRate, p.taxesOnInterest, &tested, g);
-            StepRetirementYear(other, scaled ? 0 - income : unit, monthly, taxRate,
-                               p.taxesOnInterest, &second, g);
-            for (int m = 1; m <= 12; ++m) {
-                if (!runOut && below(tested.b[m])) runOut = y;
-                const double bare = scaled ? second.b[m] : tested.b[m];
-                const double perDollar = scaled ? (tested.b[m] - bare) / first : second.b[m];
-                if (perDollar < 0) sustainable = std::min(sustainable, (bare + 0.005) / -perDollar);
-            }
-            if (m_o.rule != SpendingRule::Fixed) {
-                w = w * (1 + yd.inflation);
-                unit = unit * (1 + yd.inflation);
-            }
-            factor = yd.todayFactor * factor;
-            s.prices = s.prices * (1 + yd.inflation);
-            future[y] = runOut ? 0 : bal;
-            today[y] = runOut ? 0 : bal * factor;
-        }
-        if (!std::isfinite(sustainable) || sustainable < 0) sustainable = 0;
-        return {sustainable, runOut, belowFloor};
+    // Scratch space of a worker: the draws of a block of trials.
+    struct Scratch {
+        std::vector<YearDraw> d[kBlock];
+    };
+
+    // One trial through the year steps. Its row gets the future dollars of years 0..years(),
+    // then today's, then each retirement year's spending in future and today's.
+    Outcome run(int trial, Scratch& scratch, double* row) const {
+        Outcome o;
+        runBlock<1>(trial, scratch, row, 0, &o);
+        return o;
+    }
+
+    // Trials first .. first + count - 1 (count at most kBlock), rows `stride` apart.
+    void run(int first, int count, Scratch& scratch, double* rows, std::size_t stride,
+             Outcome* out) const {
+        if (count == kBlock) return runBlock<kBlock>(first, scratch, rows, stride, out);
+        for (int i = 0; i < count; ++i)
+            out[i] = run(first + i, scratch, rows + static_cast<std::size_t>(i) * stride);
     }
 
 private:
+    // K trials from `first` on, side by side.
+    template <int K>
+    void runBlock(int first, Scratch& scratch, double* rows, std::size_t stride,
+                  Outcome* out) const {
+        const std::vector<YearDraw>* d = scratch.d;
+        for (int k = 0; k < K; ++k)
+            draw(first + k, scratch.d[k]);
+        Start s[K];
+        save<K>(d, s, rows, stride);
+        if (m_o.rule == SpendingRule::Guardrails) {
+            for (int k = 0; k < K; ++k) {
+                bool belowFloor = false;
+                const int runOut =
+                    guardrails(retiredOf(d[k]), s[k], m_firstWithdrawal,
+                               rows + static_cast<std::size_t>(k) * stride, &belowFloor);
+                out[k] = {0, runOut, belowFloor};
+            }
+            return;
+        }
+        retire<K>(d, s, rows, stride, out);
+    }
+
+    // The retirement years of K trials under the inflation or the fixed rule. The balance is
+    // affine in the first withdrawal, the other income being the same for every withdrawal: a
+    // trial's largest sustainable withdrawal follows from its path with the tested withdrawal
+    // and the path without any (or, with nothing to test, the path of one dollar a month from
+    // nothing). A trial that ran out while saving only counts its spending, its other income.
+    template <int K>
+    void retire(const std::vector<YearDraw>* d, const Start* s, double* rows, std::size_t stride,
+                Outcome* out) const {
+        const ChancePlan& p = m_plan;
+        const auto width = static_cast<std::size_t>(years()) + 1;
+        const int R = p.retirementYears;
+        const double first = m_firstWithdrawal;
+        const bool scaled = first > 0;
+        const bool grows = m_o.rule != SpendingRule::Fixed;
+        const bool toi = p.taxesOnInterest;
+        double bal[K], other[K], w[K], unit[K], factor[K], prices[K], floor[K], sustainable[K];
+        int runOut[K];
+        bool belowFloor[K];
+        double monthly[K], tax[K], tested[K], second[K];
+        double testedMonths[12][K], secondMonths[12][K];
+        for (int k = 0; k < K; ++k) {
+            bal[k] = s[k].balance;
+            factor[k] = s[k].factor;
+            prices[k] = s[k].prices;
+            runOut[k] = s[k].runOut;
+            floor[k] = m_o.spendingFloor * first * factor[k];
+            sustainable[k] = std::numeric_limits<double>::infinity();
+            other[k] = scaled ? bal[k] : 0;
+            w[k] = first;
+            unit[k] = 1;
+            belowFloor[k] = false;
+        }
+        for (int g = 1; g <= R; ++g) {
+            const int y = p.savingYears + g;
+            const auto c = static_cast<std::size_t>(y);
+            for (int k = 0; k < K; ++k) {
+                const YearDraw& yd = d[k][c];
+                monthly[k] = yd.monthly;
+                tax[k] = yd.tax;
+                const double income = incomeIn(g, prices[k]);
+                const double spent = runOut[k] ? income : w[k];
+                if (m_spending) {
+                    double* row = rows + static_cast<std::size_t>(k) * stride + 2 * width;
+                    row[g - 1] = spent;
+                    row[R + g - 1] = spent * factor[k];
+                }
+                if (spent * factor[k] < floor[k]) belowFloor[k] = true;
+                tested[k] = w[k] - income;
+                second[k] = scaled ? 0 - income : unit[k];
+            }
+            RetirementYears<K>(bal, tested, monthly, tax, toi, testedMonths);
+            RetirementYears<K>(other, second, monthly, tax, toi, secondMonths);
+            for (int m = 0; m < 12; ++m) {
+                for (int k = 0; k < K; ++k) {
+                    const double b = testedMonths[m][k];
+                    runOut[k] = !runOut[k] && RunsOut(b) ? y : runOut[k];
+                    const double bare = scaled ? secondMonths[m][k] : b;
+                    const double perDollar = scaled ? (b - bare) / first : secondMonths[m][k];
+                    const double candidate = (bare + 0.005) / -perDollar;
+                    sustainable[k] =
+                        perDollar < 0 && candidate < sustainable[k] ? candidate : sustainable[k];
+                }
+            }
+            for (int k = 0; k < K; ++k) {
+                const YearDraw& yd = d[k][c];
+                if (grows) {
+                    w[k] = w[k] * (1 + yd.inflation);
+                    unit[k] = unit[k] * (1 + yd.inflation);
+                }
+                factor[k] = yd.todayFactor * factor[k];
+                prices[k] = prices[k] * (1 + yd.inflation);
+                double* row = rows + static_cast<std::size_t>(k) * stride;
+                row[y] = runOut[k] ? 0 : bal[k];
+                row[width + c] = runOut[k] ? 0 : bal[k] * factor[k];
+            }
+        }
+        for (int k = 0; k < K; ++k) {
+            double v = sustainable[k];
+            if (s[k].runOut || !std::isfinite(v) || v < 0) v = 0;
+            out[k] = {v, runOut[k], belowFloor[k]};
+        }
+    }
+
     const ChancePlan& m_plan;
     const ChanceOptions& m_o;
     std::vector<Lognormal> m_saving;
@@ -403,11 +534,11 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
     if (!sample.empty()) {
         parallelChunks(static_cast<int>(sample.size()), chunk, threads, cancel, {},
                        [&](int begin, int end) {
-                           std::vector<YearDraw> d;
+                           Model::Scratch scratch;
                            std::vector<double> row(columns);
                            for (int i = begin; i < end; ++i) {
                                const auto at = static_cast<std::size_t>(i);
-                               model.run(static_cast<int>(sample[at]), d, row.data());
+                               model.run(static_cast<int>(sample[at]), scratch, row.data());
                                selector.addSample(at, row.data());
                            }
                        });
@@ -420,13 +551,18 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
     do {
         const bool first = passesDone == 0;
         parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
-            std::vector<YearDraw> d;
-            std::vector<double> row(columns);
+            Model::Scratch scratch;
+            std::vector<double> rows(columns * kBlock);
+            Model::Outcome o[kBlock];
             PercentileSelector::Tally tally = selector.tally();
-            for (int t = begin; t < end; ++t) {
-                const Model::Outcome o = model.run(t, d, row.data());
-                if (first) outcome(t, o, row.data());
-                tally.add(static_cast<std::size_t>(t), row.data());
+            for (int at = begin; at < end; at += kBlock) {
+                const int count = std::min(kBlock, end - at);
+                model.run(at, count, scratch, rows.data(), columns, o);
+                for (int i = 0; i < count; ++i) {
+                    const double* row = rows.data() + static_cast<std::size_t>(i) * columns;
+                    if (first) outcome(at + i, o[i], row);
+                    tally.add(static_cast<std::size_t>(at + i), row);
+                }
             }
             selector.merge(std::move(tally));
         });
@@ -452,6 +588,101 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
 struct GuardrailCounts {
     std::vector<int> lasted;   // per withdrawal, the trials that last; empty when cancelled
     std::vector<int> firstOut; // per withdrawal, the first trial that runs out (n: none)
+};
+
+// The trials of a guardrail search, counted at many first withdrawals. Each trial's start of
+// retirement and its retirement years' draws are kept from one pass over the trials when they
+// fit within the bound on kept values, so that each count only steps the retirement years;
+// otherwise every count draws and saves each trial anew.
+class GuardrailTrials {
+public:
+    GuardrailTrials(const Model& model, int n, int chunk, int threads,
+                    const std::atomic<bool>* cancel, const std::function<void(int)>& tick,
+                    std::int64_t& passesDone, std::size_t bound)
+        : m_model(model), m_n(n), m_chunk(chunk), m_threads(threads), m_cancel(cancel),
+          m_retired(static_cast<std::size_t>(model.retirementYears())) {
+        const auto count = static_cast<std::size_t>(n);
+        if (count * (m_retired * sizeof(YearDraw) + sizeof(Model::Start)) > bound) return;
+        m_starts.resize(count);
+        m_draws.resize(count * m_retired);
+        parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
+            std::vector<YearDraw> d;
+            for (int t = begin; t < end; ++t) {
+                const auto at = static_cast<std::size_t>(t);
+                model.draw(t, d);
+                model.save<1>(&d, &m_starts[at], nullptr, 0);
+                std::copy_n(model.retiredOf(d), m_retired, m_draws.begin() + at * m_retired);
+            }
+        });
+        ++passesDone;
+    }
+
+    // Per withdrawal, the trials that last and the first that runs out; nothing when cancelled.
+    GuardrailCounts lasting(const std::vector<double>& ws,
+                            const std::function<void(int)>& tick) const {
+        const int n = m_n;
+        std::vector<std::atomic<int>> count(ws.size());
+        std::vector<std::atomic<int>> firstOut(ws.size());
+        for (auto& f : firstOut)
+            f.store(n);
+        parallelChunks(n, m_chunk, m_threads, m_cancel, tick, [&](int begin, int end) {
+            std::vector<YearDraw> d;
+            std::vector<int> local(ws.size());
+            std::vector<int> out(ws.size(), n);
+            for (int t = begin; t < end; ++t) {
+                const auto at = static_cast<std::size_t>(t);
+                Model::Start s;
+                const YearDraw* retired;
+                if (m_starts.empty()) {
+                    m_model.draw(t, d);
+                    m_model.save<1>(&d, &s, nullptr, 0);
+                    retired = m_model.retiredOf(d);
+                } else {
+                    s = m_starts[at];
+                    retired = m_draws.data() + at * m_retired;
+                }
+                // The withdrawals in blocks side by side, the last block filled up with its
+                // last withdrawal.
+                for (std::size_t i = 0; i < ws.size(); i += kBlock) {
+                    const std::size_t count = std::min<std::size_t>(kBlock, ws.size() - i);
+                    double first[kBlock];
+                    bool lasts[kBlock] = {};
+                    for (std::size_t k = 0; k < kBlock; ++k)
+                        first[k] = ws[i + std::min(k, count - 1)];
+                    if (!s.runOut) m_model.guardrailsLast<kBlock>(retired, s, first, lasts);
+                    for (std::size_t k = 0; k < count; ++k) {
+                        if (lasts[k])
+                            ++local[i + k];
+                        else
+                            out[i + k] = std::min(out[i + k], t);
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < ws.size(); ++i) {
+                count[i].fetch_add(local[i], std::memory_order_relaxed);
+                int seen = firstOut[i].load();
+                while (out[i] < seen && !firstOut[i].compare_exchange_weak(seen, out[i])) {
+                }
+            }
+        });
+        GuardrailCounts got;
+        for (std::size_t i = 0; i < ws.size(); ++i) {
+            got.lasted.push_back(count[i].load());
+            got.firstOut.push_back(firstOut[i].load());
+        }
+        if (m_cancel && m_cancel->load()) got.lasted.clear();
+        return got;
+    }
+
+private:
+    const Model& m_model;
+    int m_n;
+    int m_chunk;
+    int m_threads;
+    const std::atomic<bool>* m_cancel;
+    std::size_t m_retired;
+    std::vector<Model::Start> m_starts; // empty when not kept
+    std::vector<YearDraw> m_draws;
 };
 
 template <class Lasting>
@@ -533,55 +764,68 @@ double Percentile(const std::vector<double>& sorted, int p) {
     return sorted[static_cast<std::size_t>(p) * (sorted.size() - 1) / 100];
 }
 
-ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
-                       const std::atomic<bool>* cancel, const Progress& progress) {
-    ChanceResult r;
-    const int n =
-        options.source == Source::EveryStart && options.history
-            ? std::max(0, static_cast<int>(options.history->years.size()) - plan.years() + 1)
-            : options.trials;
-    // A history file too short for the plan (or none) leaves no trial to run.
-    if (n <= 0 || (options.source != Source::Simulated &&
-                   (!options.history || options.history->years.empty())))
-        return r;
-    const int years = plan.years();
-    const int R = plan.retirementYears;
-    const Model model(plan, options);
-    // Each year's balance in future and today's dollars, then each retirement year's spending.
+namespace {
+
+// How a run is shared out: the worker threads, and chunks of trials small enough to share out
+// evenly, large enough to count in runs.
+struct Sharing {
+    int threads;
+    int chunk;
+    Sharing(const ChanceOptions& options, int n)
+        : threads(options.threads > 0
+                      ? options.threads
+                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+          chunk(std::clamp(n / (threads * 8), 16, 256)) {}
+};
+
+// The trials to run: one per starting year of a history file replayed from every start, else
+// as many as asked. None when a history file is wanted and missing or too short for the plan.
+int trialCount(const ChancePlan& plan, const ChanceOptions& options) {
+    if (options.source != Source::Simulated && (!options.history || options.history->years.empty()))
+        return 0;
+    if (options.source == Source::EveryStart)
+        return std::max(0, static_cast<int>(options.history->years.size()) - plan.years() + 1);
+    return options.trials;
+}
+
+// What the trial loop leaves of each trial beyond its percentiles.
+struct TrialOutcomes {
+    std::vector<double> sustainable; // its own sustainable withdrawal (not under guardrails)
+    std::vector<char> belowFloor;
+};
+
+// Runs every trial through the percentile step: the per-trial outcomes go into `r` and `out`,
+// the percentiles stay in the selector. False when cancelled.
+bool runTrials(ChanceResult& r, TrialOutcomes& out, PercentileSelector& selector,
+               const Model& model, int columns, int n, const Sharing& sharing,
+               const std::atomic<bool>* cancel, const Progress& progress,
+               std::int64_t& passesDone) {
+    const auto count = static_cast<std::size_t>(n);
+    const int years = model.years();
+    out.sustainable.assign(count, 0);
+    out.belowFloor.assign(count, 0);
+    r.endBalance.assign(count, 0);
+    r.endBalanceToday.assign(count, 0);
+    r.runOutYear.assign(count, 0);
+    return runPercentilePasses(model, selector, static_cast<std::size_t>(columns), n, sharing.chunk,
+                               sharing.threads, cancel, progress, passesDone,
+                               [&](int t, const Model::Outcome& o, const double* row) {
+                                   const auto ti = static_cast<std::size_t>(t);
+                                   out.sustainable[ti] = o.sustainable;
+                                   r.runOutYear[ti] = o.runOut;
+                                   out.belowFloor[ti] = o.belowFloor;
+                                   r.endBalance[ti] = row[years];
+                                   r.endBalanceToday[ti] = row[years + 1 + years];
+                               });
+}
+
+// The selected percentiles into the year bands and the spending bands, and the counts of the
+// trials that lasted, fell below the floor, and (every start) the starts that failed.
+void countOutcomes(ChanceResult& r, const PercentileSelector& selector, const Model& model,
+                   const TrialOutcomes& out, const ChanceOptions& options, int n) {
+    const int years = model.years();
+    const int R = model.retirementYears();
     const int columns = 2 * (years + 1) + (model.keepsSpending() ? 2 * R : 0);
-    const int threads = options.threads > 0
-                            ? options.threads
-                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    // Chunks of trials small enough to share out evenly, large enough to count in runs.
-    const int chunk = std::clamp(n / (threads * 8), 16, 256);
-
-    std::vector<double> sustainable(static_cast<std::size_t>(n));
-    r.endBalance.assign(static_cast<std::size_t>(n), 0);
-    r.endBalanceToday.assign(static_cast<std::size_t>(n), 0);
-    r.runOutYear.assign(static_cast<std::size_t>(n), 0);
-    std::vector<char> belowFloor(static_cast<std::size_t>(n), 0);
-
-    // The percentiles wanted in every column (future dollars of years 0.., then today's, then
-    // the spending of each retirement year in both).
-    std::vector<std::uint64_t> ranks;
-    for (int p : kPercentiles)
-        ranks.push_back(static_cast<std::uint64_t>(p) * (n - 1) / 100);
-    PercentileSelector selector(columns, static_cast<std::size_t>(n), ranks, options.keepAllBytes);
-    std::int64_t passesDone = 0;
-    if (!runPercentilePasses(model, selector, static_cast<std::size_t>(columns), n, chunk, threads,
-                             cancel, progress, passesDone,
-                             [&](int t, const Model::Outcome& o, const double* row) {
-                                 const auto ti = static_cast<std::size_t>(t);
-                                 sustainable[ti] = o.sustainable;
-                                 r.runOutYear[ti] = o.runOut;
-                                 belowFloor[ti] = o.belowFloor;
-                                 r.endBalance[ti] = row[years];
-                                 r.endBalanceToday[ti] = row[years + 1 + years];
-                             })) {
-        ChanceResult cancelled;
-        cancelled.cancelled = true;
-        return cancelled;
-    }
     r.bands.assign(static_cast<std::size_t>(years) + 1, {});
     r.spending.assign(model.keepsSpending() ? static_cast<std::size_t>(R) : 0, {});
     for (int c = 0; c < columns; ++c)
@@ -596,8 +840,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             else
                 r.spending[static_cast<std::size_t>(c - 2 * (years + 1) - R)].today[i] = v;
         }
-    r.belowFloor = static_cast<int>(std::count(belowFloor.begin(), belowFloor.end(), 1));
-
+    r.belowFloor = static_cast<int>(std::count(out.belowFloor.begin(), out.belowFloor.end(), 1));
     r.trials = n;
     for (int t = 0; t < n; ++t) {
         if (r.runOutYear[static_cast<std::size_t>(t)] == 0) {
@@ -606,76 +849,55 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             r.failedStarts.push_back(options.history->years[static_cast<std::size_t>(t)].year);
         }
     }
-    if (options.rule == SpendingRule::Guardrails) {
-        // Each pass of the search over the trials counts on in the progress.
-        auto tick = [&](int done) {
-            if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
-        };
-        int worstTrial = n;
-        if (!searchGuardrails(
-                r, model, n,
-                [&](const std::vector<double>& ws) {
-                    std::vector<std::atomic<int>> count(ws.size());
-                    std::vector<std::atomic<int>> firstOut(ws.size());
-                    for (auto& f : firstOut)
-                        f.store(n);
-                    parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
-                        std::vector<YearDraw> d;
-                        std::vector<int> local(ws.size());
-                        std::vector<int> out(ws.size(), n);
-                        for (int t = begin; t < end; ++t) {
-                            model.draw(t, d);
-                            const Model::Start s = model.save(d, nullptr, nullptr);
-                            for (std::size_t i = 0; i < ws.size(); ++i) {
-                                if (!s.runOut && !model.guardrails(d, s, ws[i], nullptr, nullptr))
-                                    ++local[i];
-                                else
-                                    out[i] = std::min(out[i], t);
-                            }
-                        }
-                        for (std::size_t i = 0; i < ws.size(); ++i) {
-                            count[i].fetch_add(local[i], std::memory_order_relaxed);
-                            int seen = firstOut[i].load();
-                            while (out[i] < seen &&
-                                   !firstOut[i].compare_exchange_weak(seen, out[i])) {
-                            }
-                        }
-                    });
-                    ++passesDone;
-                    GuardrailCounts got;
-                    for (std::size_t i = 0; i < ws.size(); ++i) {
-                        got.lasted.push_back(count[i].load());
-                        got.firstOut.push_back(firstOut[i].load());
-                    }
-                    if (cancel && cancel->load()) got.lasted.clear();
-                    return got;
-                },
-                worstTrial)) {
-            ChanceResult cancelled;
-            cancelled.cancelled = true;
-            return cancelled;
-        }
-        // The trial that runs out first a cent above the worst case is the worst start.
-        if (options.source == Source::EveryStart && worstTrial < n)
-            r.worstStart = options.history->years[static_cast<std::size_t>(worstTrial)].year;
-        return r;
-    }
+}
+
+// Under guardrails: the sustainable withdrawals, the worst case and the curve by the search
+// over all trials. False when cancelled.
+bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& options, int n,
+                      const Sharing& sharing, const std::atomic<bool>* cancel,
+                      const Progress& progress, std::int64_t& passesDone) {
+    // Each pass of the search over the trials counts on in the progress.
+    auto tick = [&](int done) {
+        if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
+    };
+    const GuardrailTrials trials(model, n, sharing.chunk, sharing.threads, cancel, tick, passesDone,
+                                 options.keepAllBytes);
+    if (cancel && cancel->load()) return false;
+    int worstTrial = n;
+    if (!searchGuardrails(
+            r, model, n,
+            [&](const std::vector<double>& ws) {
+                GuardrailCounts got = trials.lasting(ws, tick);
+                ++passesDone;
+                return got;
+            },
+            worstTrial))
+        return false;
+    // The trial that runs out first a cent above the worst case is the worst start.
+    if (options.source == Source::EveryStart && worstTrial < n)
+        r.worstStart = options.history->years[static_cast<std::size_t>(worstTrial)].year;
+    return true;
+}
+
+// Under the inflation and fixed rules: the sustainable withdrawals, the worst case and the
+// curve from every trial's own sustainable withdrawal.
+void ownSustainableResults(ChanceResult& r, std::vector<double> sustainable,
+                           const ChanceOptions& options) {
+    const auto n = static_cast<std::int64_t>(sustainable.size());
+    if (n == 0) return;
     // The worst case: the trial whose own sustainable withdrawal is the lowest (the first such
     // trial, so that every-start names the earliest of equal starting years).
-    if (n > 0) {
-        const auto lowest = std::min_element(sustainable.begin(), sustainable.end());
-        r.worst = std::floor(*lowest * 100) / 100;
-        if (options.source == Source::EveryStart)
-            r.worstStart =
-                options.history->years[static_cast<std::size_t>(lowest - sustainable.begin())].year;
-    }
+    const auto lowest = std::min_element(sustainable.begin(), sustainable.end());
+    r.worst = std::floor(*lowest * 100) / 100;
+    if (options.source == Source::EveryStart)
+        r.worstStart =
+            options.history->years[static_cast<std::size_t>(lowest - sustainable.begin())].year;
     // The largest first-year withdrawal that lasts in at least c % of the trials, shown to the
     // cent below so that it still lasts when typed back in.
     std::sort(sustainable.begin(), sustainable.end());
     for (int i = 0; i < 4; ++i) {
         const auto need = (static_cast<std::int64_t>(kChances[i]) * n + 99) / 100;
-        const double s = n ? sustainable[static_cast<std::size_t>(n - need)] : 0;
-        r.sustainable[i] = std::floor(s * 100) / 100;
+        r.sustainable[i] = std::floor(sustainable[static_cast<std::size_t>(n - need)] * 100) / 100;
     }
     // The curve: at each chance from 99 % down to 1 %, the largest withdrawal (to the cent
     // below) that lasts in at least that share, with the share it actually lasts in.
@@ -684,9 +906,50 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         const double w = std::floor(sustainable[static_cast<std::size_t>(n - need)] * 100) / 100;
         const auto lasting =
             sustainable.end() - std::lower_bound(sustainable.begin(), sustainable.end(), w);
-        r.curve.push_back({w, 100.0 * static_cast<double>(lasting) / n});
+        r.curve.push_back({w, 100.0 * static_cast<double>(lasting) / static_cast<double>(n)});
     }
     r.ownSustainable = std::move(sustainable);
+}
+
+ChanceResult cancelledResult() {
+    ChanceResult cancelled;
+    cancelled.cancelled = true;
+    return cancelled;
+}
+
+} // namespace
+
+ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
+                       const std::atomic<bool>* cancel, const Progress& progress) {
+    ChanceResult r;
+    const int n = trialCount(plan, options);
+    if (n <= 0) return r;
+    const Model model(plan, options);
+    const Sharing sharing(options, n);
+    // Each year's balance in future and today's dollars, then each retirement year's spending;
+    // the same percentiles wanted in every column.
+    const int columns =
+        2 * (plan.years() + 1) + (model.keepsSpending() ? 2 * plan.retirementYears : 0);
+    std::vector<std::uint64_t> ranks;
+    for (int p : kPercentiles)
+        ranks.push_back(static_cast<std::uint64_t>(p) * (n - 1) / 100);
+    std::int64_t passesDone = 0;
+    TrialOutcomes outcomes;
+    {
+        // Freed before the guardrail search keeps its own values within the same bound.
+        PercentileSelector selector(columns, static_cast<std::size_t>(n), ranks,
+                                    options.keepAllBytes);
+        if (!runTrials(r, outcomes, selector, model, columns, n, sharing, cancel, progress,
+                       passesDone))
+            return cancelledResult();
+        countOutcomes(r, selector, model, outcomes, options, n);
+    }
+    if (options.rule == SpendingRule::Guardrails) {
+        if (!guardrailResults(r, model, options, n, sharing, cancel, progress, passesDone))
+            return cancelledResult();
+        return r;
+    }
+    ownSustainableResults(r, std::move(outcomes.sustainable), options);
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <numeric>
 
@@ -303,21 +304,205 @@ bool PercentileSelector::nextPass() {
     return more;
 }
 
+namespace {
+
+// The value of rank r among the m values at b, whose keys all lie in [least, most]: the keys'
+// range is split into 2048 cells, one pass counts the keys in each, a second keeps those of the
+// cell that holds the rank; until few are left or they are all one key. Counting and keeping
+// take no branch on the values, where a partition mispredicts about every other comparison.
+double radixSelect(const double* b, std::size_t m, std::size_t r, std::uint64_t least,
+                   std::uint64_t most) {
+    constexpr int kBits = 11;
+    thread_local std::vector<std::uint64_t> keys;
+    keys.resize(m);
+    for (std::size_t i = 0; i < m; ++i)
+        keys[i] = keyOf(b[i]);
+    std::uint64_t base = least;
+    std::uint64_t span = most - least;
+    while (m > 64) {
+        int shift = 0;
+        while ((span >> shift) >> kBits)
+            ++shift;
+        std::uint32_t count[std::size_t{1} << kBits] = {};
+        for (std::size_t i = 0; i < m; ++i)
+            ++count[(keys[i] - base) >> shift];
+        std::size_t cell = 0;
+        while (r >= count[cell]) {
+            r -= count[cell];
+            ++cell;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::uint64_t k = keys[i];
+            keys[kept] = k;
+            kept += ((k - base) >> shift) == cell;
+        }
+        m = kept;
+        base += static_cast<std::uint64_t>(cell) << shift;
+        if (shift == 0) return valueOf(base); // one key left
+        span = std::min(span - (static_cast<std::uint64_t>(cell) << shift),
+                        (std::uint64_t{1} << shift) - 1);
+    }
+    std::nth_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(r),
+                     keys.begin() + static_cast<std::ptrdiff_t>(m));
+    return valueOf(keys[r]);
+}
+
+// The values of [first, first + n) at `rank` (ascending ranks, out[i] for rank[i]), exact: a
+// sorted sample of the column brackets each rank between two sample values, one pass counts the
+// values below each bracket and gathers those inside, and the rank is then selected among the
+// gathered few. A bracket the sample misplaced (rare) falls back to nth_element on the column.
+// Either way each result is the column's value at that rank, which is one number whatever the
+// method, but for the sign of a zero.
+void selectSampled(double* first, std::size_t n, const std::vector<std::uint64_t>& rank,
+                   double* out) {
+    constexpr std::size_t kSample = 512;
+    const std::size_t k = rank.size();
+    if (n < 8 * kSample || k > 8) {
+        double* from = first;
+        for (std::size_t i = 0; i < k; ++i) {
+            double* const at = first + rank[i];
+            std::nth_element(from, at, first + n);
+            out[i] = *at;
+            from = at;
+        }
+        return;
+    }
+    double sample[kSample];
+    for (std::size_t i = 0; i < kSample; ++i)
+        sample[i] = first[i * n / kSample + (n / kSample) / 2];
+    std::sort(sample, sample + kSample);
+    double lo[8], hi[8];
+    for (std::size_t j = 0; j < k; ++j) {
+        const double p = static_cast<double>(rank[j]) / static_cast<double>(n - 1);
+        const double at = p * (kSample - 1);
+        const double margin = 3 * std::sqrt(kSample * p * (1 - p)) + 3;
+        const double from = std::floor(at - margin);
+        const double to = std::ceil(at + margin);
+        lo[j] = from < 0 ? -std::numeric_limits<double>::infinity()
+                         : sample[static_cast<std::size_t>(from)];
+        hi[j] = to > kSample - 1 ? std::numeric_limits<double>::infinity()
+                                 : sample[static_cast<std::size_t>(to)];
+    }
+    thread_local std::vector<double> bag;
+    std::size_t below[8] = {};
+    std::size_t count[8] = {};
+    std::size_t start[8] = {};
+    bool apart = true; // the brackets in order, none overlapping the next
+    for (std::size_t j = 1; j < k; ++j)
+        apart = apart && hi[j - 1] < lo[j];
+    if (apart) {
+        // One branch-free pass: a value's place among the brackets' ends is the number of ends
+        // at or below it (an odd place is inside a bracket); it is counted there, and written
+        // to its bracket's next slot, or to a spare slot between brackets.
+        std::size_t capacity[8];
+        std::size_t at = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            // A bracket never holds more than its share of the sample's spacing allows, but
+            // a column of equal values fills one: each gets room for the whole column.
+            capacity[j] = n;
+            start[j] = at;
+            at += capacity[j];
+        }
+        bag.resize(at + 1);
+        double* const spare = bag.data() + at;
+        std::size_t place[17] = {};
+        double* slot[17];
+        for (std::size_t i = 0; i <= 2 * k; ++i)
+            slot[i] = i % 2 ? bag.data() + start[i / 2] : spare;
+        const std::size_t ends = 2 * k;
+        double edge[16];
+        for (std::size_t j = 0; j < k; ++j) {
+            edge[2 * j] = lo[j];
+            edge[2 * j + 1] = hi[j];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = first[i];
+            std::size_t p = 0;
+            for (std::size_t e = 0; e < ends; e += 2)
+                p += static_cast<std::size_t>(v >= edge[e]) +
+                     static_cast<std::size_t>(v > edge[e + 1]);
+            const std::size_t inside = p & 1;
+            slot[p][inside * place[p]] = v;
+            ++place[p];
+        }
+        std::size_t under = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            under += place[2 * j];
+            below[j] = under;
+            count[j] = place[2 * j + 1];
+            under += count[j];
+        }
+    } else {
+        bag.resize(k * n + 1);
+        for (std::size_t j = 0; j < k; ++j) {
+            // Branch-free: every value goes to the bag's next slot, which moves on only when
+            // the value is inside the bracket [lo, hi].
+            start[j] = j * n;
+            double* const b = bag.data() + start[j];
+            const double l = lo[j];
+            const double h = hi[j];
+            std::size_t under = 0;
+            std::size_t c = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double v = first[i];
+                under += v < l;
+                b[c] = v;
+                c += (v >= l) & (v <= h);
+            }
+            below[j] = under;
+            count[j] = c;
+        }
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+        if (rank[j] < below[j] || rank[j] - below[j] >= count[j]) {
+            std::nth_element(first, first + rank[j], first + n);
+            out[j] = first[rank[j]];
+            continue;
+        }
+        // The runs of values equal to either end (the zeros of trials that ran out fill whole
+        // brackets) settle a rank in them at once, and stay out of the selection.
+        double* const b = bag.data() + start[j];
+        const double l = lo[j];
+        const double h = hi[j];
+        std::size_t atLo = 0;
+        std::size_t atHi = 0;
+        std::size_t inner = 0;
+        for (std::size_t i = 0; i < count[j]; ++i) {
+            const double v = b[i];
+            atLo += v == l;
+            atHi += v == h && l != h;
+            b[inner] = v;
+            inner += (v > l) & (v < h);
+        }
+        const std::size_t r = rank[j] - below[j];
+        if (r < atLo) {
+            out[j] = l;
+        } else if (r >= atLo + inner) {
+            out[j] = h;
+        } else {
+            out[j] = radixSelect(b, inner, r - atLo, keyOf(l), keyOf(h));
+        }
+    }
+}
+
+} // namespace
+
 void PercentileSelector::selectKept(int begin, int end) {
-    // The ranks in ascending order, so that each selection searches only above the last.
+    // The ranks in ascending order: a bracket's fallback leaves the column partly ordered.
     std::vector<std::size_t> order(m_ranks.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return m_ranks[a] < m_ranks[b]; });
+    std::vector<std::uint64_t> ascending;
+    for (std::size_t i : order)
+        ascending.push_back(m_ranks[i]);
+    std::vector<double> got(order.size());
     for (int c = begin; c < end; ++c) {
         double* const first = m_kept.get() + static_cast<std::size_t>(c) * m_rows;
-        double* from = first;
-        for (std::size_t i : order) {
-            double* const at = first + m_ranks[i];
-            std::nth_element(from, at, first + m_rows);
-            m_targets[static_cast<std::size_t>(c) * m_ranks.size() + i].value = *at + 0.0;
-            from = at;
-        }
+        selectSampled(first, m_rows, ascending, got.data());
+        for (std::size_t j = 0; j < order.size(); ++j)
+            m_targets[static_cast<std::size_t>(c) * m_ranks.size() + order[j]].value = got[j] + 0.0;
     }
 }
 

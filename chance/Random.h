@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The random numbers of the chance-of-lasting trials, the same on every machine and for any
-// number of threads: each trial has its own std::mt19937_64, seeded from the run's seed and the
-// trial's index through SplitMix64, and the normal deviates are made here (Box-Muller), because
-// the standard library's distributions differ between implementations. CounterRandom draws the
-// same kind of numbers keyed by trial, year and draw, with nothing to seed.
+// number of threads. The trials draw from CounterRandom: each draw is keyed by the run's seed,
+// the trial, the year and the draw, so a trial costs nothing to start and how the trials are
+// shared out cannot change a value. TrialRandom, a std::mt19937_64 per trial seeded from the
+// run's seed and the trial's index through SplitMix64 with Box-Muller normals, is the earlier
+// generator, kept as the yardstick of the draws' benchmark. Normal deviates are made here,
+// because the standard library's distributions differ between implementations.
 #pragma once
 
 #include <cmath>

@@ -10,6 +10,7 @@
 #include "WorkedPlan.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -520,6 +521,38 @@ TEST_F(Trials, CancelShowsNothing) {
     EXPECT_TRUE(r.cancelled);
     EXPECT_TRUE(r.bands.empty());
     EXPECT_EQ(r.trials, 0);
+}
+
+// The progress of a long run, on two threads, with the percentiles narrowed pass after pass
+// and then under guardrails: it is told often enough for a window to show it moving (once per
+// tenth of a second at least, counted over the run), it counts up within a total, and it ends
+// at that total.
+TEST_F(Trials, ProgressIsToldThroughoutALongRun) {
+    const ChancePlan plan = worked();
+    for (SpendingRule rule : {SpendingRule::Inflation, SpendingRule::Guardrails}) {
+        ChanceOptions o;
+        o.trials = rule == SpendingRule::Guardrails ? 4000 : 40000;
+        o.threads = 2;
+        o.keepAllBytes = 0;
+        o.rule = rule;
+        int calls = 0;
+        std::int64_t last = -1, lastTotal = 0;
+        bool within = true;
+        const auto start = std::chrono::steady_clock::now();
+        const ChanceResult r = RunChance(plan, o, nullptr, [&](std::int64_t done, std::int64_t t) {
+            ++calls;
+            within = within && done <= t && (t != lastTotal || done >= last);
+            last = done;
+            lastTotal = t;
+        });
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+        EXPECT_FALSE(r.cancelled);
+        EXPECT_TRUE(within);
+        EXPECT_EQ(last, lastTotal);
+        EXPECT_GE(calls * 100, ms) << calls << " calls in " << ms << " ms";
+    }
 }
 
 } // namespace

@@ -189,6 +189,34 @@ TEST(PercentileSelector, MisleadingSampleCostsAPassNotTheAnswer) {
     expectExact(cols, got, "misleading sample");
 }
 
+// Kept columns long enough that each rank is found from a sample of the column: ordinary and
+// crafted columns, and columns whose every 20th row lies far off the rest, so that a sample
+// taken at a regular stride brackets nothing and the rank is found in the whole column.
+TEST(PercentileSelector, LongKeptColumnsAreExact) {
+    const std::size_t n = 10240;
+    std::vector<Column> cols{randomColumn(n, 21, 1e6), Column(n, 3.5)};
+    Column runs(n), sorted(n), strideHigh = randomColumn(n, 22, 10), strideLow = strideHigh,
+                               strideEven(n), ulps(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        runs[i] = i % 5 < 2 ? (i % 2 ? -0.0 : 0.0) : static_cast<double>(i % 97);
+        sorted[i] = static_cast<double>(i);
+        if (i % 20 == 10) {
+            strideHigh[i] = 1e300;
+            strideLow[i] = -1e300;
+        }
+        strideEven[i] = i % 2 ? 1e9 + static_cast<double>(i) : -static_cast<double>(i);
+        // Values a few doubles apart, many of each: brackets only a few keys wide.
+        ulps[i] = 1.0;
+        for (std::size_t u = 0; u < (i * 7919) % 1500; ++u)
+            ulps[i] = std::nextafter(ulps[i], 2.0);
+    }
+    for (const Column& c : {runs, sorted, strideHigh, strideLow, strideEven, ulps})
+        cols.push_back(c);
+    const Selected got = select(cols, kKeepAll);
+    EXPECT_TRUE(got.keptAll);
+    expectExact(cols, got, "long kept columns");
+}
+
 TEST(PercentileKeys, KeepOrderAndComeBack) {
     const std::vector<double> ascending{-kInf, -1e300,
                                         -1,    -std::numeric_limits<double>::denorm_min(),
