@@ -495,6 +495,7 @@ void PercentileSelector::selectKept(int begin, int end) {
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return m_ranks[a] < m_ranks[b]; });
     std::vector<std::uint64_t> ascending;
+    ascending.reserve(order.size());
     for (std::size_t i : order)
         ascending.push_back(m_ranks[i]);
     std::vector<double> got(order.size());
