@@ -561,7 +561,7 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
                 for (int i = 0; i < count; ++i) {
                     const double* row = rows.data() + static_cast<std::size_t>(i) * columns;
                     if (first) outcome(at + i, o[i], row);
-                    tally.add(static_cast<std::size_t>(at + i), row);
+                    tally.add(static_cast<std::size_t>(at) + static_cast<std::size_t>(i), row);
                 }
             }
             selector.merge(std::move(tally));
