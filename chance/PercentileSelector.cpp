@@ -465,13 +465,12 @@ void selectSampled(double* first, std::size_t n, const std::vector<std::uint64_t
         double* const b = bag.data() + start[j];
         const double l = lo[j];
         const double h = hi[j];
+        // Past the values at the low end and those strictly inside lie those at the high end.
         std::size_t atLo = 0;
-        std::size_t atHi = 0;
         std::size_t inner = 0;
         for (std::size_t i = 0; i < count[j]; ++i) {
             const double v = b[i];
             atLo += v == l;
-            atHi += v == h && l != h;
             b[inner] = v;
             inner += (v > l) & (v < h);
         }
