@@ -6,6 +6,7 @@
 #include "Projections.h"
 #include "Random.h"
 #include "TrialSteps.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <charconv>
@@ -485,7 +486,7 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
     const int least = std::max(1, chunk / 8);
     std::atomic<int> next{0};
     std::atomic<int> done{0};
-    std::atomic<int> running{threads};
+    int running = threads; // under mx: the caller returns only once no worker touches it
     std::mutex mx;
     std::condition_variable cv;
     auto work = [&] {
@@ -502,23 +503,15 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
             body(begin, end);
             done.fetch_add(end - begin);
         }
-        if (running.fetch_sub(1) == 1) {
-            std::lock_guard lock(mx);
-            cv.notify_all();
-        }
+        std::lock_guard lock(mx);
+        if (--running == 0) cv.notify_all();
     };
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(threads));
-    for (int i = 0; i < threads; ++i)
-        pool.emplace_back(work);
+    runOnPool(threads, work);
     {
         std::unique_lock lock(mx);
-        while (
-            !cv.wait_for(lock, std::chrono::milliseconds(30), [&] { return running.load() == 0; }))
+        while (!cv.wait_for(lock, std::chrono::milliseconds(30), [&] { return running == 0; }))
             if (tick) tick(done.load());
     }
-    for (auto& t : pool)
-        t.join();
     if (tick) tick(done.load());
 }
 
