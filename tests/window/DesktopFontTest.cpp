@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -188,8 +189,11 @@ private Q_SLOTS:
         QPointer<QWidget> w = open("frmChance", "mnuChance");
         QVERIFY(w);
         w->show();
-        QCoreApplication::processEvents();
+        // The table is a page of the window's tabs: it is measured once it is in view, as a
+        // person sees it after choosing "Balance table" (a page out of view keeps no layout).
         auto* table = w->findChild<QTableWidget*>(QStringLiteral("tblPercentiles"));
+        w->findChild<QTabWidget*>(QStringLiteral("tabResults"))->setCurrentWidget(table);
+        QCoreApplication::processEvents();
         const int row = table->verticalHeader()->defaultSectionSize();
         QVERIFY2(table->viewport()->height() >= 5 * row,
                  qPrintable(QStringLiteral("%1 px for rows of %2 px")
