@@ -3,6 +3,7 @@
 // income that starts some years in, spending under guardrails, and the chance curve. Each is
 // checked against a small model worked by hand, or against separate runs of the trials.
 #include "Chance.h"
+#include "StillTrials.h"
 
 #include "EngineFixture.h"
 #include "WorkedPlan.h"
@@ -17,18 +18,6 @@ namespace nestwise::test {
 namespace {
 
 using namespace nestwise::chance;
-
-double cents(double v) {
-    return std::round(v * 100);
-}
-
-ChanceOptions still(int trials = 20) {
-    ChanceOptions o;
-    o.trials = trials;
-    o.sdSaving = o.sdRetirement = o.sdInflation = 0;
-    o.threads = 2;
-    return o;
-}
 
 // Made-up yearly figures, the same every run: stocks swing, bonds less, prices rise.
 History fourColumnFile(int years) {
@@ -94,7 +83,7 @@ TEST_F(Rules, AllStocksIsTheThreeColumnFileOfTheStockReturns) {
 TEST_F(Rules, EachPeriodTakesItsOwnMix) {
     const ChancePlan cp = plan("3", "4");
     const History h = fourColumnFile(10);
-    ChanceOptions o = still();
+    ChanceOptions o = still(20);
     o.source = Source::EveryStart;
     o.history = &h;
     o.stocksSaving = 0.8;
@@ -153,7 +142,7 @@ TEST_P(OtherIncome, IsThePlanWithTheIncomeByHand) {
         (path((lo + hi) / 2, nullptr, nullptr) >= -0.005 ? lo : hi) = (lo + hi) / 2;
     const double byHand = std::floor(lo * 100) / 100;
 
-    ChanceOptions o = still();
+    ChanceOptions o = still(20);
     o.income = c.income;
     o.incomeFrom = c.from;
     o.incomeFixed = c.fixed;
@@ -250,7 +239,7 @@ TEST_P(Guardrails, ThreeYearsByHand) {
             EXPECT_NEAR(spent[g], c.spending[g], 1e-9) << "year " << g + 1;
         }
 
-    ChanceOptions o = still();
+    ChanceOptions o = still(20);
     o.source = Source::EveryStart;
     o.history = &h;
     o.withdrawal = 500;

@@ -5,6 +5,7 @@
 // replays its years in order.
 #include "Chance.h"
 #include "Random.h"
+#include "StillTrials.h"
 
 #include "EngineFixture.h"
 #include "WorkedPlan.h"
@@ -39,18 +40,6 @@ void enterPlan(Plan& plan, std::string_view type, std::string_view frequency, bo
     test::enterPlanOfEveryKind(plan.ps, plan.screen, type, frequency, varied);
 }
 
-double cents(double v) {
-    return std::round(v * 100);
-}
-
-ChanceOptions still(int trials = 50) {
-    ChanceOptions o;
-    o.trials = trials;
-    o.sdSaving = o.sdRetirement = o.sdInflation = 0;
-    o.threads = 2;
-    return o;
-}
-
 // Every percentile of every year equals the plan's own tables to the cent.
 void expectBandsArePlan(const ChanceResult& r, const PlanState& ps) {
     const int saving = static_cast<int>(ps.SavYrs);
@@ -79,7 +68,7 @@ TEST_P(NoSpread, EveryTrialIsThePlanToTheCent) {
     enterPlan(plan, type, frequency, varied);
     const ChancePlan cp = plan.computed();
     for (bool keepAll : {true, false}) {
-        ChanceOptions o = still();
+        ChanceOptions o = still(50);
         if (!keepAll) o.keepAllBytes = 0; // the percentiles by passes over the replayed trials
         const ChanceResult r = RunChance(cp, o);
         EXPECT_EQ(r.lasted, r.trials);
@@ -88,7 +77,7 @@ TEST_P(NoSpread, EveryTrialIsThePlanToTheCent) {
         for (double s : r.sustainable)
             EXPECT_NEAR(s, plan.ps.VarWdr, 0.011);
     }
-    ChanceOptions fixed = still();
+    ChanceOptions fixed = still(50);
     fixed.rule = SpendingRule::Fixed;
     EXPECT_EQ(RunChance(cp, fixed).lasted, fixed.trials);
 }
@@ -377,7 +366,7 @@ TEST_F(HistoryTrials, AYearLosesItsReturnInEitherPeriod) {
                {Box::txtRYrs, retiring},
                {Box::txtRInt, "7"}});
         ASSERT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
-        ChanceOptions o = still();
+        ChanceOptions o = still(50);
         o.source = Source::EveryStart;
         o.history = &h;
         o.withdrawal = 0;
@@ -410,7 +399,7 @@ TEST_F(HistoryTrials, AYearThatLosesMoneyIsTaxedNothing) {
         ASSERT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
         const ChancePlan cp = PlanFromResults(ps, screen);
         ASSERT_GT(inSaving ? cp.tax[1] : cp.retirementTax, 0);
-        ChanceOptions o = still();
+        ChanceOptions o = still(50);
         o.source = Source::EveryStart;
         o.history = &h;
         o.withdrawal = 0;
@@ -468,7 +457,7 @@ TEST_F(HistoryTrials, WorstStartingYearByHand) {
            {Box::txtRYrs, "5"},
            {Box::txtRInt, "5"}});
     ASSERT_TRUE(ComputeResults(ps, screen)) << ps.Prompt;
-    ChanceOptions o = still();
+    ChanceOptions o = still(50);
     o.source = Source::EveryStart;
     o.history = &h;
     const ChanceResult r = RunChance(PlanFromResults(ps, screen), o);
@@ -485,7 +474,7 @@ TEST_F(HistoryTrials, WorstStartingYearByHand) {
 
 TEST_F(HistoryTrials, ACrashFirstFailsWhereTheSameCrashLastDoesNot) {
     const ChancePlan cp = plan("0", "20");
-    ChanceOptions o = still();
+    ChanceOptions o = still(50);
     o.source = Source::EveryStart;
     o.withdrawal = 0.9 * ps.VarWdr;
     const History first = file(20, 0);
@@ -505,7 +494,7 @@ TEST_F(HistoryTrials, ACrashFirstFailsWhereTheSameCrashLastDoesNot) {
 TEST_F(HistoryTrials, AFileTooShortOrMissingRunsNoTrial) {
     const ChancePlan cp = plan("10", "15");
     const History h = file(24);
-    ChanceOptions o = still();
+    ChanceOptions o = still(50);
     o.source = Source::EveryStart;
     o.history = &h;
     EXPECT_EQ(RunChance(cp, o).trials, 0);

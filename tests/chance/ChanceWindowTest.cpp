@@ -100,6 +100,21 @@ class ChanceWindowTest : public WindowTest {
         return waitForRun(w);
     }
 
+    // Types the entry into its box and presses Run: the entry is refused with its message, the
+    // focus back in the box, and the last answer stays, marked as out of date for the refusal.
+    void expectRefused(frmChance* w, const QString& name, const QString& entry,
+                       const QString& message) {
+        const QString answer = text(w, "lblAnswer");
+        const QByteArray n = name.toLatin1();
+        type(w, n.constData(), entry);
+        w->child<QPushButton>("cmdRun")->click();
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(w->focusWidget(), w->child<QLineEdit>(n.constData()));
+        QVERIFY(!w->running());
+        QCOMPARE(w->stale(), frmChance::Stale::Refused);
+        QCOMPARE(text(w, "lblAnswer"), answer);
+    }
+
     QString cell(frmChance* w, int row, int column) {
         return w->child<QTableWidget>("tblPercentiles")->item(row, column)->text();
     }
@@ -318,16 +333,9 @@ private Q_SLOTS:
         enterWorkedPlan();
         frmChance* w = open();
         QVERIFY(w);
-        const QString answer = this->text(w, "lblAnswer");
-        const QByteArray n = name.toLatin1();
-        type(w, n.constData(), text);
-        w->child<QPushButton>("cmdRun")->click();
-        QCOMPARE(messages.texts(), QStringList{message});
-        QCOMPARE(w->focusWidget(), w->child<QLineEdit>(n.constData()));
-        QVERIFY(!w->running());
+        expectRefused(w, name, text, message);
+        if (QTest::currentTestFailed()) return;
         QVERIFY(w->hasResult());
-        QCOMPARE(w->stale(), frmChance::Stale::Refused);
-        QCOMPARE(this->text(w, "lblAnswer"), answer);
         QCOMPARE(w->child<QTableWidget>("tblPercentiles")->rowCount(), 46);
         QVERIFY(!w->child<QLabel>("lblStale")->isHidden());
         messages.clear();
@@ -559,7 +567,6 @@ private Q_SLOTS:
         enterWorkedPlan();
         frmChance* w = open();
         QVERIFY(w);
-        const QString answer = this->text(w, "lblAnswer");
         QTemporaryDir dir;
         if (setup == QLatin1String("guardrails"))
             w->child<QComboBox>("cboSpendingRule")->setCurrentIndex(2);
@@ -570,14 +577,7 @@ private Q_SLOTS:
             dialogs.nextOpenReturns(writeMixFile(dir));
             w->child<QPushButton>("cmdHistoryFile")->click();
         }
-        const QByteArray n = name.toLatin1();
-        type(w, n.constData(), text);
-        w->child<QPushButton>("cmdRun")->click();
-        QCOMPARE(messages.texts(), QStringList{message});
-        QCOMPARE(w->focusWidget(), w->child<QLineEdit>(n.constData()));
-        QVERIFY(!w->running());
-        QCOMPARE(w->stale(), frmChance::Stale::Refused);
-        QCOMPARE(this->text(w, "lblAnswer"), answer);
+        expectRefused(w, name, text, message);
         messages.clear();
     }
 
