@@ -86,6 +86,18 @@ double compoundedMonthly(double yearly) {
 // Trials run side by side in blocks of this many.
 constexpr int kBlock = 8;
 
+// Guardrail jobs (a trial at a first withdrawal) run side by side in this many lanes.
+constexpr int kLanes = 16;
+
+// A retirement year as the guardrail search replays it: the monthly rate, the growth of
+// prices (1 + inflation), and whether the year lost money (then it is taxed nothing, and the
+// next year's withdrawal may forgo its rise).
+struct RetiredYear {
+    double monthly;
+    double grow;
+    bool loss;
+};
+
 class Model {
 public:
     Model(const ChancePlan& plan, const ChanceOptions& o) : m_plan(plan), m_o(o) {
@@ -268,66 +280,122 @@ public:
         return runOut;
     }
 
-    // Whether a trial under guardrails lasts, at K first-year withdrawals side by side: the
-    // same steps as guardrails() without rows, each withdrawal in its own lane.
+    // A trial's retirement years as the guardrail search replays them, the first at index 0.
+    void retiredYears(const std::vector<YearDraw>& d, RetiredYear* out) const {
+        const YearDraw* retired = retiredOf(d);
+        for (int g = 0; g < m_plan.retirementYears; ++g) {
+            const YearDraw& yd = retired[g];
+            out[g] = {yd.monthly, 1 + yd.inflation, yd.interest < 0};
+        }
+    }
+
+    // Whether trials under guardrails last, counted at every first-year withdrawal of `ws`:
+    // local trial i (of `count`) is trial ids[i], its retirement years at years[i] and its
+    // start at starts[i]. Each (trial, withdrawal) is one job, the same steps as guardrails()
+    // without rows; K jobs run side by side, each lane at its own year, and a lane whose job
+    // has run out or lasted to the end takes the next job at once, so that no lane idles
+    // while others still run. lasted[j] counts the trials that last at ws[j]; firstOut[j] gets
+    // the least id among those that do not.
     template <int K>
-    void guardrailsLast(const YearDraw* retired, Start s, const double* first, bool* lasts) const {
+    void guardrailJobs(int count, const RetiredYear* const* years, const Start* starts,
+                       const int* ids, const std::vector<double>& ws, int* lasted,
+                       int* firstOut) const {
         const ChancePlan& p = m_plan;
         const int R = p.retirementYears;
+        const auto W = static_cast<std::int64_t>(ws.size());
+        const std::int64_t jobs = count * W;
         const double inf = std::numeric_limits<double>::infinity();
         const double up = 1 + m_o.guardrailBand;
         const double down = 1 - m_o.guardrailBand;
         const double cut = 1 - m_o.guardrailStep;
         const double raise = 1 + m_o.guardrailStep;
-        double bal[K], w[K], startRate[K], out[K], monthly[K], tax[K];
+        const double lossTax = 0; // a year that loses money is taxed nothing
+        const int lastCut = R - m_o.guardrailLastCutYears;
+        double bal[K], w[K], startRate[K], prices[K], out[K], monthly[K], tax[K];
         double months[12][K];
-        bool gone[K];
+        int g[K], at[K], wi[K];
+        bool busy[K];
+        std::int64_t next = 0;
+        // Hands lane k the next job that steps any year: a trial that ran out while saving
+        // does not last, and with no retirement years every other trial does.
+        auto take = [&](int k) {
+            while (next < jobs) {
+                const auto i = static_cast<int>(next / W);
+                const auto j = static_cast<int>(next % W);
+                ++next;
+                const Start& s = starts[i];
+                if (s.runOut) {
+                    firstOut[j] = std::min(firstOut[j], ids[i]);
+                    continue;
+                }
+                if (R == 0) {
+                    ++lasted[j];
+                    continue;
+                }
+                const double first = ws[static_cast<std::size_t>(j)];
+                bal[k] = s.balance;
+                w[k] = first;
+                startRate[k] = bal[k] > 0 ? 12 * first / bal[k] : 0;
+                prices[k] = s.prices;
+                g[k] = 1;
+                at[k] = i;
+                wi[k] = j;
+                busy[k] = true;
+                return;
+            }
+            busy[k] = false;
+            bal[k] = w[k] = 0;
+        };
+        int active = 0;
         for (int k = 0; k < K; ++k) {
-            bal[k] = s.balance;
-            w[k] = first[k];
-            startRate[k] = bal[k] > 0 ? 12 * first[k] / bal[k] : 0;
-            gone[k] = false;
+            take(k);
+            active += busy[k];
         }
-        for (int g = 1; g <= R; ++g) {
-            const YearDraw& yd = retired[g - 1];
-            if (g > 1) {
-                const YearDraw& last = retired[g - 2];
-                const bool mayCut = g <= R - m_o.guardrailLastCutYears;
-                for (int k = 0; k < K; ++k) {
+        while (active > 0) {
+            for (int k = 0; k < K; ++k) {
+                if (!busy[k]) {
+                    out[k] = monthly[k] = tax[k] = 0;
+                    continue;
+                }
+                const RetiredYear* ty = years[at[k]];
+                const int gk = g[k];
+                if (gk > 1) {
                     // guardrail(), lane by lane.
+                    const RetiredYear& last = ty[gk - 2];
                     const double rate = bal[k] > 0 ? 12 * w[k] / bal[k] : inf;
-                    double v = !(last.interest < 0 && rate > startRate[k])
-                                   ? w[k] * (1 + last.inflation)
-                                   : w[k];
+                    double v = !(last.loss && rate > startRate[k]) ? w[k] * last.grow : w[k];
                     const double moved = bal[k] > 0 ? 12 * v / bal[k] : inf;
                     if (moved > startRate[k] * up) {
-                        if (mayCut) v = v * cut;
+                        if (gk <= lastCut) v = v * cut;
                     } else if (moved < startRate[k] * down) {
                         v = v * raise;
                     }
                     w[k] = v;
                 }
-            }
-            const double income = incomeIn(g, s.prices);
-            for (int k = 0; k < K; ++k) {
-                out[k] = w[k] - income;
+                const RetiredYear& yd = ty[gk - 1];
+                out[k] = w[k] - incomeIn(gk, prices[k]);
                 monthly[k] = yd.monthly;
-                tax[k] = yd.tax;
+                tax[k] = yd.loss ? lossTax : p.retirementTax;
             }
             RetirementYears<K>(bal, out, monthly, tax, p.taxesOnInterest, months);
-            bool all = true;
             for (int k = 0; k < K; ++k) {
-                bool o = gone[k];
+                if (!busy[k]) continue;
+                bool gone = false;
                 for (int m = 0; m < 12; ++m)
-                    o = o || RunsOut(months[m][k]);
-                gone[k] = o;
-                all = all && o;
+                    gone = gone || RunsOut(months[m][k]);
+                if (gone || g[k] == R) {
+                    if (gone)
+                        firstOut[wi[k]] = std::min(firstOut[wi[k]], ids[at[k]]);
+                    else
+                        ++lasted[wi[k]];
+                    take(k);
+                    active -= !busy[k];
+                } else {
+                    prices[k] = prices[k] * years[at[k]][g[k] - 1].grow;
+                    ++g[k];
+                }
             }
-            if (all) break;
-            s.prices = s.prices * (1 + yd.inflation);
         }
-        for (int k = 0; k < K; ++k)
-            lasts[k] = !gone[k];
     }
 
     // The retirement years of a trial's draws.
@@ -584,8 +652,8 @@ struct GuardrailCounts {
 };
 
 // The trials of a guardrail search, counted at many first withdrawals. Each trial's start of
-// retirement and its retirement years' draws are kept from one pass over the trials when they
-// fit within the bound on kept values, so that each count only steps the retirement years;
+// retirement and its retirement years are kept from one pass over the trials when they fit
+// within the bound on kept values, so that each count only steps the retirement years;
 // otherwise every count draws and saves each trial anew.
 class GuardrailTrials {
 public:
@@ -595,63 +663,60 @@ public:
         : m_model(model), m_n(n), m_chunk(chunk), m_threads(threads), m_cancel(cancel),
           m_retired(static_cast<std::size_t>(model.retirementYears())) {
         const auto count = static_cast<std::size_t>(n);
-        if (count * (m_retired * sizeof(YearDraw) + sizeof(Model::Start)) > bound) return;
+        if (count * (m_retired * sizeof(RetiredYear) + sizeof(Model::Start)) > bound) return;
         m_starts.resize(count);
-        m_draws.resize(count * m_retired);
+        m_years.resize(count * m_retired);
         parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
             std::vector<YearDraw> d;
             for (int t = begin; t < end; ++t) {
                 const auto at = static_cast<std::size_t>(t);
                 model.draw(t, d);
                 model.save<1>(&d, &m_starts[at], nullptr, 0);
-                std::copy_n(model.retiredOf(d), m_retired, m_draws.begin() + at * m_retired);
+                model.retiredYears(d, m_years.data() + at * m_retired);
             }
         });
         ++passesDone;
     }
 
-    // Per withdrawal, the trials that last and the first that runs out; nothing when cancelled.
-    GuardrailCounts lasting(const std::vector<double>& ws,
-                            const std::function<void(int)>& tick) const {
+    int trials() const { return m_n; }
+
+    // Per withdrawal, the trials that last and the first that runs out, over trials 0, stride,
+    // 2 stride ... (all of them at stride 1); nothing when cancelled.
+    GuardrailCounts lasting(const std::vector<double>& ws, const std::function<void(int)>& tick,
+                            int stride = 1) const {
         const int n = m_n;
-        std::vector<std::atomic<int>> count(ws.size());
-        std::vector<std::atomic<int>> firstOut(ws.size());
+        const int m = (n + stride - 1) / stride;
+        const std::size_t W = ws.size();
+        std::vector<std::atomic<int>> count(W);
+        std::vector<std::atomic<int>> firstOut(W);
         for (auto& f : firstOut)
             f.store(n);
-        parallelChunks(n, m_chunk, m_threads, m_cancel, tick, [&](int begin, int end) {
+        parallelChunks(m, m_chunk, m_threads, m_cancel, tick, [&](int begin, int end) {
+            const auto size = static_cast<std::size_t>(end - begin);
+            std::vector<const RetiredYear*> years(size);
+            std::vector<Model::Start> starts(size);
+            std::vector<int> ids(size);
             std::vector<YearDraw> d;
-            std::vector<int> local(ws.size());
-            std::vector<int> out(ws.size(), n);
-            for (int t = begin; t < end; ++t) {
+            std::vector<RetiredYear> drawn(m_starts.empty() ? size * m_retired : 0);
+            for (std::size_t i = 0; i < size; ++i) {
+                const int t = (begin + static_cast<int>(i)) * stride;
                 const auto at = static_cast<std::size_t>(t);
-                Model::Start s;
-                const YearDraw* retired;
+                ids[i] = t;
                 if (m_starts.empty()) {
                     m_model.draw(t, d);
-                    m_model.save<1>(&d, &s, nullptr, 0);
-                    retired = m_model.retiredOf(d);
+                    m_model.save<1>(&d, &starts[i], nullptr, 0);
+                    m_model.retiredYears(d, drawn.data() + i * m_retired);
+                    years[i] = drawn.data() + i * m_retired;
                 } else {
-                    s = m_starts[at];
-                    retired = m_draws.data() + at * m_retired;
-                }
-                // The withdrawals in blocks side by side, the last block filled up with its
-                // last withdrawal.
-                for (std::size_t i = 0; i < ws.size(); i += kBlock) {
-                    const std::size_t count = std::min<std::size_t>(kBlock, ws.size() - i);
-                    double first[kBlock];
-                    bool lasts[kBlock] = {};
-                    for (std::size_t k = 0; k < kBlock; ++k)
-                        first[k] = ws[i + std::min(k, count - 1)];
-                    if (!s.runOut) m_model.guardrailsLast<kBlock>(retired, s, first, lasts);
-                    for (std::size_t k = 0; k < count; ++k) {
-                        if (lasts[k])
-                            ++local[i + k];
-                        else
-                            out[i + k] = std::min(out[i + k], t);
-                    }
+                    starts[i] = m_starts[at];
+                    years[i] = m_years.data() + at * m_retired;
                 }
             }
-            for (std::size_t i = 0; i < ws.size(); ++i) {
+            std::vector<int> local(W, 0);
+            std::vector<int> out(W, n);
+            m_model.guardrailJobs<kLanes>(static_cast<int>(size), years.data(), starts.data(),
+                                          ids.data(), ws, local.data(), out.data());
+            for (std::size_t i = 0; i < W; ++i) {
                 count[i].fetch_add(local[i], std::memory_order_relaxed);
                 int seen = firstOut[i].load();
                 while (out[i] < seen && !firstOut[i].compare_exchange_weak(seen, out[i])) {
@@ -659,7 +724,7 @@ public:
             }
         });
         GuardrailCounts got;
-        for (std::size_t i = 0; i < ws.size(); ++i) {
+        for (std::size_t i = 0; i < W; ++i) {
             got.lasted.push_back(count[i].load());
             got.firstOut.push_back(firstOut[i].load());
         }
@@ -675,7 +740,7 @@ private:
     const std::atomic<bool>* m_cancel;
     std::size_t m_retired;
     std::vector<Model::Start> m_starts; // empty when not kept
-    std::vector<YearDraw> m_draws;
+    std::vector<RetiredYear> m_years;
 };
 
 template <class Lasting>
