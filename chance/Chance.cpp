@@ -295,11 +295,11 @@ public:
     // without rows; K jobs run side by side, each lane at its own year, and a lane whose job
     // has run out or lasted to the end takes the next job at once, so that no lane idles
     // while others still run. lasted[j] counts the trials that last at ws[j]; firstOut[j] gets
-    // the least id among those that do not.
+    // the least id among those that do not; lasts[j * lastsStride + i] whether trial i does.
     template <int K>
     void guardrailJobs(int count, const RetiredYear* const* years, const Start* starts,
-                       const int* ids, const std::vector<double>& ws, int* lasted,
-                       int* firstOut) const {
+                       const int* ids, const std::vector<double>& ws, int* lasted, int* firstOut,
+                       std::uint8_t* lasts, std::size_t lastsStride) const {
         const ChancePlan& p = m_plan;
         const int R = p.retirementYears;
         const auto W = static_cast<std::int64_t>(ws.size());
@@ -326,10 +326,14 @@ public:
                 const Start& s = starts[i];
                 if (s.runOut) {
                     firstOut[j] = std::min(firstOut[j], ids[i]);
+                    lasts[static_cast<std::size_t>(j) * lastsStride + static_cast<std::size_t>(i)] =
+                        0;
                     continue;
                 }
                 if (R == 0) {
                     ++lasted[j];
+                    lasts[static_cast<std::size_t>(j) * lastsStride + static_cast<std::size_t>(i)] =
+                        1;
                     continue;
                 }
                 const double first = ws[static_cast<std::size_t>(j)];
@@ -351,43 +355,57 @@ public:
             take(k);
             active += busy[k];
         }
+        double lastGrow[K], income[K];
+        bool lastLoss[K], steps[K], mayCut[K];
         while (active > 0) {
+            // What each lane's year needs, lane by lane; then the rule and the year side by
+            // side, in the same operations as guardrail() and guardrails().
             for (int k = 0; k < K; ++k) {
                 if (!busy[k]) {
-                    out[k] = monthly[k] = tax[k] = 0;
+                    lastGrow[k] = 1;
+                    lastLoss[k] = steps[k] = mayCut[k] = false;
+                    income[k] = monthly[k] = tax[k] = 0;
                     continue;
                 }
-                const RetiredYear* ty = years[at[k]];
                 const int gk = g[k];
-                if (gk > 1) {
-                    // guardrail(), lane by lane.
-                    const RetiredYear& last = ty[gk - 2];
-                    const double rate = bal[k] > 0 ? 12 * w[k] / bal[k] : inf;
-                    double v = !(last.loss && rate > startRate[k]) ? w[k] * last.grow : w[k];
-                    const double moved = bal[k] > 0 ? 12 * v / bal[k] : inf;
-                    if (moved > startRate[k] * up) {
-                        if (gk <= lastCut) v = v * cut;
-                    } else if (moved < startRate[k] * down) {
-                        v = v * raise;
-                    }
-                    w[k] = v;
-                }
-                const RetiredYear& yd = ty[gk - 1];
-                out[k] = w[k] - incomeIn(gk, prices[k]);
-                monthly[k] = yd.monthly;
-                tax[k] = yd.loss ? lossTax : p.retirementTax;
+                const RetiredYear* yd = years[at[k]] + (gk - 1);
+                steps[k] = gk > 1;
+                lastGrow[k] = gk > 1 ? yd[-1].grow : 1;
+                lastLoss[k] = gk > 1 && yd[-1].loss;
+                mayCut[k] = gk <= lastCut;
+                income[k] = incomeIn(gk, prices[k]);
+                monthly[k] = yd->monthly;
+                tax[k] = yd->loss ? lossTax : p.retirementTax;
+            }
+            for (int k = 0; k < K; ++k) {
+                const double b = bal[k];
+                const double rate = b > 0 ? 12 * w[k] / b : inf;
+                const double v = lastLoss[k] && rate > startRate[k] ? w[k] : w[k] * lastGrow[k];
+                const double moved = b > 0 ? 12 * v / b : inf;
+                const double high = startRate[k] * up;
+                const double low = startRate[k] * down;
+                const double moves = moved > high  ? (mayCut[k] ? cut : 1.0)
+                                     : moved < low ? raise
+                                                   : 1.0;
+                w[k] = steps[k] ? v * moves : w[k];
+                out[k] = w[k] - income[k];
             }
             RetirementYears<K>(bal, out, monthly, tax, p.taxesOnInterest, months);
+            bool gone[K];
+            for (int k = 0; k < K; ++k)
+                gone[k] = false;
+            for (int m = 0; m < 12; ++m)
+                for (int k = 0; k < K; ++k)
+                    gone[k] = gone[k] | RunsOut(months[m][k]);
             for (int k = 0; k < K; ++k) {
                 if (!busy[k]) continue;
-                bool gone = false;
-                for (int m = 0; m < 12; ++m)
-                    gone = gone || RunsOut(months[m][k]);
-                if (gone || g[k] == R) {
-                    if (gone)
+                if (gone[k] || g[k] == R) {
+                    if (gone[k])
                         firstOut[wi[k]] = std::min(firstOut[wi[k]], ids[at[k]]);
                     else
                         ++lasted[wi[k]];
+                    lasts[static_cast<std::size_t>(wi[k]) * lastsStride +
+                          static_cast<std::size_t>(at[k])] = !gone[k];
                     take(k);
                     active -= !busy[k];
                 } else {
@@ -638,17 +656,20 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
 
 // Under guardrails a trial's balance is not affine in the first withdrawal, and a larger one can
 // last where a smaller one does not (a cut it triggers saves it). The withdrawal that lasts in
-// c % of the trials is then defined by bisection over the whole set of trials: starting from
-// 0 (taken to last, at least for every trial that does not run out while saving) and a
-// withdrawal found by doubling from the tested one at which fewer than c % last, the bracket is
-// halved to the cent, keeping "at least c % last" at its lower end; its lower end is the figure.
-// All chances are narrowed at once, one pass over the trials counting every withdrawal still
-// in question. The curve then counts, in one more pass, 99 withdrawals evenly spread between
-// those of 99 % and of 1 % (found only to half a percent: they set its range, no figure). `lasting`
-// counts the trials that last at each withdrawal, or gives nothing when cancelled.
+// c % of the trials is then found over the whole set of trials as a bracket of whole cents
+// [lo, lo + 0.01] in which at least c % last at lo and fewer at lo + 0.01; lo is the figure.
+// The bracket starts from an estimate, the same search over an evenly spread few hundred of
+// the trials, is widened from it until it holds the change, and is closed by interpolating
+// on the counts at its ends (with a halving whenever that does not halve it fast enough);
+// 0 is taken to last, at least for every trial that does not run out while saving. All
+// chances are narrowed at once, one pass over the trials counting every withdrawal still in
+// question. The curve then counts, in one more pass, 99 withdrawals evenly spread between
+// those of 99 % and of 1 % (found only to half a percent: they set its range, no figure).
+// `lasting` counts the trials that last at each withdrawal, or gives nothing when cancelled.
 struct GuardrailCounts {
-    std::vector<int> lasted;   // per withdrawal, the trials that last; empty when cancelled
-    std::vector<int> firstOut; // per withdrawal, the first trial that runs out (n: none)
+    std::vector<int> lasted;         // per withdrawal, the trials that last; empty when cancelled
+    std::vector<int> firstOut;       // per withdrawal, the first trial that runs out (n: none)
+    std::vector<std::uint8_t> lasts; // per withdrawal, per trial counted, whether it lasts
 };
 
 // The trials of a guardrail search, counted at many first withdrawals. Each trial's start of
@@ -678,30 +699,29 @@ public:
         ++passesDone;
     }
 
-    int trials() const { return m_n; }
-
-    // Per withdrawal, the trials that last and the first that runs out, over trials 0, stride,
-    // 2 stride ... (all of them at stride 1); nothing when cancelled.
-    GuardrailCounts lasting(const std::vector<double>& ws, const std::function<void(int)>& tick,
-                            int stride = 1) const {
+    // Per withdrawal, the trials of `ids` that last and the first that runs out, and whether
+    // each lasts; nothing when cancelled.
+    GuardrailCounts lasting(const std::vector<double>& ws, const std::vector<int>& ids,
+                            const std::function<void(int)>& tick) const {
         const int n = m_n;
-        const int m = (n + stride - 1) / stride;
+        const int m = static_cast<int>(ids.size());
         const std::size_t W = ws.size();
         std::vector<std::atomic<int>> count(W);
         std::vector<std::atomic<int>> firstOut(W);
         for (auto& f : firstOut)
             f.store(n);
+        GuardrailCounts got;
+        got.lasts.assign(W * ids.size(), 0);
         parallelChunks(m, m_chunk, m_threads, m_cancel, tick, [&](int begin, int end) {
             const auto size = static_cast<std::size_t>(end - begin);
             std::vector<const RetiredYear*> years(size);
             std::vector<Model::Start> starts(size);
-            std::vector<int> ids(size);
             std::vector<YearDraw> d;
             std::vector<RetiredYear> drawn(m_starts.empty() ? size * m_retired : 0);
+            const int* id = ids.data() + begin;
             for (std::size_t i = 0; i < size; ++i) {
-                const int t = (begin + static_cast<int>(i)) * stride;
+                const int t = id[i];
                 const auto at = static_cast<std::size_t>(t);
-                ids[i] = t;
                 if (m_starts.empty()) {
                     m_model.draw(t, d);
                     m_model.save<1>(&d, &starts[i], nullptr, 0);
@@ -714,8 +734,9 @@ public:
             }
             std::vector<int> local(W, 0);
             std::vector<int> out(W, n);
-            m_model.guardrailJobs<kLanes>(static_cast<int>(size), years.data(), starts.data(),
-                                          ids.data(), ws, local.data(), out.data());
+            m_model.guardrailJobs<kLanes>(static_cast<int>(size), years.data(), starts.data(), id,
+                                          ws, local.data(), out.data(), got.lasts.data() + begin,
+                                          ids.size());
             for (std::size_t i = 0; i < W; ++i) {
                 count[i].fetch_add(local[i], std::memory_order_relaxed);
                 int seen = firstOut[i].load();
@@ -723,7 +744,6 @@ public:
                 }
             }
         });
-        GuardrailCounts got;
         for (std::size_t i = 0; i < W; ++i) {
             got.lasted.push_back(count[i].load());
             got.firstOut.push_back(firstOut[i].load());
@@ -743,58 +763,209 @@ private:
     std::vector<RetiredYear> m_years;
 };
 
-template <class Lasting>
-bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lasting,
-                      int& worstTrial) {
-    struct Level {
-        std::int64_t need;
-        std::int64_t lo = 0;                            // cents: lasts in at least `need` trials
-        std::int64_t hi = -1;                           // cents: lasts in fewer; -1 while not found
-        int firstOut = std::numeric_limits<int>::max(); // the first trial out at hi
-        bool rough = false; // only the curve's ends: to half a percent, not to the cent
-    };
-    constexpr std::int64_t kMostCents = std::int64_t{1} << 56; // beyond any balance's reach
-    std::vector<Level> levels;
-    for (int c : {kChances[0], kChances[1], kChances[2], kChances[3], 100, 99, 1})
-        levels.push_back({(static_cast<std::int64_t>(c) * n + 99) / 100});
-    levels[5].rough = levels[6].rough = true;
-    const auto start = std::max<std::int64_t>(1, std::llround(model.firstWithdrawal() * 100));
-    auto probe = [&](const Level& l) {
-        if (l.hi < 0) return l.lo == 0 ? start : std::min(kMostCents, 2 * l.lo);
-        return l.lo + (l.hi - l.lo) / 2;
-    };
-    auto open = [&](const Level& l) {
-        if (l.hi < 0) return l.lo < kMostCents;
-        return l.hi - l.lo > (l.rough ? std::max<std::int64_t>(1, l.lo / 200) : 1);
-    };
+constexpr std::int64_t kMostCents = std::int64_t{1} << 56; // beyond any balance's reach
+
+// One chance of a guardrail search: the bracket of whole cents that closes on the largest
+// withdrawal at which at least `need` of the trials last.
+struct GuardrailLevel {
+    std::int64_t need;
+    std::int64_t seed;                              // the first withdrawal tried
+    std::int64_t step;                              // how far to widen the bracket next
+    int precision;                                  // closed within lo / precision (0: a cent)
+    std::int64_t lo = 0;                            // cents: lasts in at least `need` trials
+    std::int64_t hi = -1;                           // cents: lasts in fewer; -1 while not found
+    bool counted = false;                           // lo was counted, not taken
+    bool tried = false;                             // seed was counted
+    double above = 0;                               // how many more than needed last at lo
+    double below = 0;                               // how many fewer at hi (negative)
+    int side = 0;                                   // the end the last count moved
+    std::int64_t mark = 0;                          // the bracket's width when last halved
+    int slow = 0;                                   // counts since then
+    int firstOut = std::numeric_limits<int>::max(); // the first trial out at hi
+    std::vector<std::uint8_t> loLasts, hiLasts;     // whether each trial counted lasts there
+
+    bool open() const {
+        if (hi < 0) return lo < kMostCents;
+        const std::int64_t within = precision ? std::max<std::int64_t>(1, lo / precision) : 1;
+        return hi - lo > within;
+    }
+
+    // The next withdrawal to count.
+    std::int64_t probe() const {
+        if (!tried) return seed;
+        if (hi < 0) return std::min(kMostCents, lo + step);
+        const std::int64_t half = lo + (hi - lo) / 2;
+        if (!counted) return hi - step > lo ? hi - step : half;
+        if (slow >= 2) return half;
+        // Where the counts at the ends, taken as a straight line, cross need - 1/2.
+        const double at = static_cast<double>(hi - lo) * above / (above - below);
+        return std::clamp(lo + static_cast<std::int64_t>(at), lo + 1, hi - 1);
+    }
+
+    void count(std::int64_t at, int lasted, int out) {
+        tried = true;
+        const double off = lasted - (static_cast<double>(need) - 0.5);
+        const bool bracketed = hi >= 0 && counted;
+        if (lasted >= need) {
+            if (hi < 0) step *= 2;
+            lo = at;
+            counted = true;
+            above = off;
+            // Illinois: the end that stays twice running counts for half.
+            if (side > 0) below /= 2;
+            side = 1;
+        } else {
+            if (!counted) step *= 2;
+            hi = at;
+            firstOut = out;
+            below = off;
+            if (side < 0) above /= 2;
+            side = -1;
+        }
+        if (hi < 0 || !counted) return;
+        const std::int64_t width = hi - lo;
+        if (!bracketed || 2 * width <= mark) {
+            mark = width;
+            slow = 0;
+        } else {
+            ++slow;
+        }
+    }
+};
+
+// Where a level is bracketed by two counts over `ids`, the trials whose outcome differs at its
+// ends, the others taken to keep theirs in between, close it by halving: the ends found so are
+// only candidates, for a count over all the trials to confirm. Gives {-1, -1} when cancelled.
+template <class Count>
+std::pair<std::int64_t, std::int64_t> closeOnChanging(const GuardrailLevel& l,
+                                                      const std::vector<int>& ids, Count count) {
+    std::vector<int> changing;
+    std::int64_t base = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (l.loLasts[i] != l.hiLasts[i])
+            changing.push_back(ids[i]);
+        else
+            base += l.loLasts[i];
+    }
+    std::int64_t a = l.lo;
+    std::int64_t b = l.hi;
+    auto within = [&] { return l.precision ? std::max<std::int64_t>(1, a / l.precision) : 1; };
+    while (b - a > within()) {
+        const std::int64_t mid = a + (b - a) / 2;
+        const GuardrailCounts got = count({static_cast<double>(mid) / 100}, changing);
+        if (got.lasted.empty()) return {-1, -1};
+        if (base + got.lasted[0] >= l.need)
+            a = mid;
+        else
+            b = mid;
+    }
+    return {a, b};
+}
+
+// A bracket this narrow (a share of its low end) changes in few enough trials, by and large
+// all of them those whose outcome differs at its ends, to close on them alone.
+constexpr std::int64_t kNarrow = 300;
+
+// Narrows every level at once, one count over `ids` per round at each level's probes. With
+// `changing`, a level bracketed by two counts closes on the trials that change within it and
+// has its new ends confirmed by the next count. False when cancelled.
+template <class Count>
+bool narrowLevels(std::vector<GuardrailLevel>& levels, const std::vector<int>& ids, bool changing,
+                  Count count) {
+    const std::size_t m = ids.size();
     for (;;) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> ends(levels.size(), {-1, -1});
         std::vector<std::int64_t> cents;
-        for (const Level& l : levels)
-            if (open(l)) cents.push_back(probe(l));
-        if (cents.empty()) break;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const GuardrailLevel& l = levels[i];
+            if (!l.open()) continue;
+            if (changing && l.hi >= 0 && l.counted && !l.loLasts.empty() &&
+                (l.hi - l.lo) * kNarrow <= l.lo) {
+                ends[i] = closeOnChanging(l, ids, count);
+                if (ends[i].first < 0) return false;
+                if (ends[i].first != l.lo) cents.push_back(ends[i].first);
+                if (ends[i].second != l.hi) cents.push_back(ends[i].second);
+            } else {
+                cents.push_back(l.probe());
+            }
+        }
+        if (cents.empty()) return true;
         std::sort(cents.begin(), cents.end());
         cents.erase(std::unique(cents.begin(), cents.end()), cents.end());
         std::vector<double> ws(cents.size());
         for (std::size_t i = 0; i < cents.size(); ++i)
             ws[i] = static_cast<double>(cents[i]) / 100;
-        const GuardrailCounts counts = lasting(ws);
+        const GuardrailCounts counts = count(ws, ids);
         if (counts.lasted.empty()) return false;
-        for (Level& l : levels) {
-            if (!open(l)) continue;
-            const std::int64_t at = probe(l);
+        auto update = [&](GuardrailLevel& l, std::int64_t at) {
             const auto i = static_cast<std::size_t>(
                 std::lower_bound(cents.begin(), cents.end(), at) - cents.begin());
-            if (counts.lasted[i] >= l.need) {
-                l.lo = at;
-            } else {
-                l.hi = at;
-                l.firstOut = counts.firstOut[i];
+            const int lasted = counts.lasted[i];
+            l.count(at, lasted, counts.firstOut[i]);
+            if (!changing) return lasted >= l.need;
+            const auto row = counts.lasts.begin() + static_cast<std::ptrdiff_t>(i * m);
+            (lasted >= l.need ? l.loLasts : l.hiLasts)
+                .assign(row, row + static_cast<std::ptrdiff_t>(m));
+            return lasted >= l.need;
+        };
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            GuardrailLevel& l = levels[i];
+            if (!l.open()) continue;
+            const auto [a, b] = ends[i];
+            if (a < 0) {
+                update(l, l.probe());
+                continue;
             }
+            // a lasting in enough trials, then b failing, close the level; else the end that
+            // did not hold narrows it.
+            if (a != l.lo && !update(l, a)) continue;
+            if (b != l.hi) update(l, b);
         }
     }
+}
+
+// The trials of the estimate: every stride-th, a few hundred in all.
+constexpr int kEstimateTrials = 400;
+
+template <class Count>
+bool searchGuardrails(ChanceResult& r, const Model& model, int n, Count count, int& worstTrial) {
+    const int chances[7] = {kChances[0], kChances[1], kChances[2], kChances[3], 100, 99, 1};
+    auto levelsFor = [&](int trials, const std::int64_t* seeds, bool estimated, int precision) {
+        std::vector<GuardrailLevel> levels;
+        for (int i = 0; i < 7; ++i) {
+            GuardrailLevel l;
+            l.need = (static_cast<std::int64_t>(chances[i]) * trials + 99) / 100;
+            l.seed = std::clamp<std::int64_t>(seeds[i], 1, kMostCents);
+            // From the tested withdrawal, by doubling; from an estimate, by a thirty-second of
+            // it, doubling.
+            l.step = estimated ? std::max<std::int64_t>(1, l.seed / 32) : l.seed;
+            l.precision = i >= 5 ? 200 : precision;
+            levels.push_back(l);
+        }
+        return levels;
+    };
+    const auto start = std::max<std::int64_t>(1, std::llround(model.firstWithdrawal() * 100));
+    std::int64_t seeds[7];
+    std::fill(std::begin(seeds), std::end(seeds), start);
+    const int stride = n / kEstimateTrials;
+    if (stride >= 4) {
+        std::vector<int> some;
+        for (int t = 0; t < n; t += stride)
+            some.push_back(t);
+        std::vector<GuardrailLevel> rough =
+            levelsFor(static_cast<int>(some.size()), seeds, false, 1000);
+        if (!narrowLevels(rough, some, false, count)) return false;
+        for (int i = 0; i < 7; ++i)
+            seeds[i] = rough[static_cast<std::size_t>(i)].lo;
+    }
+    std::vector<int> all(static_cast<std::size_t>(n));
+    for (int t = 0; t < n; ++t)
+        all[static_cast<std::size_t>(t)] = t;
+    std::vector<GuardrailLevel> levels = levelsFor(n, seeds, stride >= 4, 0);
+    if (!narrowLevels(levels, all, true, count)) return false;
     // A level no withdrawal brings down (no retirement years) has no figure, as a trial with
     // no limit of its own gives none under the other rules.
-    for (Level& l : levels)
+    for (GuardrailLevel& l : levels)
         if (l.lo >= kMostCents) l.lo = 0;
     worstTrial = levels[4].firstOut;
     for (int i = 0; i < 4; ++i)
@@ -808,7 +979,7 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Lasting lastin
         const std::int64_t cent = from + (to - from) * k / 98;
         ws[static_cast<std::size_t>(k)] = static_cast<double>(cent) / 100;
     }
-    const GuardrailCounts counts = lasting(ws);
+    const GuardrailCounts counts = count(ws, all);
     if (counts.lasted.empty()) return false;
     for (std::size_t k = 0; k < ws.size(); ++k)
         r.curve.push_back({ws[k], 100.0 * counts.lasted[k] / n});
@@ -924,9 +1095,12 @@ bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& 
     int worstTrial = n;
     if (!searchGuardrails(
             r, model, n,
-            [&](const std::vector<double>& ws) {
-                GuardrailCounts got = trials.lasting(ws, tick);
-                ++passesDone;
+            [&](const std::vector<double>& ws, const std::vector<int>& ids) {
+                // Only a count over every trial is a pass of the progress.
+                const bool pass = static_cast<int>(ids.size()) == n;
+                GuardrailCounts got = trials.lasting(
+                    ws, ids, pass ? std::function<void(int)>(tick) : std::function<void(int)>());
+                if (pass) ++passesDone;
                 return got;
             },
             worstTrial))

@@ -324,6 +324,66 @@ TEST_F(Rules, GuardrailSustainableWithdrawalsHoldToTheCent) {
     EXPECT_GT(r.sustainable[0], r.worst);
 }
 
+// The figures hold to the cent also where the search starts from its estimate on a few
+// hundred of the trials (enough trials for one), where each count draws the trials anew (no
+// room to keep them), and on years drawn from a history file.
+struct HoldCase {
+    const char* name;
+    int trials;
+    std::uint64_t seed;
+    double income;
+    std::size_t keepAllBytes;
+    bool history;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GuardrailFigures : public Rules, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(GuardrailFigures, HoldToTheCent) {
+    const HoldCase c = GetParam();
+    const ChancePlan cp = worked();
+    const History file = fourColumnFile(60);
+    ChanceOptions o;
+    o.trials = c.trials;
+    o.seed = c.seed;
+    o.rule = SpendingRule::Guardrails;
+    o.income = c.income;
+    o.incomeFrom = 5;
+    o.keepAllBytes = c.keepAllBytes;
+    if (c.history) {
+        o.source = Source::Bootstrap;
+        o.history = &file;
+        o.stocksRetirement = 0.6;
+    }
+    const ChanceResult r = RunChance(cp, o);
+    auto lasted = [&](double w) {
+        ChanceOptions again = o;
+        again.withdrawal = w;
+        return RunChance(cp, again).lasted;
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kChances[i]);
+        const int need = (kChances[i] * o.trials + 99) / 100;
+        EXPECT_GE(lasted(r.sustainable[i]), need);
+        EXPECT_LT(lasted(r.sustainable[i] + 0.01), need);
+    }
+    EXPECT_EQ(lasted(r.worst), o.trials);
+    EXPECT_LT(lasted(r.worst + 0.01), o.trials);
+    ASSERT_EQ(r.curve.size(), 99u);
+    EXPECT_GE(r.curve.front().chance, 99);
+    EXPECT_GE(r.curve.back().chance, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , GuardrailFigures,
+    ::testing::Values(HoldCase{"FromAnEstimate", 2400, 9, 0, std::size_t{64} << 20, false},
+                      HoldCase{"DrawnAnewEachCount", 1800, 4, 250, 0, false},
+                      HoldCase{"FromAHistoryFile", 2000, 2, 0, std::size_t{64} << 20, true}),
+    [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+
 // Guardrails with income and the curve give the same bytes on any number of threads, whether
 // the balances are all kept or their percentiles found in further passes.
 TEST_F(Rules, GuardrailsAndIncomeSameBytesOnAnyNumberOfThreads) {
