@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -88,6 +89,38 @@ constexpr int kBlock = 8;
 
 // Guardrail jobs (a trial at a first withdrawal) run side by side in this many lanes.
 constexpr int kLanes = 16;
+
+// Two lanes of doubles side by side, and the all-ones-or-none masks their comparisons give: each
+// operation is the same IEEE operation on each lane as on a lone double.
+using Pair = double __attribute__((vector_size(16)));
+using Lanes = std::int64_t __attribute__((vector_size(16)));
+
+inline Pair load(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline Lanes loadLanes(const std::int64_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store(double* p, Pair v) {
+    std::memcpy(p, &v, sizeof v);
+}
+inline void storeLanes(std::int64_t* p, Lanes v) {
+    std::memcpy(p, &v, sizeof v);
+}
+// a where the mask is set, else b.
+inline Pair pick(Lanes mask, Pair a, Pair b) {
+    Lanes x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    const Lanes z = (x & mask) | (y & ~mask);
+    Pair out;
+    std::memcpy(&out, &z, sizeof out);
+    return out;
+}
 
 // A retirement year as the guardrail search replays it: the monthly rate, the growth of
 // prices (1 + inflation), and whether the year lost money (then it is taxed nothing, and the
@@ -311,8 +344,8 @@ public:
         const double raise = 1 + m_o.guardrailStep;
         const double lossTax = 0; // a year that loses money is taxed nothing
         const int lastCut = R - m_o.guardrailLastCutYears;
-        double bal[K], w[K], startRate[K], prices[K], out[K], monthly[K], tax[K];
-        double months[12][K];
+        alignas(16) double bal[K], w[K], startRate[K], prices[K], out[K], monthly[K], tax[K];
+        alignas(16) double months[12][K];
         int g[K], at[K], wi[K];
         bool busy[K];
         std::int64_t next = 0;
@@ -355,48 +388,56 @@ public:
             take(k);
             active += busy[k];
         }
-        double lastGrow[K], income[K];
-        bool lastLoss[K], steps[K], mayCut[K];
+        alignas(16) double lastGrow[K], income[K], cutBy[K];
+        alignas(16) std::int64_t lastLoss[K], steps[K]; // all ones or none
         while (active > 0) {
             // What each lane's year needs, lane by lane; then the rule and the year side by
             // side, in the same operations as guardrail() and guardrails().
             for (int k = 0; k < K; ++k) {
                 if (!busy[k]) {
-                    lastGrow[k] = 1;
-                    lastLoss[k] = steps[k] = mayCut[k] = false;
+                    lastGrow[k] = cutBy[k] = 1;
+                    lastLoss[k] = steps[k] = 0;
                     income[k] = monthly[k] = tax[k] = 0;
                     continue;
                 }
                 const int gk = g[k];
                 const RetiredYear* yd = years[at[k]] + (gk - 1);
-                steps[k] = gk > 1;
+                steps[k] = gk > 1 ? -1 : 0;
                 lastGrow[k] = gk > 1 ? yd[-1].grow : 1;
-                lastLoss[k] = gk > 1 && yd[-1].loss;
-                mayCut[k] = gk <= lastCut;
+                lastLoss[k] = gk > 1 && yd[-1].loss ? -1 : 0;
+                cutBy[k] = gk <= lastCut ? cut : 1.0;
                 income[k] = incomeIn(gk, prices[k]);
                 monthly[k] = yd->monthly;
                 tax[k] = yd->loss ? lossTax : p.retirementTax;
             }
-            for (int k = 0; k < K; ++k) {
-                const double b = bal[k];
-                const double rate = b > 0 ? 12 * w[k] / b : inf;
-                const double v = lastLoss[k] && rate > startRate[k] ? w[k] : w[k] * lastGrow[k];
-                const double moved = b > 0 ? 12 * v / b : inf;
-                const double high = startRate[k] * up;
-                const double low = startRate[k] * down;
-                const double moves = moved > high  ? (mayCut[k] ? cut : 1.0)
-                                     : moved < low ? raise
-                                                   : 1.0;
-                w[k] = steps[k] ? v * moves : w[k];
-                out[k] = w[k] - income[k];
+            const Pair infinity = {inf, inf};
+            // guardrail(), two lanes at a time. Both quotients are taken whatever the
+            // balance and kept only where it is above zero, so that the lanes need no branch.
+            for (int k = 0; k < K; k += 2) {
+                const Pair b = load(bal + k);
+                const Pair wk = load(w + k);
+                const Pair sr = load(startRate + k);
+                const Lanes pos = b > 0.0;
+                const Pair rate = pick(pos, 12.0 * wk / b, infinity);
+                const Pair v =
+                    pick(loadLanes(lastLoss + k) & (rate > sr), wk, wk * load(lastGrow + k));
+                const Pair moved = pick(pos, 12.0 * v / b, infinity);
+                const Pair moves =
+                    pick(moved > sr * up, load(cutBy + k),
+                         pick(moved < sr * down, Pair{raise, raise}, Pair{1.0, 1.0}));
+                const Pair next = pick(loadLanes(steps + k), v * moves, wk);
+                store(w + k, next);
+                store(out + k, next - load(income + k));
             }
             RetirementYears<K>(bal, out, monthly, tax, p.taxesOnInterest, months);
-            bool gone[K];
-            for (int k = 0; k < K; ++k)
-                gone[k] = false;
-            for (int m = 0; m < 12; ++m)
-                for (int k = 0; k < K; ++k)
-                    gone[k] = gone[k] | RunsOut(months[m][k]);
+            // RunsOut(), two lanes at a time.
+            alignas(16) std::int64_t gone[K];
+            for (int k = 0; k < K; k += 2) {
+                Lanes any = {0, 0};
+                for (int m = 0; m < 12; ++m)
+                    any = any | (load(months[m] + k) * 100.0 <= -0.5);
+                storeLanes(gone + k, any);
+            }
             for (int k = 0; k < K; ++k) {
                 if (!busy[k]) continue;
                 if (gone[k] || g[k] == R) {
