@@ -328,7 +328,8 @@ public:
     // without rows; K jobs run side by side, each lane at its own year, and a lane whose job
     // has run out or lasted to the end takes the next job at once, so that no lane idles
     // while others still run. lasted[j] counts the trials that last at ws[j]; firstOut[j] gets
-    // the least id among those that do not; lasts[j * lastsStride + i] whether trial i does.
+    // the least id among those that do not; lasts[j * lastsStride + i] (when given) whether
+    // trial i does.
     template <int K>
     void guardrailJobs(int count, const RetiredYear* const* years, const Start* starts,
                        const int* ids, const std::vector<double>& ws, int* lasted, int* firstOut,
@@ -359,14 +360,16 @@ public:
                 const Start& s = starts[i];
                 if (s.runOut) {
                     firstOut[j] = std::min(firstOut[j], ids[i]);
-                    lasts[static_cast<std::size_t>(j) * lastsStride + static_cast<std::size_t>(i)] =
-                        0;
+                    if (lasts)
+                        lasts[static_cast<std::size_t>(j) * lastsStride +
+                              static_cast<std::size_t>(i)] = 0;
                     continue;
                 }
                 if (R == 0) {
                     ++lasted[j];
-                    lasts[static_cast<std::size_t>(j) * lastsStride + static_cast<std::size_t>(i)] =
-                        1;
+                    if (lasts)
+                        lasts[static_cast<std::size_t>(j) * lastsStride +
+                              static_cast<std::size_t>(i)] = 1;
                     continue;
                 }
                 const double first = ws[static_cast<std::size_t>(j)];
@@ -445,8 +448,9 @@ public:
                         firstOut[wi[k]] = std::min(firstOut[wi[k]], ids[at[k]]);
                     else
                         ++lasted[wi[k]];
-                    lasts[static_cast<std::size_t>(wi[k]) * lastsStride +
-                          static_cast<std::size_t>(at[k])] = !gone[k];
+                    if (lasts)
+                        lasts[static_cast<std::size_t>(wi[k]) * lastsStride +
+                              static_cast<std::size_t>(at[k])] = !gone[k];
                     take(k);
                     active -= !busy[k];
                 } else {
@@ -710,7 +714,7 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
 struct GuardrailCounts {
     std::vector<int> lasted;         // per withdrawal, the trials that last; empty when cancelled
     std::vector<int> firstOut;       // per withdrawal, the first trial that runs out (n: none)
-    std::vector<std::uint8_t> lasts; // per withdrawal, per trial counted, whether it lasts
+    std::vector<std::uint8_t> lasts; // when asked: per withdrawal, per trial, whether it lasts
 };
 
 // The trials of a guardrail search, counted at many first withdrawals. Each trial's start of
@@ -740,9 +744,9 @@ public:
         ++passesDone;
     }
 
-    // Per withdrawal, the trials of `ids` that last and the first that runs out, and whether
-    // each lasts; nothing when cancelled.
-    GuardrailCounts lasting(const std::vector<double>& ws, const std::vector<int>& ids,
+    // Per withdrawal, the trials of `ids` that last and the first that runs out, and with
+    // `each` whether each lasts; nothing when cancelled.
+    GuardrailCounts lasting(const std::vector<double>& ws, const std::vector<int>& ids, bool each,
                             const std::function<void(int)>& tick) const {
         const int n = m_n;
         const int m = static_cast<int>(ids.size());
@@ -752,7 +756,7 @@ public:
         for (auto& f : firstOut)
             f.store(n);
         GuardrailCounts got;
-        got.lasts.assign(W * ids.size(), 0);
+        if (each) got.lasts.assign(W * ids.size(), 0);
         parallelChunks(m, m_chunk, m_threads, m_cancel, tick, [&](int begin, int end) {
             const auto size = static_cast<std::size_t>(end - begin);
             std::vector<const RetiredYear*> years(size);
@@ -776,8 +780,8 @@ public:
             std::vector<int> local(W, 0);
             std::vector<int> out(W, n);
             m_model.guardrailJobs<kLanes>(static_cast<int>(size), years.data(), starts.data(), id,
-                                          ws, local.data(), out.data(), got.lasts.data() + begin,
-                                          ids.size());
+                                          ws, local.data(), out.data(),
+                                          each ? got.lasts.data() + begin : nullptr, ids.size());
             for (std::size_t i = 0; i < W; ++i) {
                 count[i].fetch_add(local[i], std::memory_order_relaxed);
                 int seen = firstOut[i].load();
@@ -893,7 +897,7 @@ std::pair<std::int64_t, std::int64_t> closeOnChanging(const GuardrailLevel& l,
     auto within = [&] { return l.precision ? std::max<std::int64_t>(1, a / l.precision) : 1; };
     while (b - a > within()) {
         const std::int64_t mid = a + (b - a) / 2;
-        const GuardrailCounts got = count({static_cast<double>(mid) / 100}, changing);
+        const GuardrailCounts got = count({static_cast<double>(mid) / 100}, changing, false);
         if (got.lasted.empty()) return {-1, -1};
         if (base + got.lasted[0] >= l.need)
             a = mid;
@@ -936,7 +940,7 @@ bool narrowLevels(std::vector<GuardrailLevel>& levels, const std::vector<int>& i
         std::vector<double> ws(cents.size());
         for (std::size_t i = 0; i < cents.size(); ++i)
             ws[i] = static_cast<double>(cents[i]) / 100;
-        const GuardrailCounts counts = count(ws, ids);
+        const GuardrailCounts counts = count(ws, ids, changing);
         if (counts.lasted.empty()) return false;
         auto update = [&](GuardrailLevel& l, std::int64_t at) {
             const auto i = static_cast<std::size_t>(
@@ -1020,7 +1024,7 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Count count, i
         const std::int64_t cent = from + (to - from) * k / 98;
         ws[static_cast<std::size_t>(k)] = static_cast<double>(cent) / 100;
     }
-    const GuardrailCounts counts = count(ws, all);
+    const GuardrailCounts counts = count(ws, all, false);
     if (counts.lasted.empty()) return false;
     for (std::size_t k = 0; k < ws.size(); ++k)
         r.curve.push_back({ws[k], 100.0 * counts.lasted[k] / n});
@@ -1136,11 +1140,12 @@ bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& 
     int worstTrial = n;
     if (!searchGuardrails(
             r, model, n,
-            [&](const std::vector<double>& ws, const std::vector<int>& ids) {
+            [&](const std::vector<double>& ws, const std::vector<int>& ids, bool each) {
                 // Only a count over every trial is a pass of the progress.
                 const bool pass = static_cast<int>(ids.size()) == n;
-                GuardrailCounts got = trials.lasting(
-                    ws, ids, pass ? std::function<void(int)>(tick) : std::function<void(int)>());
+                GuardrailCounts got = trials.lasting(ws, ids, each,
+                                                     pass ? std::function<void(int)>(tick)
+                                                          : std::function<void(int)>());
                 if (pass) ++passesDone;
                 return got;
             },
