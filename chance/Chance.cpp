@@ -347,7 +347,13 @@ public:
         const int lastCut = R - m_o.guardrailLastCutYears;
         alignas(16) double bal[K], w[K], startRate[K], prices[K], out[K], monthly[K], tax[K];
         alignas(16) double months[12][K];
+        // Each lane's year, its trial's year in `years`, and what the rule reads of the
+        // year before (none in the first year).
         int g[K], at[K], wi[K];
+        const RetiredYear* cur[K];
+        alignas(16) double lastGrow[K], income[K], cutBy[K];
+        alignas(16) std::int64_t lastLoss[K], steps[K]; // all ones or none
+        const bool incomes = m_o.income > 0;
         bool busy[K];
         std::int64_t next = 0;
         // Hands lane k the next job that steps any year: a trial that ran out while saving
@@ -378,6 +384,9 @@ public:
                 startRate[k] = bal[k] > 0 ? 12 * first / bal[k] : 0;
                 prices[k] = s.prices;
                 g[k] = 1;
+                cur[k] = years[i];
+                steps[k] = lastLoss[k] = 0;
+                lastGrow[k] = 1;
                 at[k] = i;
                 wi[k] = j;
                 busy[k] = true;
@@ -391,27 +400,21 @@ public:
             take(k);
             active += busy[k];
         }
-        alignas(16) double lastGrow[K], income[K], cutBy[K];
-        alignas(16) std::int64_t lastLoss[K], steps[K]; // all ones or none
         while (active > 0) {
             // What each lane's year needs, lane by lane; then the rule and the year side by
             // side, in the same operations as guardrail() and guardrails().
             for (int k = 0; k < K; ++k) {
                 if (!busy[k]) {
-                    lastGrow[k] = cutBy[k] = 1;
-                    lastLoss[k] = steps[k] = 0;
+                    cutBy[k] = 1;
                     income[k] = monthly[k] = tax[k] = 0;
                     continue;
                 }
                 const int gk = g[k];
-                const RetiredYear* yd = years[at[k]] + (gk - 1);
-                steps[k] = gk > 1 ? -1 : 0;
-                lastGrow[k] = gk > 1 ? yd[-1].grow : 1;
-                lastLoss[k] = gk > 1 && yd[-1].loss ? -1 : 0;
+                const RetiredYear& yd = *cur[k];
                 cutBy[k] = gk <= lastCut ? cut : 1.0;
-                income[k] = incomeIn(gk, prices[k]);
-                monthly[k] = yd->monthly;
-                tax[k] = yd->loss ? lossTax : p.retirementTax;
+                income[k] = incomes ? incomeIn(gk, prices[k]) : 0;
+                monthly[k] = yd.monthly;
+                tax[k] = yd.loss ? lossTax : p.retirementTax;
             }
             const Pair infinity = {inf, inf};
             // guardrail(), two lanes at a time. Both quotients are taken whatever the
@@ -454,7 +457,11 @@ public:
                     take(k);
                     active -= !busy[k];
                 } else {
-                    prices[k] = prices[k] * years[at[k]][g[k] - 1].grow;
+                    const RetiredYear& yd = *cur[k]++;
+                    prices[k] = prices[k] * yd.grow;
+                    lastGrow[k] = yd.grow;
+                    lastLoss[k] = yd.loss ? -1 : 0;
+                    steps[k] = -1;
                     ++g[k];
                 }
             }
