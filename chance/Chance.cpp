@@ -740,13 +740,11 @@ public:
         m_starts.resize(count);
         m_years.resize(count * m_retired);
         parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
-            std::vector<YearDraw> d;
-            for (int t = begin; t < end; ++t) {
-                const auto at = static_cast<std::size_t>(t);
-                model.draw(t, d);
-                model.save<1>(&d, &m_starts[at], nullptr, 0);
-                model.retiredYears(d, m_years.data() + at * m_retired);
-            }
+            std::vector<int> ids(static_cast<std::size_t>(end - begin));
+            for (int t = begin; t < end; ++t)
+                ids[static_cast<std::size_t>(t - begin)] = t;
+            const auto at = static_cast<std::size_t>(begin);
+            prepare(ids.data(), ids.size(), m_starts.data() + at, m_years.data() + at * m_retired);
         });
         ++passesDone;
     }
@@ -768,16 +766,12 @@ public:
             const auto size = static_cast<std::size_t>(end - begin);
             std::vector<const RetiredYear*> years(size);
             std::vector<Model::Start> starts(size);
-            std::vector<YearDraw> d;
             std::vector<RetiredYear> drawn(m_starts.empty() ? size * m_retired : 0);
             const int* id = ids.data() + begin;
+            if (m_starts.empty()) prepare(id, size, starts.data(), drawn.data());
             for (std::size_t i = 0; i < size; ++i) {
-                const int t = id[i];
-                const auto at = static_cast<std::size_t>(t);
+                const auto at = static_cast<std::size_t>(id[i]);
                 if (m_starts.empty()) {
-                    m_model.draw(t, d);
-                    m_model.save<1>(&d, &starts[i], nullptr, 0);
-                    m_model.retiredYears(d, drawn.data() + i * m_retired);
                     years[i] = drawn.data() + i * m_retired;
                 } else {
                     starts[i] = m_starts[at];
@@ -805,6 +799,26 @@ public:
     }
 
 private:
+    // Draws and saves trials ids[0 .. count - 1], in blocks side by side, into their starts and
+    // their retirement years (m_retired each).
+    void prepare(const int* ids, std::size_t count, Model::Start* starts,
+                 RetiredYear* years) const {
+        Model::Scratch scratch;
+        for (std::size_t i = 0; i < count; i += kBlock) {
+            const std::size_t block = std::min<std::size_t>(kBlock, count - i);
+            for (std::size_t k = 0; k < block; ++k)
+                m_model.draw(ids[i + k], scratch.d[k]);
+            if (block == kBlock) {
+                m_model.save<kBlock>(scratch.d, starts + i, nullptr, 0);
+            } else {
+                for (std::size_t k = 0; k < block; ++k)
+                    m_model.save<1>(&scratch.d[k], starts + i + k, nullptr, 0);
+            }
+            for (std::size_t k = 0; k < block; ++k)
+                m_model.retiredYears(scratch.d[k], years + (i + k) * m_retired);
+        }
+    }
+
     const Model& m_model;
     int m_n;
     int m_chunk;
