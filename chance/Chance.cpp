@@ -929,7 +929,9 @@ std::pair<std::int64_t, std::int64_t> closeOnChanging(const GuardrailLevel& l,
 }
 
 // A bracket this narrow (a share of its low end) changes in few enough trials, by and large
-// all of them those whose outcome differs at its ends, to close on them alone.
+// all of them those whose outcome differs at its ends, to close on them alone. So does the
+// bracket of the worst case at any width: its ends differ in a trial or a few, too few for
+// the counts to say where in it the change lies, and those trials are the likely ones.
 constexpr std::int64_t kNarrow = 300;
 
 // Narrows every level at once, one count over `ids` per round at each level's probes. With
@@ -946,7 +948,7 @@ bool narrowLevels(std::vector<GuardrailLevel>& levels, const std::vector<int>& i
             const GuardrailLevel& l = levels[i];
             if (!l.open()) continue;
             if (changing && l.hi >= 0 && l.counted && !l.loLasts.empty() &&
-                (l.hi - l.lo) * kNarrow <= l.lo) {
+                ((l.hi - l.lo) * kNarrow <= l.lo || l.need == static_cast<std::int64_t>(m))) {
                 ends[i] = closeOnChanging(l, ids, count);
                 if (ends[i].first < 0) return false;
                 if (ends[i].first != l.lo) cents.push_back(ends[i].first);
