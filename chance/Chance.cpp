@@ -122,14 +122,27 @@ inline Pair pick(Lanes mask, Pair a, Pair b) {
     return out;
 }
 
-// A retirement year as the guardrail search replays it: the monthly rate, the growth of
-// prices (1 + inflation), and whether the year lost money (then it is taxed nothing, and the
-// next year's withdrawal may forgo its rise).
+// A retirement year as the guardrail search replays it: the monthly rate and the growth of
+// prices (1 + inflation). A trial's R years are followed by a byte a year, in the room of
+// (R + 15) / 16 more, for whether the year lost money (then it is taxed nothing, and the next
+// year's withdrawal may forgo its rise): sixteen bytes a year where the search reads them
+// year after year, not twenty-four.
 struct RetiredYear {
     double monthly;
     double grow;
-    bool loss;
 };
+
+// The room a trial's retirement years take, in RetiredYears, and where its losses start.
+inline std::size_t retiredSpan(int retirementYears) {
+    const auto R = static_cast<std::size_t>(retirementYears);
+    return R + (R + 15) / 16;
+}
+inline std::uint8_t* lossesOf(RetiredYear* span, int retirementYears) {
+    return reinterpret_cast<std::uint8_t*>(span + retirementYears);
+}
+inline const std::uint8_t* lossesOf(const RetiredYear* span, int retirementYears) {
+    return reinterpret_cast<const std::uint8_t*>(span + retirementYears);
+}
 
 class Model {
 public:
@@ -313,12 +326,16 @@ public:
         return runOut;
     }
 
-    // A trial's retirement years as the guardrail search replays them, the first at index 0.
+    // A trial's retirement years as the guardrail search replays them, the first at index 0,
+    // into its span (retiredSpan long).
     void retiredYears(const std::vector<YearDraw>& d, RetiredYear* out) const {
         const YearDraw* retired = retiredOf(d);
-        for (int g = 0; g < m_plan.retirementYears; ++g) {
+        const int R = m_plan.retirementYears;
+        std::uint8_t* losses = lossesOf(out, R);
+        for (int g = 0; g < R; ++g) {
             const YearDraw& yd = retired[g];
-            out[g] = {yd.monthly, 1 + yd.inflation, yd.interest < 0};
+            out[g] = {yd.monthly, 1 + yd.inflation};
+            losses[g] = yd.interest < 0;
         }
     }
 
@@ -351,6 +368,7 @@ public:
         // year before (none in the first year).
         int g[K], at[K], wi[K];
         const RetiredYear* cur[K];
+        const std::uint8_t* lost[K];
         alignas(16) double lastGrow[K], income[K], cutBy[K];
         alignas(16) std::int64_t lastLoss[K], steps[K]; // all ones or none
         const bool incomes = m_o.income > 0;
@@ -385,6 +403,7 @@ public:
                 prices[k] = s.prices;
                 g[k] = 1;
                 cur[k] = years[i];
+                lost[k] = lossesOf(years[i], R);
                 steps[k] = lastLoss[k] = 0;
                 lastGrow[k] = 1;
                 at[k] = i;
@@ -414,7 +433,7 @@ public:
                 cutBy[k] = gk <= lastCut ? cut : 1.0;
                 income[k] = incomes ? incomeIn(gk, prices[k]) : 0;
                 monthly[k] = yd.monthly;
-                tax[k] = yd.loss ? lossTax : p.retirementTax;
+                tax[k] = *lost[k] ? lossTax : p.retirementTax;
             }
             const Pair infinity = {inf, inf};
             // guardrail(), two lanes at a time. Both quotients are taken whatever the
@@ -460,7 +479,7 @@ public:
                     const RetiredYear& yd = *cur[k]++;
                     prices[k] = prices[k] * yd.grow;
                     lastGrow[k] = yd.grow;
-                    lastLoss[k] = yd.loss ? -1 : 0;
+                    lastLoss[k] = *lost[k]++ ? -1 : 0;
                     steps[k] = -1;
                     ++g[k];
                 }
@@ -734,7 +753,7 @@ public:
                     const std::atomic<bool>* cancel, const std::function<void(int)>& tick,
                     std::int64_t& passesDone, std::size_t bound)
         : m_model(model), m_n(n), m_chunk(chunk), m_threads(threads), m_cancel(cancel),
-          m_retired(static_cast<std::size_t>(model.retirementYears())) {
+          m_retired(retiredSpan(model.retirementYears())) {
         const auto count = static_cast<std::size_t>(n);
         if (count * (m_retired * sizeof(RetiredYear) + sizeof(Model::Start)) > bound) return;
         m_starts.resize(count);
@@ -800,7 +819,7 @@ public:
 
 private:
     // Draws and saves trials ids[0 .. count - 1], in blocks side by side, into their starts and
-    // their retirement years (m_retired each).
+    // their retirement years (a span of m_retired each).
     void prepare(const int* ids, std::size_t count, Model::Start* starts,
                  RetiredYear* years) const {
         Model::Scratch scratch;
@@ -824,7 +843,7 @@ private:
     int m_chunk;
     int m_threads;
     const std::atomic<bool>* m_cancel;
-    std::size_t m_retired;
+    std::size_t m_retired;              // a trial's span of retirement years
     std::vector<Model::Start> m_starts; // empty when not kept
     std::vector<RetiredYear> m_years;
 };
