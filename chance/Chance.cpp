@@ -730,13 +730,15 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
 // c % of the trials is then found over the whole set of trials as a bracket of whole cents
 // [lo, lo + 0.01] in which at least c % last at lo and fewer at lo + 0.01; lo is the figure.
 // The bracket starts from an estimate, the same search over an evenly spread few hundred of
-// the trials, is widened from it until it holds the change, and is closed by interpolating
-// on the counts at its ends (with a halving whenever that does not halve it fast enough);
-// 0 is taken to last, at least for every trial that does not run out while saving. All
-// chances are narrowed at once, one pass over the trials counting every withdrawal still in
-// question. The curve then counts, in one more pass, 99 withdrawals evenly spread between
-// those of 99 % and of 1 % (found only to half a percent: they set its range, no figure).
-// `lasting` counts the trials that last at each withdrawal, or gives nothing when cancelled.
+// the trials, is widened from it until it holds the change, and is narrowed by interpolating
+// on the counts at its ends (with a halving whenever that does not halve it fast enough).
+// Once narrow, it closes on the trials whose outcome differs at its ends alone, the others
+// taken to keep theirs in between; the ends so found are candidates only, kept once a count
+// over all trials bears them out, and otherwise narrow the bracket as any count does. 0 is
+// taken to last, at least for every trial that does not run out while saving. All chances
+// are narrowed at once, one pass over the trials counting every withdrawal still in question.
+// The curve then counts, in one more pass, 99 withdrawals evenly spread between those of
+// 99 % and of 1 % (found only to half a percent: they set its range, no figure).
 struct GuardrailCounts {
     std::vector<int> lasted;         // per withdrawal, the trials that last; empty when cancelled
     std::vector<int> firstOut;       // per withdrawal, the first trial that runs out (n: none)
@@ -1014,6 +1016,10 @@ bool narrowLevels(std::vector<GuardrailLevel>& levels, const std::vector<int>& i
 // The trials of the estimate: every stride-th, a few hundred in all.
 constexpr int kEstimateTrials = 400;
 
+// The sustainable withdrawals, the worst case and the curve under guardrails, from
+// count(ws, ids, each): the trials of `ids` that last at each withdrawal of `ws` (with `each`,
+// whether each does), or nothing when cancelled. worstTrial gets the first trial out a cent
+// above the worst case. False when cancelled.
 template <class Count>
 bool searchGuardrails(ChanceResult& r, const Model& model, int n, Count count, int& worstTrial) {
     const int chances[7] = {kChances[0], kChances[1], kChances[2], kChances[3], 100, 99, 1};
