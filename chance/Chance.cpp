@@ -346,14 +346,14 @@ public:
     // has run out or lasted to the end takes the next job at once, so that no lane idles
     // while others still run. lasted[j] counts the trials that last at ws[j]; firstOut[j] gets
     // the least id among those that do not; lasts[j * lastsStride + i] (when given) whether
-    // trial i does.
+    // trial i does. With `pairs`, trial i is counted at ws[pairs[i]] alone.
     template <int K>
     void guardrailJobs(int count, const RetiredYear* const* years, const Start* starts,
-                       const int* ids, const std::vector<double>& ws, int* lasted, int* firstOut,
-                       std::uint8_t* lasts, std::size_t lastsStride) const {
+                       const int* ids, const std::vector<double>& ws, const int* pairs, int* lasted,
+                       int* firstOut, std::uint8_t* lasts, std::size_t lastsStride) const {
         const ChancePlan& p = m_plan;
         const int R = p.retirementYears;
-        const auto W = static_cast<std::int64_t>(ws.size());
+        const auto W = static_cast<std::int64_t>(pairs ? 1 : ws.size());
         const std::int64_t jobs = count * W;
         const double inf = std::numeric_limits<double>::infinity();
         const double up = 1 + m_o.guardrailBand;
@@ -379,7 +379,7 @@ public:
         auto take = [&](int k) {
             while (next < jobs) {
                 const auto i = static_cast<int>(next / W);
-                const auto j = static_cast<int>(next % W);
+                const auto j = pairs ? pairs[i] : static_cast<int>(next % W);
                 ++next;
                 const Start& s = starts[i];
                 if (s.runOut) {
@@ -771,8 +771,10 @@ public:
     }
 
     // Per withdrawal, the trials of `ids` that last and the first that runs out, and with
-    // `each` whether each lasts; nothing when cancelled.
+    // `each` whether each lasts; nothing when cancelled. With `pairs`, ids[i] is counted at
+    // ws[(*pairs)[i]] alone.
     GuardrailCounts lasting(const std::vector<double>& ws, const std::vector<int>& ids, bool each,
+                            const std::vector<int>* pairs,
                             const std::function<void(int)>& tick) const {
         const int n = m_n;
         const int m = static_cast<int>(ids.size());
@@ -802,8 +804,9 @@ public:
             std::vector<int> local(W, 0);
             std::vector<int> out(W, n);
             m_model.guardrailJobs<kLanes>(static_cast<int>(size), years.data(), starts.data(), id,
-                                          ws, local.data(), out.data(),
-                                          each ? got.lasts.data() + begin : nullptr, ids.size());
+                                          ws, pairs ? pairs->data() + begin : nullptr, local.data(),
+                                          out.data(), each ? got.lasts.data() + begin : nullptr,
+                                          ids.size());
             for (std::size_t i = 0; i < W; ++i) {
                 count[i].fetch_add(local[i], std::memory_order_relaxed);
                 int seen = firstOut[i].load();
@@ -922,31 +925,64 @@ struct GuardrailLevel {
 
 // Where a level is bracketed by two counts over `ids`, the trials whose outcome differs at its
 // ends, the others taken to keep theirs in between, close it by halving: the ends found so are
-// only candidates, for a count over all the trials to confirm. Gives {-1, -1} when cancelled.
+// only candidates, for a count over all the trials to confirm. Every level marked in `wanted`
+// closes at once, one count of the changing trials of them all a step; ends[i] gets level i's
+// candidates. False when cancelled.
 template <class Count>
-std::pair<std::int64_t, std::int64_t> closeOnChanging(const GuardrailLevel& l,
-                                                      const std::vector<int>& ids, Count count) {
-    std::vector<int> changing;
-    std::int64_t base = 0;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (l.loLasts[i] != l.hiLasts[i])
-            changing.push_back(ids[i]);
-        else
-            base += l.loLasts[i];
+bool closeOnChanging(const std::vector<GuardrailLevel>& levels, const std::vector<char>& wanted,
+                     const std::vector<int>& ids, Count count,
+                     std::vector<std::pair<std::int64_t, std::int64_t>>& ends) {
+    struct Closing {
+        std::size_t level;
+        std::vector<int> changing;
+        std::int64_t base; // the trials that last at both ends
+        std::int64_t a, b, mid;
+    };
+    std::vector<Closing> closing;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!wanted[i]) continue;
+        const GuardrailLevel& l = levels[i];
+        Closing c{i, {}, 0, l.lo, l.hi, 0};
+        for (std::size_t t = 0; t < ids.size(); ++t) {
+            if (l.loLasts[t] != l.hiLasts[t])
+                c.changing.push_back(ids[t]);
+            else
+                c.base += l.loLasts[t];
+        }
+        closing.push_back(std::move(c));
     }
-    std::int64_t a = l.lo;
-    std::int64_t b = l.hi;
-    auto within = [&] { return l.precision ? std::max<std::int64_t>(1, a / l.precision) : 1; };
-    while (b - a > within()) {
-        const std::int64_t mid = a + (b - a) / 2;
-        const GuardrailCounts got = count({static_cast<double>(mid) / 100}, changing, false);
-        if (got.lasted.empty()) return {-1, -1};
-        if (base + got.lasted[0] >= l.need)
-            a = mid;
-        else
-            b = mid;
+    for (;;) {
+        std::vector<double> ws;
+        std::vector<int> trials;
+        std::vector<int> pairs;
+        std::vector<Closing*> halved;
+        for (Closing& c : closing) {
+            const GuardrailLevel& l = levels[c.level];
+            const std::int64_t within =
+                l.precision ? std::max<std::int64_t>(1, c.a / l.precision) : 1;
+            if (c.b - c.a <= within) continue;
+            c.mid = c.a + (c.b - c.a) / 2;
+            for (int t : c.changing) {
+                trials.push_back(t);
+                pairs.push_back(static_cast<int>(ws.size()));
+            }
+            ws.push_back(static_cast<double>(c.mid) / 100);
+            halved.push_back(&c);
+        }
+        if (ws.empty()) break;
+        const GuardrailCounts got = count(ws, trials, false, &pairs);
+        if (got.lasted.empty()) return false;
+        for (std::size_t k = 0; k < halved.size(); ++k) {
+            Closing& c = *halved[k];
+            if (c.base + got.lasted[k] >= levels[c.level].need)
+                c.a = c.mid;
+            else
+                c.b = c.mid;
+        }
     }
-    return {a, b};
+    for (const Closing& c : closing)
+        ends[c.level] = {c.a, c.b};
+    return true;
 }
 
 // A bracket this narrow (a share of its low end) changes in few enough trials, by and large
@@ -964,14 +1000,18 @@ bool narrowLevels(std::vector<GuardrailLevel>& levels, const std::vector<int>& i
     const std::size_t m = ids.size();
     for (;;) {
         std::vector<std::pair<std::int64_t, std::int64_t>> ends(levels.size(), {-1, -1});
+        std::vector<char> closes(levels.size(), 0);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const GuardrailLevel& l = levels[i];
+            closes[i] = l.open() && changing && l.hi >= 0 && l.counted && !l.loLasts.empty() &&
+                        ((l.hi - l.lo) * kNarrow <= l.lo || l.need == static_cast<std::int64_t>(m));
+        }
+        if (!closeOnChanging(levels, closes, ids, count, ends)) return false;
         std::vector<std::int64_t> cents;
         for (std::size_t i = 0; i < levels.size(); ++i) {
             const GuardrailLevel& l = levels[i];
             if (!l.open()) continue;
-            if (changing && l.hi >= 0 && l.counted && !l.loLasts.empty() &&
-                ((l.hi - l.lo) * kNarrow <= l.lo || l.need == static_cast<std::int64_t>(m))) {
-                ends[i] = closeOnChanging(l, ids, count);
-                if (ends[i].first < 0) return false;
+            if (closes[i]) {
                 if (ends[i].first != l.lo) cents.push_back(ends[i].first);
                 if (ends[i].second != l.hi) cents.push_back(ends[i].second);
             } else {
@@ -984,7 +1024,7 @@ bool narrowLevels(std::vector<GuardrailLevel>& levels, const std::vector<int>& i
         std::vector<double> ws(cents.size());
         for (std::size_t i = 0; i < cents.size(); ++i)
             ws[i] = static_cast<double>(cents[i]) / 100;
-        const GuardrailCounts counts = count(ws, ids, changing);
+        const GuardrailCounts counts = count(ws, ids, changing, nullptr);
         if (counts.lasted.empty()) return false;
         auto update = [&](GuardrailLevel& l, std::int64_t at) {
             const auto i = static_cast<std::size_t>(
@@ -1017,8 +1057,9 @@ bool narrowLevels(std::vector<GuardrailLevel>& levels, const std::vector<int>& i
 constexpr int kEstimateTrials = 400;
 
 // The sustainable withdrawals, the worst case and the curve under guardrails, from
-// count(ws, ids, each): the trials of `ids` that last at each withdrawal of `ws` (with `each`,
-// whether each does), or nothing when cancelled. worstTrial gets the first trial out a cent
+// count(ws, ids, each, pairs): the trials of `ids` that last at each withdrawal of `ws` (with
+// `each`, whether each does; with `pairs`, each trial at its own one), or nothing when
+// cancelled. worstTrial gets the first trial out a cent
 // above the worst case. False when cancelled.
 template <class Count>
 bool searchGuardrails(ChanceResult& r, const Model& model, int n, Count count, int& worstTrial) {
@@ -1072,7 +1113,7 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Count count, i
         const std::int64_t cent = from + (to - from) * k / 98;
         ws[static_cast<std::size_t>(k)] = static_cast<double>(cent) / 100;
     }
-    const GuardrailCounts counts = count(ws, all, false);
+    const GuardrailCounts counts = count(ws, all, false, nullptr);
     if (counts.lasted.empty()) return false;
     for (std::size_t k = 0; k < ws.size(); ++k)
         r.curve.push_back({ws[k], 100.0 * counts.lasted[k] / n});
@@ -1188,10 +1229,11 @@ bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& 
     int worstTrial = n;
     if (!searchGuardrails(
             r, model, n,
-            [&](const std::vector<double>& ws, const std::vector<int>& ids, bool each) {
+            [&](const std::vector<double>& ws, const std::vector<int>& ids, bool each,
+                const std::vector<int>* pairs) {
                 // Only a count over every trial is a pass of the progress.
                 const bool pass = static_cast<int>(ids.size()) == n;
-                GuardrailCounts got = trials.lasting(ws, ids, each,
+                GuardrailCounts got = trials.lasting(ws, ids, each, pairs,
                                                      pass ? std::function<void(int)>(tick)
                                                           : std::function<void(int)>());
                 if (pass) ++passesDone;
