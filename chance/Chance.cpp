@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace nestwise::chance {
@@ -492,10 +493,14 @@ public:
         return d.data() + m_plan.savingYears + 1;
     }
 
+    // What a trial's run leaves beside its row: its own sustainable withdrawal (not under
+    // guardrails), the year it ran out (0 if it lasted), whether its spending fell below the
+    // floor, and its start of retirement.
     struct Outcome {
         double sustainable;
         int runOut;
         bool belowFloor;
+        Start start;
     };
 
     // Scratch space of a worker: the draws of a block of trials.
@@ -507,26 +512,27 @@ public:
     // then today's, then each retirement year's spending in future and today's.
     Outcome run(int trial, Scratch& scratch, double* row) const {
         Outcome o;
-        runBlock<1>(trial, scratch, row, 0, &o);
+        runBlock<1>(trial, scratch.d, row, 0, &o);
         return o;
     }
 
-    // Trials first .. first + count - 1 (count at most kBlock), rows `stride` apart.
+    // Trials first .. first + count - 1 (count at most kBlock), rows `stride` apart; the draws
+    // of trial first + i are left in scratch.d[i].
     void run(int first, int count, Scratch& scratch, double* rows, std::size_t stride,
              Outcome* out) const {
-        if (count == kBlock) return runBlock<kBlock>(first, scratch, rows, stride, out);
+        if (count == kBlock) return runBlock<kBlock>(first, scratch.d, rows, stride, out);
         for (int i = 0; i < count; ++i)
-            out[i] = run(first + i, scratch, rows + static_cast<std::size_t>(i) * stride);
+            runBlock<1>(first + i, scratch.d + i, rows + static_cast<std::size_t>(i) * stride, 0,
+                        out + i);
     }
 
 private:
-    // K trials from `first` on, side by side.
+    // K trials from `first` on, side by side, drawn into d[0 .. K - 1].
     template <int K>
-    void runBlock(int first, Scratch& scratch, double* rows, std::size_t stride,
+    void runBlock(int first, std::vector<YearDraw>* d, double* rows, std::size_t stride,
                   Outcome* out) const {
-        const std::vector<YearDraw>* d = scratch.d;
         for (int k = 0; k < K; ++k)
-            draw(first + k, scratch.d[k]);
+            draw(first + k, d[k]);
         Start s[K];
         save<K>(d, s, rows, stride);
         if (m_o.rule == SpendingRule::Guardrails) {
@@ -535,7 +541,7 @@ private:
                 const int runOut =
                     guardrails(retiredOf(d[k]), s[k], m_firstWithdrawal,
                                rows + static_cast<std::size_t>(k) * stride, &belowFloor);
-                out[k] = {0, runOut, belowFloor};
+                out[k] = {0, runOut, belowFloor, s[k]};
             }
             return;
         }
@@ -621,7 +627,7 @@ private:
         for (int k = 0; k < K; ++k) {
             double v = sustainable[k];
             if (s[k].runOut || !std::isfinite(v) || v < 0) v = 0;
-            out[k] = {v, runOut[k], belowFloor[k]};
+            out[k] = {v, runOut[k], belowFloor[k], s[k]};
         }
     }
 
@@ -710,7 +716,7 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
                 model.run(at, count, scratch, rows.data(), columns, o);
                 for (int i = 0; i < count; ++i) {
                     const double* row = rows.data() + static_cast<std::size_t>(i) * columns;
-                    if (first) outcome(at + i, o[i], row);
+                    if (first) outcome(at + i, o[i], row, scratch.d[i]);
                     tally.add(static_cast<std::size_t>(at) + static_cast<std::size_t>(i), row);
                 }
             }
@@ -751,16 +757,34 @@ struct GuardrailCounts {
 // otherwise every count draws and saves each trial anew.
 class GuardrailTrials {
 public:
+    // With `keep`, room for every trial's start and retirement years, filled by keep() from
+    // the first pass over the trials or by keepAll() in a pass of its own.
     GuardrailTrials(const Model& model, int n, int chunk, int threads,
-                    const std::atomic<bool>* cancel, const std::function<void(int)>& tick,
-                    std::int64_t& passesDone, std::size_t bound)
+                    const std::atomic<bool>* cancel, bool keep)
         : m_model(model), m_n(n), m_chunk(chunk), m_threads(threads), m_cancel(cancel),
           m_retired(retiredSpan(model.retirementYears())) {
+        if (!keep) return;
         const auto count = static_cast<std::size_t>(n);
-        if (count * (m_retired * sizeof(RetiredYear) + sizeof(Model::Start)) > bound) return;
         m_starts.resize(count);
         m_years.resize(count * m_retired);
-        parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
+    }
+
+    // The room every trial's start and retirement years take when kept.
+    static std::size_t keptBytes(const Model& model, int n) {
+        return static_cast<std::size_t>(n) *
+               (retiredSpan(model.retirementYears()) * sizeof(RetiredYear) + sizeof(Model::Start));
+    }
+
+    // Trial t as a pass drew it; safe from several threads for distinct trials.
+    void keep(int t, const Model::Start& start, const std::vector<YearDraw>& d) {
+        const auto at = static_cast<std::size_t>(t);
+        m_starts[at] = start;
+        m_model.retiredYears(d, m_years.data() + at * m_retired);
+    }
+
+    // Every trial drawn and kept in a pass of its own.
+    void keepAll(const std::function<void(int)>& tick, std::int64_t& passesDone) {
+        parallelChunks(m_n, m_chunk, m_threads, m_cancel, tick, [&](int begin, int end) {
             std::vector<int> ids(static_cast<std::size_t>(end - begin));
             for (int t = begin; t < end; ++t)
                 ids[static_cast<std::size_t>(t - begin)] = t;
@@ -769,6 +793,8 @@ public:
         });
         ++passesDone;
     }
+
+    bool keeps() const { return !m_starts.empty(); }
 
     // Per withdrawal, the trials of `ids` that last and the first that runs out, and with
     // `each` whether each lasts; nothing when cancelled. With `pairs`, ids[i] is counted at
@@ -1161,8 +1187,8 @@ struct TrialOutcomes {
 // the percentiles stay in the selector. False when cancelled.
 bool runTrials(ChanceResult& r, TrialOutcomes& out, PercentileSelector& selector,
                const Model& model, int columns, int n, const Sharing& sharing,
-               const std::atomic<bool>* cancel, const Progress& progress,
-               std::int64_t& passesDone) {
+               const std::atomic<bool>* cancel, const Progress& progress, std::int64_t& passesDone,
+               GuardrailTrials* kept) {
     const auto count = static_cast<std::size_t>(n);
     const int years = model.years();
     out.sustainable.assign(count, 0);
@@ -1170,16 +1196,18 @@ bool runTrials(ChanceResult& r, TrialOutcomes& out, PercentileSelector& selector
     r.endBalance.assign(count, 0);
     r.endBalanceToday.assign(count, 0);
     r.runOutYear.assign(count, 0);
-    return runPercentilePasses(model, selector, static_cast<std::size_t>(columns), n, sharing.chunk,
-                               sharing.threads, cancel, progress, passesDone,
-                               [&](int t, const Model::Outcome& o, const double* row) {
-                                   const auto ti = static_cast<std::size_t>(t);
-                                   out.sustainable[ti] = o.sustainable;
-                                   r.runOutYear[ti] = o.runOut;
-                                   out.belowFloor[ti] = o.belowFloor;
-                                   r.endBalance[ti] = row[years];
-                                   r.endBalanceToday[ti] = row[years + 1 + years];
-                               });
+    return runPercentilePasses(
+        model, selector, static_cast<std::size_t>(columns), n, sharing.chunk, sharing.threads,
+        cancel, progress, passesDone,
+        [&](int t, const Model::Outcome& o, const double* row, const std::vector<YearDraw>& d) {
+            const auto ti = static_cast<std::size_t>(t);
+            if (kept) kept->keep(t, o.start, d);
+            out.sustainable[ti] = o.sustainable;
+            r.runOutYear[ti] = o.runOut;
+            out.belowFloor[ti] = o.belowFloor;
+            r.endBalance[ti] = row[years];
+            r.endBalanceToday[ti] = row[years + 1 + years];
+        });
 }
 
 // The selected percentiles into the year bands and the spending bands, and the counts of the
@@ -1218,14 +1246,20 @@ void countOutcomes(ChanceResult& r, const PercentileSelector& selector, const Mo
 // over all trials. False when cancelled.
 bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& options, int n,
                       const Sharing& sharing, const std::atomic<bool>* cancel,
-                      const Progress& progress, std::int64_t& passesDone) {
+                      const Progress& progress, std::int64_t& passesDone,
+                      std::optional<GuardrailTrials>& kept) {
     // Each pass of the search over the trials counts on in the progress.
     auto tick = [&](int done) {
         if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
     };
-    const GuardrailTrials trials(model, n, sharing.chunk, sharing.threads, cancel, tick, passesDone,
-                                 options.keepAllBytes);
-    if (cancel && cancel->load()) return false;
+    if (!kept) {
+        // Kept now that the balances are gone, within the same bound, when they fit.
+        kept.emplace(model, n, sharing.chunk, sharing.threads, cancel,
+                     GuardrailTrials::keptBytes(model, n) <= options.keepAllBytes);
+        if (kept->keeps()) kept->keepAll(tick, passesDone);
+        if (cancel && cancel->load()) return false;
+    }
+    const GuardrailTrials& trials = *kept;
     int worstTrial = n;
     if (!searchGuardrails(
             r, model, n,
@@ -1303,17 +1337,25 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         ranks.push_back(static_cast<std::uint64_t>(p) * (n - 1) / 100);
     std::int64_t passesDone = 0;
     TrialOutcomes outcomes;
+    std::optional<GuardrailTrials> kept;
     {
         // Freed before the guardrail search keeps its own values within the same bound.
         PercentileSelector selector(columns, static_cast<std::size_t>(n), ranks,
                                     options.keepAllBytes);
+        // Where every balance is kept and the guardrail search's trials fit beside them within
+        // the bound, the first pass keeps those too, saving the search a pass of its own.
+        const std::size_t balances =
+            static_cast<std::size_t>(n) * static_cast<std::size_t>(columns) * sizeof(double);
+        if (options.rule == SpendingRule::Guardrails && selector.keepsAll() &&
+            balances + GuardrailTrials::keptBytes(model, n) <= options.keepAllBytes)
+            kept.emplace(model, n, sharing.chunk, sharing.threads, cancel, true);
         if (!runTrials(r, outcomes, selector, model, columns, n, sharing, cancel, progress,
-                       passesDone))
+                       passesDone, kept ? &*kept : nullptr))
             return cancelledResult();
         countOutcomes(r, selector, model, outcomes, options, n);
     }
     if (options.rule == SpendingRule::Guardrails) {
-        if (!guardrailResults(r, model, options, n, sharing, cancel, progress, passesDone))
+        if (!guardrailResults(r, model, options, n, sharing, cancel, progress, passesDone, kept))
             return cancelledResult();
         return r;
     }
