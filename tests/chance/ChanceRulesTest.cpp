@@ -408,6 +408,29 @@ TEST_F(Rules, GuardrailsAndIncomeSameBytesOnAnyNumberOfThreads) {
     EXPECT_NE(first.find("\n25,Monthly,"), std::string::npos);
 }
 
+// Guardrails give the same bytes whatever the bound on kept values: the search's trials kept by
+// the first pass beside every balance, kept in a pass of their own once the balances are gone,
+// or drawn anew for every count, with the balances kept or not. The bounds run through all of
+// these for this plan.
+TEST_F(Rules, GuardrailsSameBytesHoweverTheTrialsAreKept) {
+    const ChancePlan cp = worked();
+    ChanceOptions o;
+    o.trials = 700;
+    o.seed = 13;
+    o.rule = SpendingRule::Guardrails;
+    o.income = 150;
+    o.incomeFrom = 6;
+    o.curve = true;
+    o.threads = 3;
+    std::string first;
+    for (int shift = 8; shift <= 24; ++shift) {
+        o.keepAllBytes = std::size_t{1} << shift;
+        const std::string csv = ChanceCsv(RunChance(cp, o), cp, o);
+        if (first.empty()) first = csv;
+        EXPECT_EQ(csv, first) << "keep all " << o.keepAllBytes;
+    }
+}
+
 // With no years of withdrawing, no withdrawal can run the money out: every rule gives no figure.
 TEST_F(Rules, NoRetirementYearsGiveNoFigureUnderAnyRule) {
     const ChancePlan cp = plan("5", "0");
