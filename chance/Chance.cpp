@@ -952,23 +952,27 @@ struct GuardrailLevel {
 // Where a level is bracketed by two counts over `ids`, the trials whose outcome differs at its
 // ends, the others taken to keep theirs in between, close it by halving: the ends found so are
 // only candidates, for a count over all the trials to confirm. Every level marked in `wanted`
-// closes at once, one count of the changing trials of them all a step; ends[i] gets level i's
-// candidates. False when cancelled.
+// closes at once, one count of the changing trials of them all for `depth` halvings: each
+// count takes every withdrawal those halvings could try, so that many threads have work
+// enough between counts, and the halvings come out the same at any depth. ends[i] gets level
+// i's candidates. False when cancelled.
 template <class Count>
 bool closeOnChanging(const std::vector<GuardrailLevel>& levels, const std::vector<char>& wanted,
-                     const std::vector<int>& ids, Count count,
+                     const std::vector<int>& ids, int depth, Count count,
                      std::vector<std::pair<std::int64_t, std::int64_t>>& ends) {
     struct Closing {
         std::size_t level;
         std::vector<int> changing;
         std::int64_t base; // the trials that last at both ends
-        std::int64_t a, b, mid;
+        std::int64_t a, b;
+        std::vector<std::int64_t> mids; // the withdrawals counted, in order
+        std::size_t first;              // where their counts start
     };
     std::vector<Closing> closing;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (!wanted[i]) continue;
         const GuardrailLevel& l = levels[i];
-        Closing c{i, {}, 0, l.lo, l.hi, 0};
+        Closing c{i, {}, 0, l.lo, l.hi, {}, 0};
         for (std::size_t t = 0; t < ids.size(); ++t) {
             if (l.loLasts[t] != l.hiLasts[t])
                 c.changing.push_back(ids[t]);
@@ -977,33 +981,48 @@ bool closeOnChanging(const std::vector<GuardrailLevel>& levels, const std::vecto
         }
         closing.push_back(std::move(c));
     }
+    auto within = [&](const GuardrailLevel& l, std::int64_t a) {
+        return l.precision ? std::max<std::int64_t>(1, a / l.precision) : 1;
+    };
+    // The middles the next `steps` halvings of [a, b] could take.
+    auto middles = [&](const GuardrailLevel& l, std::int64_t a, std::int64_t b, int steps,
+                       std::vector<std::int64_t>& out, auto& self) -> void {
+        if (steps == 0 || b - a <= within(l, a)) return;
+        const std::int64_t mid = a + (b - a) / 2;
+        out.push_back(mid);
+        self(l, a, mid, steps - 1, out, self);
+        self(l, mid, b, steps - 1, out, self);
+    };
     for (;;) {
         std::vector<double> ws;
         std::vector<int> trials;
         std::vector<int> pairs;
-        std::vector<Closing*> halved;
         for (Closing& c : closing) {
-            const GuardrailLevel& l = levels[c.level];
-            const std::int64_t within =
-                l.precision ? std::max<std::int64_t>(1, c.a / l.precision) : 1;
-            if (c.b - c.a <= within) continue;
-            c.mid = c.a + (c.b - c.a) / 2;
-            for (int t : c.changing) {
-                trials.push_back(t);
-                pairs.push_back(static_cast<int>(ws.size()));
+            c.mids.clear();
+            c.first = ws.size();
+            middles(levels[c.level], c.a, c.b, depth, c.mids, middles);
+            for (std::int64_t mid : c.mids) {
+                for (int t : c.changing) {
+                    trials.push_back(t);
+                    pairs.push_back(static_cast<int>(ws.size()));
+                }
+                ws.push_back(static_cast<double>(mid) / 100);
             }
-            ws.push_back(static_cast<double>(c.mid) / 100);
-            halved.push_back(&c);
         }
         if (ws.empty()) break;
         const GuardrailCounts got = count(ws, trials, false, &pairs);
         if (got.lasted.empty()) return false;
-        for (std::size_t k = 0; k < halved.size(); ++k) {
-            Closing& c = *halved[k];
-            if (c.base + got.lasted[k] >= levels[c.level].need)
-                c.a = c.mid;
-            else
-                c.b = c.mid;
+        for (Closing& c : closing) {
+            const GuardrailLevel& l = levels[c.level];
+            for (int step = 0; step < depth && c.b - c.a > within(l, c.a); ++step) {
+                const std::int64_t mid = c.a + (c.b - c.a) / 2;
+                const auto k = static_cast<std::size_t>(
+                    std::find(c.mids.begin(), c.mids.end(), mid) - c.mids.begin());
+                if (c.base + got.lasted[c.first + k] >= l.need)
+                    c.a = mid;
+                else
+                    c.b = mid;
+            }
         }
     }
     for (const Closing& c : closing)
@@ -1022,7 +1041,7 @@ constexpr std::int64_t kNarrow = 300;
 // has its new ends confirmed by the next count. False when cancelled.
 template <class Count>
 bool narrowLevels(std::vector<GuardrailLevel>& levels, const std::vector<int>& ids, bool changing,
-                  Count count) {
+                  int depth, Count count) {
     const std::size_t m = ids.size();
     for (;;) {
         std::vector<std::pair<std::int64_t, std::int64_t>> ends(levels.size(), {-1, -1});
@@ -1032,7 +1051,7 @@ bool narrowLevels(std::vector<GuardrailLevel>& levels, const std::vector<int>& i
             closes[i] = l.open() && changing && l.hi >= 0 && l.counted && !l.loLasts.empty() &&
                         ((l.hi - l.lo) * kNarrow <= l.lo || l.need == static_cast<std::int64_t>(m));
         }
-        if (!closeOnChanging(levels, closes, ids, count, ends)) return false;
+        if (!closeOnChanging(levels, closes, ids, depth, count, ends)) return false;
         std::vector<std::int64_t> cents;
         for (std::size_t i = 0; i < levels.size(); ++i) {
             const GuardrailLevel& l = levels[i];
@@ -1085,10 +1104,11 @@ constexpr int kEstimateTrials = 400;
 // The sustainable withdrawals, the worst case and the curve under guardrails, from
 // count(ws, ids, each, pairs): the trials of `ids` that last at each withdrawal of `ws` (with
 // `each`, whether each does; with `pairs`, each trial at its own one), or nothing when
-// cancelled. worstTrial gets the first trial out a cent
-// above the worst case. False when cancelled.
+// cancelled. A level closing on its changing trials halves `depth` times a count. worstTrial
+// gets the first trial out a cent above the worst case. False when cancelled.
 template <class Count>
-bool searchGuardrails(ChanceResult& r, const Model& model, int n, Count count, int& worstTrial) {
+bool searchGuardrails(ChanceResult& r, const Model& model, int n, int depth, Count count,
+                      int& worstTrial) {
     const int chances[7] = {kChances[0], kChances[1], kChances[2], kChances[3], 100, 99, 1};
     auto levelsFor = [&](int trials, const std::int64_t* seeds, bool estimated, int precision) {
         std::vector<GuardrailLevel> levels;
@@ -1114,7 +1134,7 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Count count, i
             some.push_back(t);
         std::vector<GuardrailLevel> rough =
             levelsFor(static_cast<int>(some.size()), seeds, false, 1000);
-        if (!narrowLevels(rough, some, false, count)) return false;
+        if (!narrowLevels(rough, some, false, depth, count)) return false;
         for (int i = 0; i < 7; ++i)
             seeds[i] = rough[static_cast<std::size_t>(i)].lo;
     }
@@ -1122,7 +1142,7 @@ bool searchGuardrails(ChanceResult& r, const Model& model, int n, Count count, i
     for (int t = 0; t < n; ++t)
         all[static_cast<std::size_t>(t)] = t;
     std::vector<GuardrailLevel> levels = levelsFor(n, seeds, stride >= 4, 0);
-    if (!narrowLevels(levels, all, true, count)) return false;
+    if (!narrowLevels(levels, all, true, depth, count)) return false;
     // A level no withdrawal brings down (no retirement years) has no figure, as a trial with
     // no limit of its own gives none under the other rules.
     for (GuardrailLevel& l : levels)
@@ -1261,8 +1281,10 @@ bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& 
     }
     const GuardrailTrials& trials = *kept;
     int worstTrial = n;
+    // One halving a count on one thread; on more, three, which take seven withdrawals a count.
+    const int depth = sharing.threads > 1 ? 3 : 1;
     if (!searchGuardrails(
-            r, model, n,
+            r, model, n, depth,
             [&](const std::vector<double>& ws, const std::vector<int>& ids, bool each,
                 const std::vector<int>* pairs) {
                 // Only a count over every trial is a pass of the progress.
