@@ -72,8 +72,8 @@ void Percentiles_kept_10k_99plus99(benchmark::State& state) {
         chance::PercentileSelector s(kColumns, kTrials, ranks(), ~std::size_t{0});
         auto tally = s.tally();
         for (std::size_t at = 0; at < kTrials; at += kBlock)
-            for (std::size_t i = at; i < std::min(kTrials, at + kBlock); ++i)
-                tally.add(i, rows.data() + i * kColumns);
+            tally.add(at, std::min<std::size_t>(kBlock, kTrials - at), rows.data() + at * kColumns,
+                      kColumns);
         s.merge(std::move(tally));
         s.nextPass();
         if (select) {

@@ -551,11 +551,11 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
             for (int at = begin; at < end; at += kBlock) {
                 const int count = std::min(kBlock, end - at);
                 model.run(at, count, scratch, rows.data(), columns, o);
-                for (int i = 0; i < count; ++i) {
-                    const double* row = rows.data() + static_cast<std::size_t>(i) * columns;
-                    if (first) outcome(at + i, o[i], row);
-                    tally.add(static_cast<std::size_t>(at) + static_cast<std::size_t>(i), row);
-                }
+                if (first)
+                    for (int i = 0; i < count; ++i)
+                        outcome(at + i, o[i], rows.data() + static_cast<std::size_t>(i) * columns);
+                tally.add(static_cast<std::size_t>(at), static_cast<std::size_t>(count),
+                          rows.data(), columns);
             }
             selector.merge(std::move(tally));
         });

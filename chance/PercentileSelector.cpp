@@ -210,6 +210,33 @@ void PercentileSelector::Tally::add(std::size_t row, const double* values) {
     }
 }
 
+void PercentileSelector::Tally::add(std::size_t first, std::size_t count, const double* rows,
+                                    std::size_t stride) {
+    PercentileSelector& s = *m_s;
+    if (!s.m_keepAll) {
+        for (std::size_t i = 0; i < count; ++i)
+            add(first + i, rows + i * stride);
+        return;
+    }
+    // Column by column, the block's values side by side: one cache line of a column written
+    // whole, where row by row each line is left and come back to for every row, and the
+    // columns' lines, as many as there are columns and a fixed distance apart, crowd a few
+    // sets of the cache and push each other out in between.
+    const auto cols = static_cast<std::size_t>(s.m_columns);
+    double* const into = s.m_kept.get() + first;
+    if (count == kBlockRows) {
+        for (std::size_t c = 0; c < cols; ++c) {
+            double* const to = into + c * s.m_rows;
+            for (std::size_t i = 0; i < kBlockRows; ++i)
+                to[i] = rows[i * stride + c];
+        }
+        return;
+    }
+    for (std::size_t c = 0; c < cols; ++c)
+        for (std::size_t i = 0; i < count; ++i)
+            into[c * s.m_rows + i] = rows[i * stride + c];
+}
+
 void PercentileSelector::merge(Tally&& tally) {
     if (m_keepAll) return;
     std::lock_guard lock(m_mx);
@@ -421,7 +448,13 @@ Cells cellsFromSample(const double* first, std::size_t n) {
 void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank, std::size_t k,
                    double* out) {
     const Cells cells = cellsFromSample(first, n);
-    constexpr std::size_t kAll = Cells::kCount + 1;
+    // The cells, kOutside, and one for the zeros, which are counted apart and never gathered.
+    constexpr std::size_t kZeros = Cells::kOutside + 1;
+    constexpr std::size_t kAll = kZeros + 1;
+    // Each value's cell, so that gathering need not work it out again.
+    thread_local std::vector<std::uint16_t> cellOf;
+    cellOf.resize(n);
+    std::uint16_t* const at = cellOf.data();
     // Four tallies taken in turn, so that a run of values in one cell (zeros, most often) does
     // not wait on its own last increment.
     thread_local std::vector<std::uint32_t> counts(4 * kAll);
@@ -430,39 +463,43 @@ void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank
     std::uint32_t* const c1 = c0 + kAll;
     std::uint32_t* const c2 = c1 + kAll;
     std::uint32_t* const c3 = c2 + kAll;
-    std::size_t zeros = 0;
     std::size_t negative = 0;
     std::size_t belowBase = 0;
-    auto tallyOne = [&](std::uint32_t* c, double v) {
-        const std::uint64_t key = keyOf(v);
-        ++c[cells.of(key)];
-        zeros += key == kZeroKey;
+    auto tallyOne = [&](std::uint32_t* c, std::size_t i) {
+        const std::uint64_t key = keyOf(first[i]);
+        const std::size_t cell = key == kZeroKey ? kZeros : cells.of(key);
+        at[i] = static_cast<std::uint16_t>(cell);
+        ++c[cell];
         negative += key < kZeroKey;
         belowBase += key < cells.base;
     };
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        tallyOne(c0, first[i]);
-        tallyOne(c1, first[i + 1]);
-        tallyOne(c2, first[i + 2]);
-        tallyOne(c3, first[i + 3]);
+        tallyOne(c0, i);
+        tallyOne(c1, i + 1);
+        tallyOne(c2, i + 2);
+        tallyOne(c3, i + 3);
     }
     for (; i < n; ++i)
-        tallyOne(c0, first[i]);
+        tallyOne(c0, i);
     for (std::size_t c = 0; c < kAll; ++c)
         c0[c] += c1[c] + c2[c] + c3[c];
+    const std::size_t zeros = c0[kZeros];
+    if (kZeroKey < cells.base) belowBase -= zeros; // the zeros are not in kOutside
 
     // Each rank's part, walking the parts in the order of their keys: below base, the cells,
-    // above them.
+    // above them; the zeros are counted in the part whose keys hold zero.
+    const std::size_t zeroStep = kZeroKey < cells.base ? 0 : 1 + cells.of(kZeroKey);
     auto partAt = [&](std::size_t step) {
         return step == 0               ? cells.under()
                : step <= Cells::kCount ? cells.cell(step - 1)
                                        : cells.over();
     };
     auto countAt = [&](std::size_t step) -> std::size_t {
-        return step == 0               ? belowBase
-               : step <= Cells::kCount ? c0[step - 1]
-                                       : c0[Cells::kOutside] - belowBase;
+        const std::size_t count = step == 0               ? belowBase
+                                  : step <= Cells::kCount ? c0[step - 1]
+                                                          : c0[Cells::kOutside] - belowBase;
+        return step == zeroStep ? count + zeros : count;
     };
     Cells::Part bagPart[8]; // per bag: the keys it gathers
     std::size_t bagSize[8]; // per bag: how many
@@ -478,9 +515,9 @@ void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank
         std::size_t r = rank[j] - before;
         std::size_t size = countAt(step);
         bagOf[j] = k;
-        if (part.low <= kZeroKey && kZeroKey <= part.high) {
+        if (step == zeroStep) {
             // The part's values below zero (every value in the parts before is below it), then
-            // its zeros, then the rest; zeros are never gathered.
+            // its zeros, then the rest.
             const std::size_t belowZero = negative - before;
             if (r >= belowZero && r < belowZero + zeros) {
                 out[j] = 0;
@@ -521,22 +558,15 @@ void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank
             tag[Cells::kOutside] = static_cast<std::uint8_t>(b + 1);
         }
     }
-    if (outsideBag < bags) { // room for all the values outside the cells, bar the zeros
-        std::size_t outside = c0[Cells::kOutside];
-        if (cells.base > kZeroKey || (kZeroKey - cells.base) >> cells.shift >= Cells::kCount)
-            outside -= zeros;
+    if (outsideBag < bags) // room for all the values outside the cells
         for (std::size_t b = outsideBag + 1; b <= bags; ++b)
-            start[b] += outside - bagSize[outsideBag];
-    }
+            start[b] += c0[Cells::kOutside] - bagSize[outsideBag];
     bag.resize(start[bags]);
     std::size_t place[8]; // per bag: its next slot
     std::copy(start, start + bags, place);
     std::uint64_t* const into = bag.data();
-    for (i = 0; i < n; ++i) {
-        const std::uint64_t key = keyOf(first[i]);
-        const std::size_t t = key == kZeroKey ? 0 : tag[cells.of(key)];
-        if (t) into[place[t - 1]++] = key;
-    }
+    for (i = 0; i < n; ++i)
+        if (const std::size_t t = tag[at[i]]) into[place[t - 1]++] = keyOf(first[i]);
 
     thread_local std::vector<std::uint64_t> scratch;
     for (std::size_t j = 0; j < k; ++j) {

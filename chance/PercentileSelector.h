@@ -69,6 +69,10 @@ public:
     class Tally {
     public:
         void add(std::size_t row, const double* values);
+        // Rows first .. first + count - 1 at once, `stride` values apart; kBlockRows of them
+        // (rows from a multiple of it) fill whole cache lines of the kept columns.
+        static constexpr std::size_t kBlockRows = 8;
+        void add(std::size_t first, std::size_t count, const double* rows, std::size_t stride);
 
     private:
         friend class PercentileSelector;
