@@ -463,14 +463,15 @@ void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank
     std::uint32_t* const c1 = c0 + kAll;
     std::uint32_t* const c2 = c1 + kAll;
     std::uint32_t* const c3 = c2 + kAll;
-    std::size_t negative = 0;
     std::size_t belowBase = 0;
     auto tallyOne = [&](std::uint32_t* c, std::size_t i) {
         const std::uint64_t key = keyOf(first[i]);
-        const std::size_t cell = key == kZeroKey ? kZeros : cells.of(key);
+        // Both cells worked out, then one chosen: a branch on zeros mispredicts where half the
+        // trials ran out.
+        const std::size_t any = cells.of(key);
+        const std::size_t cell = key == kZeroKey ? kZeros : any;
         at[i] = static_cast<std::uint16_t>(cell);
         ++c[cell];
-        negative += key < kZeroKey;
         belowBase += key < cells.base;
     };
     std::size_t i = 0;
@@ -504,7 +505,8 @@ void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank
     Cells::Part bagPart[8]; // per bag: the keys it gathers
     std::size_t bagSize[8]; // per bag: how many
     std::size_t bagOf[8];   // per rank: its bag, or k when settled
-    std::size_t within[8];  // per rank: its rank among its bag's values
+    std::size_t within[8];  // per rank: its rank among its part's values
+    bool acrossZero[8];     // per rank: its part holds the zeros, which its bag does not
     std::size_t bags = 0;
     std::size_t step = 0;
     std::size_t before = 0; // values in the parts before step's
@@ -515,16 +517,13 @@ void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank
         std::size_t r = rank[j] - before;
         std::size_t size = countAt(step);
         bagOf[j] = k;
-        if (step == zeroStep) {
-            // The part's values below zero (every value in the parts before is below it), then
-            // its zeros, then the rest.
-            const std::size_t belowZero = negative - before;
-            if (r >= belowZero && r < belowZero + zeros) {
+        acrossZero[j] = step == zeroStep;
+        if (acrossZero[j]) {
+            size -= zeros;
+            if (size == 0) { // nothing but zeros
                 out[j] = 0;
                 continue;
             }
-            if (r >= belowZero) r -= zeros;
-            size -= zeros;
         }
         if (part.low == part.high) {
             out[j] = valueOf(part.low);
@@ -575,10 +574,23 @@ void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank
         const Cells::Part part = bagPart[bagOf[j]];
         const std::size_t b = part.cell == Cells::kOutside ? outsideBag : bagOf[j];
         scratch.clear();
+        std::size_t belowZero = 0;
         for (std::size_t at = start[b]; at < place[b]; ++at)
-            if (bag[at] >= part.low && bag[at] <= part.high) scratch.push_back(bag[at]);
-        out[j] = valueOf(
-            radixSelect(scratch.data(), scratch.size(), within[j], part.low, part.high - part.low));
+            if (bag[at] >= part.low && bag[at] <= part.high) {
+                scratch.push_back(bag[at]);
+                belowZero += bag[at] < kZeroKey;
+            }
+        std::size_t r = within[j];
+        if (acrossZero[j]) {
+            // The part's values below zero, its zeros, then the rest.
+            if (r >= belowZero && r < belowZero + zeros) {
+                out[j] = 0;
+                continue;
+            }
+            if (r >= belowZero) r -= zeros;
+        }
+        out[j] =
+            valueOf(radixSelect(scratch.data(), scratch.size(), r, part.low, part.high - part.low));
     }
 }
 
