@@ -227,6 +227,9 @@ void PercentileSelector::Tally::add(std::size_t first, std::size_t count, const 
     if (count == kBlockRows) {
         for (std::size_t c = 0; c < cols; ++c) {
             double* const to = into + c * s.m_rows;
+            // Asked ahead for: a block later this column's next line is written. Many more
+            // columns than the hardware follows streams of.
+            __builtin_prefetch(to + 2 * kBlockRows, 1);
             for (std::size_t i = 0; i < kBlockRows; ++i)
                 to[i] = rows[i * stride + c];
         }
@@ -445,8 +448,8 @@ Cells cellsFromSample(const double* first, std::size_t n) {
 // is selected among its cell's few. No branch in either pass depends on the values but the one
 // to gather, which is rarely taken; a sample that misplaces the cells costs time, never the
 // answer, as every value lands in some cell.
-void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank, std::size_t k,
-                   double* out) {
+void selectCounted(const double* first, std::size_t n, std::size_t readable,
+                   const std::uint64_t* rank, std::size_t k, double* out) {
     const Cells cells = cellsFromSample(first, n);
     // The cells, kOutside, and one for the zeros, which are counted apart and never gathered.
     constexpr std::size_t kZeros = Cells::kOutside + 1;
@@ -474,8 +477,12 @@ void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank
         ++c[cell];
         belowBase += key < cells.base;
     };
+    constexpr std::size_t kAhead = 512; // values
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
+        // Asked ahead for, a few pages on (into the next column at the end): the columns come
+        // from memory, and waiting on them costs more than counting.
+        __builtin_prefetch(first + std::min(i + kAhead, readable - 1));
         tallyOne(c0, i);
         tallyOne(c1, i + 1);
         tallyOne(c2, i + 2);
@@ -598,8 +605,8 @@ void selectCounted(const double* first, std::size_t n, const std::uint64_t* rank
 // short column, or one with many ranks, by nth_element, which leaves it partly ordered for the
 // next rank. Each result is the column's value at that rank, which is one number whatever the
 // method, but for the sign of a zero.
-void selectRanks(double* first, std::size_t n, const std::vector<std::uint64_t>& rank,
-                 double* out) {
+void selectRanks(double* first, std::size_t n, std::size_t readable,
+                 const std::vector<std::uint64_t>& rank, double* out) {
     const std::size_t k = rank.size();
     if (n < 4096 || k > 8) {
         double* from = first;
@@ -611,7 +618,7 @@ void selectRanks(double* first, std::size_t n, const std::vector<std::uint64_t>&
         }
         return;
     }
-    selectCounted(first, n, rank.data(), k, out);
+    selectCounted(first, n, readable, rank.data(), k, out);
 }
 
 } // namespace
@@ -629,7 +636,8 @@ void PercentileSelector::selectKept(int begin, int end) {
     std::vector<double> got(order.size());
     for (int c = begin; c < end; ++c) {
         double* const first = m_kept.get() + static_cast<std::size_t>(c) * m_rows;
-        selectRanks(first, m_rows, ascending, got.data());
+        selectRanks(first, m_rows, (static_cast<std::size_t>(m_columns - c)) * m_rows, ascending,
+                    got.data());
         for (std::size_t j = 0; j < order.size(); ++j)
             m_targets[static_cast<std::size_t>(c) * m_ranks.size() + order[j]].value = got[j] + 0.0;
     }
