@@ -410,8 +410,9 @@ struct Cells {
 
 // The cells from a sample of the column: spread between its least and greatest values other
 // than zero, widened by an eighth either side, so that the ranks between the 10th and 90th
-// percentile fall in cells of a dozen or so values. Zeros (trials that ran out) are left out:
-// they would stretch the cells over most of the keys; they are counted apart.
+// percentile fall in cells of a few dozen values (in the trials' columns; no sorting needed).
+// Zeros (trials that ran out) are left out: they would stretch the cells over most of the
+// keys; they are counted apart.
 Cells cellsFromSample(const double* first, std::size_t n) {
     constexpr std::size_t kSample = 64;
     std::uint64_t least = kLastKey;
@@ -441,13 +442,14 @@ Cells cellsFromSample(const double* first, std::size_t n) {
 }
 
 // The values of the column [first, first + n) at the ascending ranks `rank` (k of them), into
-// out, exact. One pass counts the column's keys in cells laid out from a sample (and its zeros,
-// and the values below zero), which leaves each rank in one cell whose count and place are
-// known; a rank among the zeros, or in a cell of one key, is settled by those counts. A second
-// pass gathers the values of the cells that hold the other ranks, zeros left out, and each rank
-// is selected among its cell's few. No branch in either pass depends on the values but the one
-// to gather, which is rarely taken; a sample that misplaces the cells costs time, never the
-// answer, as every value lands in some cell.
+// out, exact; `readable` values from first may be read ahead (the columns after it). One pass
+// counts the column's keys in cells laid out from a sample (the zeros, and the keys outside the
+// cells, apart), which leaves each rank in one part of the keys whose count and place are
+// known; a rank in a part of nothing but zeros, or of one key, is settled by those counts. A
+// second pass gathers the values of the cells that hold the other ranks, zeros left out, and
+// each rank is selected among its cell's few. No branch in either pass depends on the values
+// but the one to gather, which is rarely taken; a sample that misplaces the cells costs time,
+// never the answer, as every value lands in some cell.
 void selectCounted(const double* first, std::size_t n, std::size_t readable,
                    const std::uint64_t* rank, std::size_t k, double* out) {
     const Cells cells = cellsFromSample(first, n);
@@ -603,8 +605,9 @@ void selectCounted(const double* first, std::size_t n, std::size_t readable,
 
 // The values of [first, first + n) at `rank` (ascending ranks, out[i] for rank[i]), exact; a
 // short column, or one with many ranks, by nth_element, which leaves it partly ordered for the
-// next rank. Each result is the column's value at that rank, which is one number whatever the
-// method, but for the sign of a zero.
+// next rank, and any other by counting (selectCounted, which leaves it as it is). Each result is
+// the column's value at that rank, which is one number whatever the method, but for the sign of a
+// zero.
 void selectRanks(double* first, std::size_t n, std::size_t readable,
                  const std::vector<std::uint64_t>& rank, double* out) {
     const std::size_t k = rank.size();
@@ -624,7 +627,8 @@ void selectRanks(double* first, std::size_t n, std::size_t readable,
 } // namespace
 
 void PercentileSelector::selectKept(int begin, int end) {
-    // The ranks in ascending order: a bracket's fallback leaves the column partly ordered.
+    // The ranks in ascending order: nth_element leaves a short column partly ordered for the
+    // next, and the counting walks the cells once.
     std::vector<std::size_t> order(m_ranks.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
@@ -636,8 +640,8 @@ void PercentileSelector::selectKept(int begin, int end) {
     std::vector<double> got(order.size());
     for (int c = begin; c < end; ++c) {
         double* const first = m_kept.get() + static_cast<std::size_t>(c) * m_rows;
-        selectRanks(first, m_rows, (static_cast<std::size_t>(m_columns - c)) * m_rows, ascending,
-                    got.data());
+        const std::size_t readable = static_cast<std::size_t>(m_columns - c) * m_rows;
+        selectRanks(first, m_rows, readable, ascending, got.data());
         for (std::size_t j = 0; j < order.size(); ++j)
             m_targets[static_cast<std::size_t>(c) * m_ranks.size() + order[j]].value = got[j] + 0.0;
     }

@@ -2,7 +2,9 @@
 // The per-year percentiles of the trials, found exactly within a memory bound. Values come in
 // rows (one trial's values, one per column) and the same ranks are wanted in every column.
 //
-// When every value fits in the bound they are kept and each rank is picked by nth_element.
+// When every value fits in the bound they are kept, column by column, and each column's ranks
+// are found in two passes over it: one counts its values in cells of keys laid out from a few
+// of them, the next gathers the values of just the cells that hold the ranks, to select in.
 // Otherwise a small sample of rows, handed in ahead, brackets each wanted rank by a range of
 // order-preserving keys; a pass over all rows then counts the values below each bracket and
 // tallies those inside in cells of keys, which leaves each rank in one cell whose count is
