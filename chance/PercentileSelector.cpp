@@ -584,10 +584,10 @@ void selectCounted(const double* first, std::size_t n, std::size_t readable,
         const std::size_t b = part.cell == Cells::kOutside ? outsideBag : bagOf[j];
         scratch.clear();
         std::size_t belowZero = 0;
-        for (std::size_t at = start[b]; at < place[b]; ++at)
-            if (bag[at] >= part.low && bag[at] <= part.high) {
-                scratch.push_back(bag[at]);
-                belowZero += bag[at] < kZeroKey;
+        for (std::size_t s = start[b]; s < place[b]; ++s)
+            if (bag[s] >= part.low && bag[s] <= part.high) {
+                scratch.push_back(bag[s]);
+                belowZero += bag[s] < kZeroKey;
             }
         std::size_t r = within[j];
         if (acrossZero[j]) {
