@@ -22,7 +22,7 @@ namespace {
 constexpr int kSaving = 99, kRetirement = 99, kYears = kSaving + kRetirement;
 constexpr int kColumns = 2 * (kYears + 1);
 constexpr std::size_t kTrials = 10000;
-constexpr int kBlock = 8; // rows the trial loop hands in at once
+constexpr std::size_t kBlock = chance::PercentileSelector::Tally::kBlockRows; // as the trials
 
 // Trial t's row at rows[t * kColumns].
 const std::vector<double>& trialRows() {
