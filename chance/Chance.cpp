@@ -89,9 +89,28 @@ constexpr int kBlock = 8;
 class Model {
 public:
     Model(const ChancePlan& plan, const ChanceOptions& o) : m_plan(plan), m_o(o) {
-        for (int y = 1; y <= plan.savingYears; ++y)
+        for (int y = 1; y <= plan.savingYears; ++y) {
             m_saving.emplace_back(plan.interest[static_cast<std::size_t>(y)], o.sdSaving);
+            m_stillGrowth.push_back(SavingGrowth(m_saving.back().mean));
+        }
         m_retirement = Lognormal(plan.retirementInterest, o.sdRetirement);
+        if (o.source != Source::Simulated && o.history) {
+            // A history year's returns, growths and rates once for each row, not for each
+            // trial that draws it: the same values, without a pow per trial and year.
+            for (const HistoryYear& h : o.history->years) {
+                HistoryRow row;
+                for (int part = 0; part < 2; ++part) {
+                    // The mix is rebalanced every year; all stocks is the stock return itself.
+                    const double s = part == 0 ? o.stocksSaving : o.stocksRetirement;
+                    const double r = !o.history->fourColumns || s == 1
+                                         ? h.interest
+                                         : s * h.interest + (1 - s) * h.bonds;
+                    row.interest[part] = r;
+                    row.growth[part] = compoundedMonthly(r);
+                }
+                m_historyRows.push_back(row);
+            }
+        }
         m_firstWithdrawal = o.withdrawal >= 0               ? o.withdrawal
                             : o.rule == SpendingRule::Fixed ? plan.fixedWithdrawal
                                                             : plan.variableWithdrawal;
@@ -121,11 +140,12 @@ public:
                         ? static_cast<std::size_t>(trial + y - 1)
                         : static_cast<std::size_t>(rng.below(hist->size(), year, 0));
                 const HistoryYear& h = (*hist)[row];
-                // The mix is rebalanced every year; all stocks is the stock return itself.
-                const double s = saving ? m_o.stocksSaving : m_o.stocksRetirement;
-                yd.interest = !history->fourColumns || s == 1 ? h.interest
-                                                              : s * h.interest + (1 - s) * h.bonds;
-                yd.monthly = compoundedMonthly(yd.interest);
+                const HistoryRow& hr = m_historyRows[row];
+                const int part = saving ? 0 : 1;
+                yd.interest = hr.interest[part];
+                // Saving years compound the same monthly growth as retirement years pay.
+                yd.monthly = hr.growth[part];
+                yd.growth = saving ? hr.growth[part] : 0;
                 yd.inflation = h.inflation;
                 // A measured change of prices: today's dollars divide by the growth of prices.
                 yd.todayFactor = 1 / (1 + yd.inflation);
@@ -134,8 +154,10 @@ public:
                 const double zf = rng.normal(year, 1);
                 if (saving) {
                     const auto c = static_cast<std::size_t>(y);
-                    yd.interest = m_saving[c - 1].rate(zi);
-                    yd.monthly = 0; // saving years take the yearly rate
+                    const Lognormal& rate = m_saving[c - 1];
+                    yd.interest = rate.rate(zi);
+                    yd.growth = rate.sigma == 0 ? m_stillGrowth[c - 1] : rate.monthlyGrowth(zi);
+                    yd.monthly = 0; // saving years take the monthly growth
                     // The factor is moved by the draw directly, so that with no spread it is
                     // the plan's own factor to the last bit.
                     yd.inflation = m_plan.inflation[c] + m_o.sdInflation * zf;
@@ -145,13 +167,13 @@ public:
                     yd.monthly = yd.interest / 12; // the plan's own rule in retirement
                     yd.inflation = m_plan.retirementInflation + m_o.sdInflation * zf;
                     yd.todayFactor = 1 - yd.inflation;
+                    yd.growth = 0;
                 }
             }
             // A year that loses money is taxed nothing, never refunded.
             const double tax =
                 saving ? m_plan.tax[static_cast<std::size_t>(y)] : m_plan.retirementTax;
             yd.tax = yd.interest < 0 ? 0 : tax;
-            yd.growth = saving ? SavingGrowth(yd.interest) : 0;
         }
     }
 
@@ -471,7 +493,14 @@ private:
     const ChancePlan& m_plan;
     const ChanceOptions& m_o;
     std::vector<Lognormal> m_saving;
+    std::vector<double> m_stillGrowth; // each saving year's monthly growth with no spread
     Lognormal m_retirement;
+    // A history row's return and monthly growth, while saving [0] and retired [1].
+    struct HistoryRow {
+        double interest[2];
+        double growth[2];
+    };
+    std::vector<HistoryRow> m_historyRows;
     double m_firstWithdrawal = 0;
     bool m_spending = false; // the rows hold each retirement year's spending
 };
@@ -976,6 +1005,7 @@ TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, 
     for (std::size_t y = 1; y < d.size(); ++y) {
         out.interest.push_back(d[y].interest);
         out.inflation.push_back(d[y].inflation);
+        out.growth.push_back(d[y].growth);
     }
     return out;
 }
