@@ -69,6 +69,9 @@ namespace {
 // rate it pays in retirement, the tax rate on its interest, its inflation, and the factor that
 // year applies to today's dollars.
 struct YearDraw {
+    // The year's rate. A saving year drawn from a spread holds its monthly growth instead, of the
+    // same sign, unless the rates are asked for: a trial reads only that sign (for the tax), and
+    // the rate itself would cost an expm1 a year.
     double interest;
     double growth;
     double monthly;
@@ -124,7 +127,7 @@ public:
 
     // A trial's years, each from draws keyed by the trial, the year and the draw, so that a
     // trial's rates are the same however the trials are shared out and in whatever order.
-    void draw(int trial, std::vector<YearDraw>& d) const {
+    void draw(int trial, std::vector<YearDraw>& d, bool withRates = false) const {
         const int n = years();
         d.resize(static_cast<std::size_t>(n) + 1);
         const CounterRandom rng(m_o.seed, static_cast<std::uint64_t>(trial));
@@ -155,8 +158,14 @@ public:
                 if (saving) {
                     const auto c = static_cast<std::size_t>(y);
                     const Lognormal& rate = m_saving[c - 1];
-                    yd.interest = rate.rate(zi);
-                    yd.growth = rate.sigma == 0 ? m_stillGrowth[c - 1] : rate.monthlyGrowth(zi);
+                    if (rate.sigma == 0) {
+                        yd.interest = rate.mean;
+                        yd.growth = m_stillGrowth[c - 1];
+                    } else {
+                        yd.growth = rate.monthlyGrowth(zi);
+                        // The growth has the rate's sign, which is all the tax needs.
+                        yd.interest = withRates ? rate.rate(zi) : yd.growth;
+                    }
                     yd.monthly = 0; // saving years take the monthly growth
                     // The factor is moved by the draw directly, so that with no spread it is
                     // the plan's own factor to the last bit.
@@ -422,7 +431,10 @@ private:
         const bool scaled = first > 0;
         const bool grows = m_o.rule != SpendingRule::Fixed;
         const bool toi = p.taxesOnInterest;
-        double bal[K], other[K], w[K], unit[K], factor[K], prices[K], floor[K], sustainable[K];
+        double bal[K], other[K], w[K], unit[K], factor[K], prices[K], floor[K];
+        // The least sustainable withdrawal so far, as a fraction, and what it was made from;
+        // 1 / 0 stands for none yet, above every candidate.
+        double leastNum[K], leastDen[K], leastBare[K], leastRaw[K];
         int runOut[K];
         bool belowFloor[K];
         double monthly[K], tax[K], tested[K], second[K];
@@ -433,7 +445,10 @@ private:
             prices[k] = s[k].prices;
             runOut[k] = s[k].runOut;
             floor[k] = m_o.spendingFloor * first * factor[k];
-            sustainable[k] = std::numeric_limits<double>::infinity();
+            leastNum[k] = 1;
+            leastDen[k] = 0;
+            leastBare[k] = 0;
+            leastRaw[k] = 0;
             other[k] = scaled ? bal[k] : 0;
             w[k] = first;
             unit[k] = 1;
@@ -459,15 +474,24 @@ private:
             }
             RetirementYears<K>(bal, tested, monthly, tax, toi, testedMonths);
             RetirementYears<K>(other, second, monthly, tax, toi, secondMonths);
+            // Each month's candidate is (bare + 0.005) / -perDollar, perDollar being
+            // (b - bare) / first, or the one-dollar path's balance. The least is found by
+            // comparing the fractions crosswise, without a division a month; the one found is
+            // divided out once, at the end, as written here.
             for (int m = 0; m < 12; ++m) {
                 for (int k = 0; k < K; ++k) {
                     const double b = testedMonths[m][k];
                     runOut[k] = !runOut[k] && RunsOut(b) ? y : runOut[k];
                     const double bare = scaled ? secondMonths[m][k] : b;
-                    const double perDollar = scaled ? (b - bare) / first : secondMonths[m][k];
-                    const double candidate = (bare + 0.005) / -perDollar;
-                    sustainable[k] =
-                        perDollar < 0 && candidate < sustainable[k] ? candidate : sustainable[k];
+                    const double raw = scaled ? b : secondMonths[m][k];
+                    // -perDollar times first (when scaled): of the same sign, in proportion.
+                    const double den = scaled ? bare - b : -raw;
+                    const double num = bare + 0.005;
+                    const bool less = den > 0 && num * leastDen[k] < leastNum[k] * den;
+                    leastNum[k] = less ? num : leastNum[k];
+                    leastDen[k] = less ? den : leastDen[k];
+                    leastBare[k] = less ? bare : leastBare[k];
+                    leastRaw[k] = less ? raw : leastRaw[k];
                 }
             }
             for (int k = 0; k < K; ++k) {
@@ -484,7 +508,12 @@ private:
             }
         }
         for (int k = 0; k < K; ++k) {
-            double v = sustainable[k];
+            double v = std::numeric_limits<double>::infinity();
+            if (leastDen[k] > 0) {
+                const double perDollar =
+                    scaled ? (leastRaw[k] - leastBare[k]) / first : leastRaw[k];
+                v = (leastBare[k] + 0.005) / -perDollar;
+            }
             if (s[k].runOut || !std::isfinite(v) || v < 0) v = 0;
             out[k] = {v, runOut[k], belowFloor[k]};
         }
@@ -1000,7 +1029,7 @@ int MedianRunOutYear(const ChanceResult& result) {
 TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, int trial) {
     const Model model(plan, options);
     std::vector<YearDraw> d;
-    model.draw(trial, d);
+    model.draw(trial, d, true);
     TrialRates out;
     for (std::size_t y = 1; y < d.size(); ++y) {
         out.interest.push_back(d[y].interest);
