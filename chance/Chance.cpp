@@ -930,10 +930,31 @@ bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& 
     return true;
 }
 
+// Sorts the values in shares on the pool's threads, then merges the shares pairwise: the same
+// order as one sort, since no two values that compare equal differ (no NaN, no -0.0 here).
+void sortOnPool(std::vector<double>& v, int threads) {
+    const std::size_t n = v.size();
+    const auto shares = static_cast<std::size_t>(std::max(1, threads));
+    if (shares == 1 || n < 4096) {
+        std::sort(v.begin(), v.end());
+        return;
+    }
+    auto edge = [&](std::size_t i) {
+        return v.begin() + static_cast<std::ptrdiff_t>(i * n / shares);
+    };
+    parallelChunks(static_cast<int>(shares), 1, threads, nullptr, {}, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            std::sort(edge(static_cast<std::size_t>(i)), edge(static_cast<std::size_t>(i) + 1));
+    });
+    for (std::size_t width = 1; width < shares; width *= 2)
+        for (std::size_t i = 0; i + width < shares; i += 2 * width)
+            std::inplace_merge(edge(i), edge(i + width), edge(std::min(shares, i + 2 * width)));
+}
+
 // Under the inflation and fixed rules: the sustainable withdrawals, the worst case and the
 // curve from every trial's own sustainable withdrawal.
 void ownSustainableResults(ChanceResult& r, std::vector<double> sustainable,
-                           const ChanceOptions& options) {
+                           const ChanceOptions& options, int threads) {
     const auto n = static_cast<std::int64_t>(sustainable.size());
     if (n == 0) return;
     // The worst case: the trial whose own sustainable withdrawal is the lowest (the first such
@@ -945,7 +966,7 @@ void ownSustainableResults(ChanceResult& r, std::vector<double> sustainable,
             options.history->years[static_cast<std::size_t>(lowest - sustainable.begin())].year;
     // The largest first-year withdrawal that lasts in at least c % of the trials, shown to the
     // cent below so that it still lasts when typed back in.
-    std::sort(sustainable.begin(), sustainable.end());
+    sortOnPool(sustainable, threads);
     for (int i = 0; i < 4; ++i) {
         const auto need = (static_cast<std::int64_t>(kChances[i]) * n + 99) / 100;
         r.sustainable[i] = std::floor(sustainable[static_cast<std::size_t>(n - need)] * 100) / 100;
@@ -1000,7 +1021,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             return cancelledResult();
         return r;
     }
-    ownSustainableResults(r, std::move(outcomes.sustainable), options);
+    ownSustainableResults(r, std::move(outcomes.sustainable), options, sharing.threads);
     return r;
 }
 
