@@ -22,7 +22,8 @@ namespace {
 constexpr int kSaving = 99, kRetirement = 99, kYears = kSaving + kRetirement;
 constexpr int kColumns = 2 * (kYears + 1);
 constexpr std::size_t kTrials = 10000;
-constexpr std::size_t kBlock = chance::PercentileSelector::Tally::kBlockRows; // as the trials
+// Rows handed in at once, as the trial loop hands them.
+constexpr std::size_t kBlock = chance::PercentileSelector::Tally::kBlockRows;
 
 // Trial t's row at rows[t * kColumns].
 const std::vector<double>& trialRows() {

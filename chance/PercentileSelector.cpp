@@ -218,17 +218,17 @@ void PercentileSelector::Tally::add(std::size_t first, std::size_t count, const 
             add(first + i, rows + i * stride);
         return;
     }
-    // Column by column, the block's values side by side: one cache line of a column written
-    // whole, where row by row each line is left and come back to for every row, and the
-    // columns' lines, as many as there are columns and a fixed distance apart, crowd a few
-    // sets of the cache and push each other out in between.
+    // Column by column, a block's values side by side, so that each line of a kept column is
+    // written whole at once. Row by row, every row came back to the same line of every column;
+    // those lines lie a fixed distance apart, crowd a few sets of the cache and pushed each
+    // other out in between.
     const auto cols = static_cast<std::size_t>(s.m_columns);
     double* const into = s.m_kept.get() + first;
     if (count == kBlockRows) {
         for (std::size_t c = 0; c < cols; ++c) {
             double* const to = into + c * s.m_rows;
-            // Asked ahead for: a block later this column's next line is written. Many more
-            // columns than the hardware follows streams of.
+            // Asked ahead for: this column's line after next, written two blocks on. There are
+            // more columns than the hardware follows streams of.
             __builtin_prefetch(to + 2 * kBlockRows, 1);
             for (std::size_t i = 0; i < kBlockRows; ++i)
                 to[i] = rows[i * stride + c];
