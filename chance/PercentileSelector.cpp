@@ -573,8 +573,14 @@ void selectCounted(const double* first, std::size_t n, std::size_t readable,
     std::size_t place[8]; // per bag: its next slot
     std::copy(start, start + bags, place);
     std::uint64_t* const into = bag.data();
-    for (i = 0; i < n; ++i)
-        if (const std::size_t t = tag[at[i]]) into[place[t - 1]++] = keyOf(first[i]);
+    auto gather = [&](std::size_t from, std::size_t to) {
+        for (std::size_t g = from; g < to; ++g)
+            if (const std::size_t t = tag[at[g]]) into[place[t - 1]++] = keyOf(first[g]);
+    };
+    // Four values' tags looked at together: most often none of them is gathered.
+    for (i = 0; i + 4 <= n; i += 4)
+        if (tag[at[i]] | tag[at[i + 1]] | tag[at[i + 2]] | tag[at[i + 3]]) gather(i, i + 4);
+    gather(i, n);
 
     thread_local std::vector<std::uint64_t> scratch;
     for (std::size_t j = 0; j < k; ++j) {
