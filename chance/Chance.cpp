@@ -71,6 +71,9 @@ namespace {
 // rate it pays in retirement, the tax rate on its interest, its inflation, and the factor that
 // year applies to today's dollars.
 struct YearDraw {
+    // The year's rate. A saving year drawn from a spread holds its monthly growth instead, of the
+    // same sign, unless the rates are asked for: a trial reads only that sign (for the tax), and
+    // the rate itself would cost an expm1 a year.
     double interest;
     double growth;
     double monthly;
@@ -148,9 +151,28 @@ inline const std::uint8_t* lossesOf(const RetiredYear* span, int retirementYears
 class Model {
 public:
     Model(const ChancePlan& plan, const ChanceOptions& o) : m_plan(plan), m_o(o) {
-        for (int y = 1; y <= plan.savingYears; ++y)
+        for (int y = 1; y <= plan.savingYears; ++y) {
             m_saving.emplace_back(plan.interest[static_cast<std::size_t>(y)], o.sdSaving);
+            m_stillGrowth.push_back(SavingGrowth(m_saving.back().mean));
+        }
         m_retirement = Lognormal(plan.retirementInterest, o.sdRetirement);
+        if (o.source != Source::Simulated && o.history) {
+            // A history year's returns, growths and rates once for each row, not for each
+            // trial that draws it: the same values, without a pow per trial and year.
+            for (const HistoryYear& h : o.history->years) {
+                HistoryRow row;
+                for (int part = 0; part < 2; ++part) {
+                    // The mix is rebalanced every year; all stocks is the stock return itself.
+                    const double s = part == 0 ? o.stocksSaving : o.stocksRetirement;
+                    const double r = !o.history->fourColumns || s == 1
+                                         ? h.interest
+                                         : s * h.interest + (1 - s) * h.bonds;
+                    row.interest[part] = r;
+                    row.growth[part] = compoundedMonthly(r);
+                }
+                m_historyRows.push_back(row);
+            }
+        }
         m_firstWithdrawal = o.withdrawal >= 0               ? o.withdrawal
                             : o.rule == SpendingRule::Fixed ? plan.fixedWithdrawal
                                                             : plan.variableWithdrawal;
@@ -164,7 +186,7 @@ public:
 
     // A trial's years, each from draws keyed by the trial, the year and the draw, so that a
     // trial's rates are the same however the trials are shared out and in whatever order.
-    void draw(int trial, std::vector<YearDraw>& d) const {
+    void draw(int trial, std::vector<YearDraw>& d, bool withRates = false) const {
         const int n = years();
         d.resize(static_cast<std::size_t>(n) + 1);
         const CounterRandom rng(m_o.seed, static_cast<std::uint64_t>(trial));
@@ -180,11 +202,12 @@ public:
                         ? static_cast<std::size_t>(trial + y - 1)
                         : static_cast<std::size_t>(rng.below(hist->size(), year, 0));
                 const HistoryYear& h = (*hist)[row];
-                // The mix is rebalanced every year; all stocks is the stock return itself.
-                const double s = saving ? m_o.stocksSaving : m_o.stocksRetirement;
-                yd.interest = !history->fourColumns || s == 1 ? h.interest
-                                                              : s * h.interest + (1 - s) * h.bonds;
-                yd.monthly = compoundedMonthly(yd.interest);
+                const HistoryRow& hr = m_historyRows[row];
+                const int part = saving ? 0 : 1;
+                yd.interest = hr.interest[part];
+                // Saving years compound the same monthly growth as retirement years pay.
+                yd.monthly = hr.growth[part];
+                yd.growth = saving ? hr.growth[part] : 0;
                 yd.inflation = h.inflation;
                 // A measured change of prices: today's dollars divide by the growth of prices.
                 yd.todayFactor = 1 / (1 + yd.inflation);
@@ -193,8 +216,16 @@ public:
                 const double zf = rng.normal(year, 1);
                 if (saving) {
                     const auto c = static_cast<std::size_t>(y);
-                    yd.interest = m_saving[c - 1].rate(zi);
-                    yd.monthly = 0; // saving years take the yearly rate
+                    const Lognormal& rate = m_saving[c - 1];
+                    if (rate.sigma == 0) {
+                        yd.interest = rate.mean;
+                        yd.growth = m_stillGrowth[c - 1];
+                    } else {
+                        yd.growth = rate.monthlyGrowth(zi);
+                        // The growth has the rate's sign, which is all the tax needs.
+                        yd.interest = withRates ? rate.rate(zi) : yd.growth;
+                    }
+                    yd.monthly = 0; // saving years take the monthly growth
                     // The factor is moved by the draw directly, so that with no spread it is
                     // the plan's own factor to the last bit.
                     yd.inflation = m_plan.inflation[c] + m_o.sdInflation * zf;
@@ -204,13 +235,13 @@ public:
                     yd.monthly = yd.interest / 12; // the plan's own rule in retirement
                     yd.inflation = m_plan.retirementInflation + m_o.sdInflation * zf;
                     yd.todayFactor = 1 - yd.inflation;
+                    yd.growth = 0;
                 }
             }
             // A year that loses money is taxed nothing, never refunded.
             const double tax =
                 saving ? m_plan.tax[static_cast<std::size_t>(y)] : m_plan.retirementTax;
             yd.tax = yd.interest < 0 ? 0 : tax;
-            yd.growth = saving ? SavingGrowth(yd.interest) : 0;
         }
     }
 
@@ -563,7 +594,10 @@ private:
         const bool scaled = first > 0;
         const bool grows = m_o.rule != SpendingRule::Fixed;
         const bool toi = p.taxesOnInterest;
-        double bal[K], other[K], w[K], unit[K], factor[K], prices[K], floor[K], sustainable[K];
+        double bal[K], other[K], w[K], unit[K], factor[K], prices[K], floor[K];
+        // The least sustainable withdrawal so far, as a fraction, and what it was made from;
+        // 1 / 0 stands for none yet, above every candidate.
+        double leastNum[K], leastDen[K], leastBare[K], leastRaw[K];
         int runOut[K];
         bool belowFloor[K];
         double monthly[K], tax[K], tested[K], second[K];
@@ -574,7 +608,10 @@ private:
             prices[k] = s[k].prices;
             runOut[k] = s[k].runOut;
             floor[k] = m_o.spendingFloor * first * factor[k];
-            sustainable[k] = std::numeric_limits<double>::infinity();
+            leastNum[k] = 1;
+            leastDen[k] = 0;
+            leastBare[k] = 0;
+            leastRaw[k] = 0;
             other[k] = scaled ? bal[k] : 0;
             w[k] = first;
             unit[k] = 1;
@@ -600,15 +637,24 @@ private:
             }
             RetirementYears<K>(bal, tested, monthly, tax, toi, testedMonths);
             RetirementYears<K>(other, second, monthly, tax, toi, secondMonths);
+            // Each month's candidate is (bare + 0.005) / -perDollar, perDollar being
+            // (b - bare) / first, or the one-dollar path's balance. The least is found by
+            // comparing the fractions crosswise, without a division a month; the one found is
+            // divided out once, at the end, as written here.
             for (int m = 0; m < 12; ++m) {
                 for (int k = 0; k < K; ++k) {
                     const double b = testedMonths[m][k];
                     runOut[k] = !runOut[k] && RunsOut(b) ? y : runOut[k];
                     const double bare = scaled ? secondMonths[m][k] : b;
-                    const double perDollar = scaled ? (b - bare) / first : secondMonths[m][k];
-                    const double candidate = (bare + 0.005) / -perDollar;
-                    sustainable[k] =
-                        perDollar < 0 && candidate < sustainable[k] ? candidate : sustainable[k];
+                    const double raw = scaled ? b : secondMonths[m][k];
+                    // -perDollar times first (when scaled): of the same sign, in proportion.
+                    const double den = scaled ? bare - b : -raw;
+                    const double num = bare + 0.005;
+                    const bool less = den > 0 && num * leastDen[k] < leastNum[k] * den;
+                    leastNum[k] = less ? num : leastNum[k];
+                    leastDen[k] = less ? den : leastDen[k];
+                    leastBare[k] = less ? bare : leastBare[k];
+                    leastRaw[k] = less ? raw : leastRaw[k];
                 }
             }
             for (int k = 0; k < K; ++k) {
@@ -625,7 +671,12 @@ private:
             }
         }
         for (int k = 0; k < K; ++k) {
-            double v = sustainable[k];
+            double v = std::numeric_limits<double>::infinity();
+            if (leastDen[k] > 0) {
+                const double perDollar =
+                    scaled ? (leastRaw[k] - leastBare[k]) / first : leastRaw[k];
+                v = (leastBare[k] + 0.005) / -perDollar;
+            }
             if (s[k].runOut || !std::isfinite(v) || v < 0) v = 0;
             out[k] = {v, runOut[k], belowFloor[k], s[k]};
         }
@@ -634,7 +685,14 @@ private:
     const ChancePlan& m_plan;
     const ChanceOptions& m_o;
     std::vector<Lognormal> m_saving;
+    std::vector<double> m_stillGrowth; // each saving year's monthly growth with no spread
     Lognormal m_retirement;
+    // A history row's return and monthly growth, while saving [0] and retired [1].
+    struct HistoryRow {
+        double interest[2];
+        double growth[2];
+    };
+    std::vector<HistoryRow> m_historyRows;
     double m_firstWithdrawal = 0;
     bool m_spending = false; // the rows hold each retirement year's spending
 };
@@ -714,11 +772,12 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
             for (int at = begin; at < end; at += kBlock) {
                 const int count = std::min(kBlock, end - at);
                 model.run(at, count, scratch, rows.data(), columns, o);
-                for (int i = 0; i < count; ++i) {
-                    const double* row = rows.data() + static_cast<std::size_t>(i) * columns;
-                    if (first) outcome(at + i, o[i], row, scratch.d[i]);
-                    tally.add(static_cast<std::size_t>(at) + static_cast<std::size_t>(i), row);
-                }
+                if (first)
+                    for (int i = 0; i < count; ++i)
+                        outcome(at + i, o[i], rows.data() + static_cast<std::size_t>(i) * columns,
+                                scratch.d[i]);
+                tally.add(static_cast<std::size_t>(at), static_cast<std::size_t>(count),
+                          rows.data(), columns);
             }
             selector.merge(std::move(tally));
         });
@@ -1303,10 +1362,31 @@ bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& 
     return true;
 }
 
+// Sorts the values in shares on the pool's threads, then merges the shares pairwise: the same
+// order as one sort, since no two values that compare equal differ (no NaN, no -0.0 here).
+void sortOnPool(std::vector<double>& v, int threads) {
+    const std::size_t n = v.size();
+    const auto shares = static_cast<std::size_t>(std::max(1, threads));
+    if (shares == 1 || n < 4096) {
+        std::sort(v.begin(), v.end());
+        return;
+    }
+    auto edge = [&](std::size_t i) {
+        return v.begin() + static_cast<std::ptrdiff_t>(i * n / shares);
+    };
+    parallelChunks(static_cast<int>(shares), 1, threads, nullptr, {}, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            std::sort(edge(static_cast<std::size_t>(i)), edge(static_cast<std::size_t>(i) + 1));
+    });
+    for (std::size_t width = 1; width < shares; width *= 2)
+        for (std::size_t i = 0; i + width < shares; i += 2 * width)
+            std::inplace_merge(edge(i), edge(i + width), edge(std::min(shares, i + 2 * width)));
+}
+
 // Under the inflation and fixed rules: the sustainable withdrawals, the worst case and the
 // curve from every trial's own sustainable withdrawal.
 void ownSustainableResults(ChanceResult& r, std::vector<double> sustainable,
-                           const ChanceOptions& options) {
+                           const ChanceOptions& options, int threads) {
     const auto n = static_cast<std::int64_t>(sustainable.size());
     if (n == 0) return;
     // The worst case: the trial whose own sustainable withdrawal is the lowest (the first such
@@ -1318,7 +1398,7 @@ void ownSustainableResults(ChanceResult& r, std::vector<double> sustainable,
             options.history->years[static_cast<std::size_t>(lowest - sustainable.begin())].year;
     // The largest first-year withdrawal that lasts in at least c % of the trials, shown to the
     // cent below so that it still lasts when typed back in.
-    std::sort(sustainable.begin(), sustainable.end());
+    sortOnPool(sustainable, threads);
     for (int i = 0; i < 4; ++i) {
         const auto need = (static_cast<std::int64_t>(kChances[i]) * n + 99) / 100;
         r.sustainable[i] = std::floor(sustainable[static_cast<std::size_t>(n - need)] * 100) / 100;
@@ -1381,7 +1461,7 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             return cancelledResult();
         return r;
     }
-    ownSustainableResults(r, std::move(outcomes.sustainable), options);
+    ownSustainableResults(r, std::move(outcomes.sustainable), options, sharing.threads);
     return r;
 }
 
@@ -1410,11 +1490,12 @@ int MedianRunOutYear(const ChanceResult& result) {
 TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, int trial) {
     const Model model(plan, options);
     std::vector<YearDraw> d;
-    model.draw(trial, d);
+    model.draw(trial, d, true);
     TrialRates out;
     for (std::size_t y = 1; y < d.size(); ++y) {
         out.interest.push_back(d[y].interest);
         out.inflation.push_back(d[y].inflation);
+        out.growth.push_back(d[y].growth);
     }
     return out;
 }

@@ -173,6 +173,7 @@ std::string ChanceCsv(const ChanceResult& result, const ChancePlan& plan,
 struct TrialRates {
     std::vector<double> interest; // years 1 .. years()
     std::vector<double> inflation;
+    std::vector<double> growth; // the monthly growth of each saving year (0 in retirement)
 };
 TrialRates DrawTrialRates(const ChancePlan& plan, const ChanceOptions& options, int trial);
 

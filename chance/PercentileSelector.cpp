@@ -17,7 +17,10 @@ namespace nestwise::chance {
 
 std::uint64_t keyOf(double x) {
     const auto u = std::bit_cast<std::uint64_t>(x + 0.0); // -0.0 + 0.0 is +0.0
-    return (u >> 63) ? ~u : u | (std::uint64_t{1} << 63);
+    // Negative: every bit flipped; otherwise the sign bit set. Without a branch, as the sign of
+    // a column's values need not be predictable.
+    const auto flip = static_cast<std::uint64_t>(static_cast<std::int64_t>(u) >> 63);
+    return u ^ (flip | (std::uint64_t{1} << 63));
 }
 
 double valueOf(std::uint64_t k) {
@@ -207,6 +210,36 @@ void PercentileSelector::Tally::add(std::size_t row, const double* values) {
     }
 }
 
+void PercentileSelector::Tally::add(std::size_t first, std::size_t count, const double* rows,
+                                    std::size_t stride) {
+    PercentileSelector& s = *m_s;
+    if (!s.m_keepAll) {
+        for (std::size_t i = 0; i < count; ++i)
+            add(first + i, rows + i * stride);
+        return;
+    }
+    // Column by column, a block's values side by side, so that each line of a kept column is
+    // written whole at once. Row by row, every row came back to the same line of every column;
+    // those lines lie a fixed distance apart, crowd a few sets of the cache and pushed each
+    // other out in between.
+    const auto cols = static_cast<std::size_t>(s.m_columns);
+    double* const into = s.m_kept.get() + first;
+    if (count == kBlockRows) {
+        for (std::size_t c = 0; c < cols; ++c) {
+            double* const to = into + c * s.m_rows;
+            // Asked ahead for: this column's line after next, written two blocks on. There are
+            // more columns than the hardware follows streams of.
+            __builtin_prefetch(to + 2 * kBlockRows, 1);
+            for (std::size_t i = 0; i < kBlockRows; ++i)
+                to[i] = rows[i * stride + c];
+        }
+        return;
+    }
+    for (std::size_t c = 0; c < cols; ++c)
+        for (std::size_t i = 0; i < count; ++i)
+            into[c * s.m_rows + i] = rows[i * stride + c];
+}
+
 void PercentileSelector::merge(Tally&& tally) {
     if (m_keepAll) return;
     std::lock_guard lock(m_mx);
@@ -306,20 +339,16 @@ bool PercentileSelector::nextPass() {
 
 namespace {
 
-// The value of rank r among the m values at b, whose keys all lie in [least, most]: the keys'
-// range is split into 2048 cells, one pass counts the keys in each, a second keeps those of the
-// cell that holds the rank; until few are left or they are all one key. Counting and keeping
-// take no branch on the values, where a partition mispredicts about every other comparison.
-double radixSelect(const double* b, std::size_t m, std::size_t r, std::uint64_t least,
-                   std::uint64_t most) {
+// The key of rank r among the m keys at `keys` (which it reorders), all of them in
+// [base, base + span]: the range is split into 2048 cells, one pass counts the keys in each,
+// a second keeps those of the cell that holds the rank; until few are left or they are all
+// one key. Counting and keeping take no branch on the keys, where a partition mispredicts
+// about every other comparison.
+std::uint64_t radixSelect(std::uint64_t* keys, std::size_t m, std::size_t r, std::uint64_t base,
+                          std::uint64_t span) {
     constexpr int kBits = 11;
-    thread_local std::vector<std::uint64_t> keys;
-    keys.resize(m);
-    for (std::size_t i = 0; i < m; ++i)
-        keys[i] = keyOf(b[i]);
-    std::uint64_t base = least;
-    std::uint64_t span = most - least;
     while (m > 64) {
+        if (span == 0) return base;
         int shift = 0;
         while ((span >> shift) >> kBits)
             ++shift;
@@ -339,26 +368,256 @@ double radixSelect(const double* b, std::size_t m, std::size_t r, std::uint64_t 
         }
         m = kept;
         base += static_cast<std::uint64_t>(cell) << shift;
-        if (shift == 0) return valueOf(base); // one key left
+        if (shift == 0) return base; // one key left
         span = std::min(span - (static_cast<std::uint64_t>(cell) << shift),
                         (std::uint64_t{1} << shift) - 1);
     }
-    std::nth_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(r),
-                     keys.begin() + static_cast<std::ptrdiff_t>(m));
-    return valueOf(keys[r]);
+    std::nth_element(keys, keys + r, keys + m);
+    return keys[r];
 }
 
-// The values of [first, first + n) at `rank` (ascending ranks, out[i] for rank[i]), exact: a
-// sorted sample of the column brackets each rank between two sample values, one pass counts the
-// values below each bracket and gathers those inside, and the rank is then selected among the
-// gathered few. A bracket the sample misplaced (rare) falls back to nth_element on the column.
-// Either way each result is the column's value at that rank, which is one number whatever the
-// method, but for the sign of a zero.
-void selectSampled(double* first, std::size_t n, const std::vector<std::uint64_t>& rank,
-                   double* out) {
-    constexpr std::size_t kSample = 512;
+constexpr std::uint64_t kZeroKey = std::uint64_t{1} << 63; // keyOf(+0.0) and keyOf(-0.0)
+
+// The cells a kept column's keys are counted in: kCount cells of 2^shift keys each from
+// `base`, and one (kOutside) for the keys above them and below base alike, which are told apart
+// by counting those below base.
+struct Cells {
+    static constexpr int kBits = 11;
+    static constexpr std::size_t kCount = std::size_t{1} << kBits;
+    static constexpr std::size_t kOutside = kCount;
+    std::uint64_t base = 0;
+    int shift = 0;
+
+    // Without a branch: a key below base wraps round to a difference past every cell.
+    std::size_t of(std::uint64_t k) const {
+        return static_cast<std::size_t>(std::min<std::uint64_t>((k - base) >> shift, kOutside));
+    }
+    // The keys of cell c (below kCount), of those below base, and of those above the cells
+    // (asked only when some key is: then the cells end inside the keys).
+    struct Part {
+        std::size_t cell;
+        std::uint64_t low, high;
+    };
+    Part cell(std::size_t c) const {
+        const std::uint64_t room = kLastKey - base; // keys above base
+        const std::uint64_t low = base + (std::uint64_t{c} << shift);
+        return {c, low,
+                c + 1 > (room >> shift) ? kLastKey : low + ((std::uint64_t{1} << shift) - 1)};
+    }
+    Part under() const { return {kOutside, 0, base - 1}; }
+    Part over() const { return {kOutside, base + (std::uint64_t{kCount} << shift), kLastKey}; }
+};
+
+// The cells from a sample of the column: spread between its least and greatest values other
+// than zero, widened by an eighth either side, so that the ranks between the 10th and 90th
+// percentile fall in cells of a few dozen values (in the trials' columns; no sorting needed).
+// Zeros (trials that ran out) are left out: they would stretch the cells over most of the
+// keys; they are counted apart.
+Cells cellsFromSample(const double* first, std::size_t n) {
+    constexpr std::size_t kSample = 64;
+    std::uint64_t least = kLastKey;
+    std::uint64_t most = 0;
+    for (std::size_t i = 0; i < kSample; ++i) {
+        const std::uint64_t k = keyOf(first[i * n / kSample + (n / kSample) / 2]);
+        if (k == kZeroKey) continue;
+        least = std::min(least, k);
+        most = std::max(most, k);
+    }
+    if (least > most) least = most = kZeroKey; // all zero: the cells hardly matter
+    const std::uint64_t wide = (most - least) / 8;
+    least = least > wide ? least - wide : 0;
+    most = most < kLastKey - wide ? most + wide : kLastKey;
+    Cells cells;
+    cells.base = least;
+    while (((most - least) >> cells.shift) >= Cells::kCount)
+        ++cells.shift;
+    // The cells end within the keys, so that a key below base never wraps round into one.
+    const std::uint64_t width =
+        cells.shift + Cells::kBits >= 64 ? 0 : std::uint64_t{Cells::kCount} << cells.shift;
+    if (width == 0)
+        cells.base = 0; // the cells span every key
+    else if (kLastKey - cells.base < width - 1)
+        cells.base = std::uint64_t{0} - width;
+    return cells;
+}
+
+// The values of the column [first, first + n) at the ascending ranks `rank` (k of them), into
+// out, exact; `readable` values from first may be read ahead (the columns after it). One pass
+// counts the column's keys in cells laid out from a sample (the zeros, and the keys outside the
+// cells, apart), which leaves each rank in one part of the keys whose count and place are
+// known; a rank in a part of nothing but zeros, or of one key, is settled by those counts. A
+// second pass gathers the values of the cells that hold the other ranks, zeros left out, and
+// each rank is selected among its cell's few. No branch in either pass depends on the values
+// but the one to gather, which is rarely taken; a sample that misplaces the cells costs time,
+// never the answer, as every value lands in some cell.
+void selectCounted(const double* first, std::size_t n, std::size_t readable,
+                   const std::uint64_t* rank, std::size_t k, double* out) {
+    const Cells cells = cellsFromSample(first, n);
+    // The cells, kOutside, and one for the zeros, which are counted apart and never gathered.
+    constexpr std::size_t kZeros = Cells::kOutside + 1;
+    constexpr std::size_t kAll = kZeros + 1;
+    // Each value's cell, so that gathering need not work it out again.
+    thread_local std::vector<std::uint16_t> cellOf;
+    cellOf.resize(n);
+    std::uint16_t* const at = cellOf.data();
+    // Four tallies taken in turn, so that a run of values in one cell (zeros, most often) does
+    // not wait on its own last increment.
+    thread_local std::vector<std::uint32_t> counts(4 * kAll);
+    std::fill(counts.begin(), counts.end(), 0);
+    std::uint32_t* const c0 = counts.data();
+    std::uint32_t* const c1 = c0 + kAll;
+    std::uint32_t* const c2 = c1 + kAll;
+    std::uint32_t* const c3 = c2 + kAll;
+    std::size_t belowBase = 0;
+    auto tallyOne = [&](std::uint32_t* c, std::size_t i) {
+        const std::uint64_t key = keyOf(first[i]);
+        // Both cells worked out, then one chosen: a branch on zeros mispredicts where half the
+        // trials ran out.
+        const std::size_t any = cells.of(key);
+        const std::size_t cell = key == kZeroKey ? kZeros : any;
+        at[i] = static_cast<std::uint16_t>(cell);
+        ++c[cell];
+        belowBase += key < cells.base;
+    };
+    constexpr std::size_t kAhead = 512; // values
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // Asked ahead for, a few pages on (into the next column at the end): the columns come
+        // from memory, and waiting on them costs more than counting.
+        __builtin_prefetch(first + std::min(i + kAhead, readable - 1));
+        tallyOne(c0, i);
+        tallyOne(c1, i + 1);
+        tallyOne(c2, i + 2);
+        tallyOne(c3, i + 3);
+    }
+    for (; i < n; ++i)
+        tallyOne(c0, i);
+    for (std::size_t c = 0; c < kAll; ++c)
+        c0[c] += c1[c] + c2[c] + c3[c];
+    const std::size_t zeros = c0[kZeros];
+    if (kZeroKey < cells.base) belowBase -= zeros; // the zeros are not in kOutside
+
+    // Each rank's part, walking the parts in the order of their keys: below base, the cells,
+    // above them; the zeros are counted in the part whose keys hold zero.
+    const std::size_t zeroStep = kZeroKey < cells.base ? 0 : 1 + cells.of(kZeroKey);
+    auto partAt = [&](std::size_t step) {
+        return step == 0               ? cells.under()
+               : step <= Cells::kCount ? cells.cell(step - 1)
+                                       : cells.over();
+    };
+    auto countAt = [&](std::size_t step) -> std::size_t {
+        const std::size_t count = step == 0               ? belowBase
+                                  : step <= Cells::kCount ? c0[step - 1]
+                                                          : c0[Cells::kOutside] - belowBase;
+        return step == zeroStep ? count + zeros : count;
+    };
+    Cells::Part bagPart[8]; // per bag: the keys it gathers
+    std::size_t bagSize[8]; // per bag: how many
+    std::size_t bagOf[8];   // per rank: its bag, or k when settled
+    std::size_t within[8];  // per rank: its rank among its part's values
+    bool acrossZero[8];     // per rank: its part holds the zeros, which its bag does not
+    std::size_t bags = 0;
+    std::size_t step = 0;
+    std::size_t before = 0; // values in the parts before step's
+    for (std::size_t j = 0; j < k; ++j) {
+        while (rank[j] >= before + countAt(step))
+            before += countAt(step++);
+        const Cells::Part part = partAt(step);
+        std::size_t r = rank[j] - before;
+        std::size_t size = countAt(step);
+        bagOf[j] = k;
+        acrossZero[j] = step == zeroStep;
+        if (acrossZero[j]) {
+            size -= zeros;
+            if (size == 0) { // nothing but zeros
+                out[j] = 0;
+                continue;
+            }
+        }
+        if (part.low == part.high) {
+            out[j] = valueOf(part.low);
+            continue;
+        }
+        bagOf[j] = 0;
+        while (bagOf[j] < bags && bagPart[bagOf[j]].low != part.low)
+            ++bagOf[j];
+        if (bagOf[j] == bags) { // ranks in one part share its bag
+            bagPart[bags] = part;
+            bagSize[bags] = size;
+            ++bags;
+        }
+        within[j] = r;
+    }
+    if (bags == 0) return;
+
+    // Gathering: the bags side by side, each exactly as large as its part's count. The values
+    // outside the cells go to one bag, parted below.
+    thread_local std::vector<std::uint64_t> bag;
+    std::size_t start[9] = {};
+    for (std::size_t b = 0; b < bags; ++b)
+        start[b + 1] = start[b] + bagSize[b];
+    std::uint8_t tag[kAll] = {}; // a cell's bag + 1; 0 for none
+    std::size_t outsideBag = bags;
+    for (std::size_t b = 0; b < bags; ++b) {
+        if (bagPart[b].cell != Cells::kOutside) {
+            tag[bagPart[b].cell] = static_cast<std::uint8_t>(b + 1);
+        } else if (outsideBag == bags) {
+            outsideBag = b;
+            tag[Cells::kOutside] = static_cast<std::uint8_t>(b + 1);
+        }
+    }
+    if (outsideBag < bags) // room for all the values outside the cells
+        for (std::size_t b = outsideBag + 1; b <= bags; ++b)
+            start[b] += c0[Cells::kOutside] - bagSize[outsideBag];
+    bag.resize(start[bags]);
+    std::size_t place[8]; // per bag: its next slot
+    std::copy(start, start + bags, place);
+    std::uint64_t* const into = bag.data();
+    auto gather = [&](std::size_t from, std::size_t to) {
+        for (std::size_t g = from; g < to; ++g)
+            if (const std::size_t t = tag[at[g]]) into[place[t - 1]++] = keyOf(first[g]);
+    };
+    // Four values' tags looked at together: most often none of them is gathered.
+    for (i = 0; i + 4 <= n; i += 4)
+        if (tag[at[i]] | tag[at[i + 1]] | tag[at[i + 2]] | tag[at[i + 3]]) gather(i, i + 4);
+    gather(i, n);
+
+    thread_local std::vector<std::uint64_t> scratch;
+    for (std::size_t j = 0; j < k; ++j) {
+        if (bagOf[j] == k) continue;
+        // This rank's bag, or (outside the cells) its part of the bag.
+        const Cells::Part part = bagPart[bagOf[j]];
+        const std::size_t b = part.cell == Cells::kOutside ? outsideBag : bagOf[j];
+        scratch.clear();
+        std::size_t belowZero = 0;
+        for (std::size_t s = start[b]; s < place[b]; ++s)
+            if (bag[s] >= part.low && bag[s] <= part.high) {
+                scratch.push_back(bag[s]);
+                belowZero += bag[s] < kZeroKey;
+            }
+        std::size_t r = within[j];
+        if (acrossZero[j]) {
+            // The part's values below zero, its zeros, then the rest.
+            if (r >= belowZero && r < belowZero + zeros) {
+                out[j] = 0;
+                continue;
+            }
+            if (r >= belowZero) r -= zeros;
+        }
+        out[j] =
+            valueOf(radixSelect(scratch.data(), scratch.size(), r, part.low, part.high - part.low));
+    }
+}
+
+// The values of [first, first + n) at `rank` (ascending ranks, out[i] for rank[i]), exact; a
+// short column, or one with many ranks, by nth_element, which leaves it partly ordered for the
+// next rank, and any other by counting (selectCounted, which leaves it as it is). Each result is
+// the column's value at that rank, which is one number whatever the method, but for the sign of a
+// zero.
+void selectRanks(double* first, std::size_t n, std::size_t readable,
+                 const std::vector<std::uint64_t>& rank, double* out) {
     const std::size_t k = rank.size();
-    if (n < 8 * kSample || k > 8) {
+    if (n < 4096 || k > 8) {
         double* from = first;
         for (std::size_t i = 0; i < k; ++i) {
             double* const at = first + rank[i];
@@ -368,127 +627,14 @@ void selectSampled(double* first, std::size_t n, const std::vector<std::uint64_t
         }
         return;
     }
-    double sample[kSample];
-    for (std::size_t i = 0; i < kSample; ++i)
-        sample[i] = first[i * n / kSample + (n / kSample) / 2];
-    std::sort(sample, sample + kSample);
-    double lo[8], hi[8];
-    for (std::size_t j = 0; j < k; ++j) {
-        const double p = static_cast<double>(rank[j]) / static_cast<double>(n - 1);
-        const double at = p * (kSample - 1);
-        const double margin = 3 * std::sqrt(kSample * p * (1 - p)) + 3;
-        const double from = std::floor(at - margin);
-        const double to = std::ceil(at + margin);
-        lo[j] = from < 0 ? -std::numeric_limits<double>::infinity()
-                         : sample[static_cast<std::size_t>(from)];
-        hi[j] = to > kSample - 1 ? std::numeric_limits<double>::infinity()
-                                 : sample[static_cast<std::size_t>(to)];
-    }
-    thread_local std::vector<double> bag;
-    std::size_t below[8] = {};
-    std::size_t count[8] = {};
-    std::size_t start[8] = {};
-    bool apart = true; // the brackets in order, none overlapping the next
-    for (std::size_t j = 1; j < k; ++j)
-        apart = apart && hi[j - 1] < lo[j];
-    if (apart) {
-        // One branch-free pass: a value's place among the brackets' ends is the number of ends
-        // at or below it (an odd place is inside a bracket); it is counted there, and written
-        // to its bracket's next slot, or to a spare slot between brackets.
-        std::size_t capacity[8];
-        std::size_t at = 0;
-        for (std::size_t j = 0; j < k; ++j) {
-            // A bracket never holds more than its share of the sample's spacing allows, but
-            // a column of equal values fills one: each gets room for the whole column.
-            capacity[j] = n;
-            start[j] = at;
-            at += capacity[j];
-        }
-        bag.resize(at + 1);
-        double* const spare = bag.data() + at;
-        std::size_t place[17] = {};
-        double* slot[17];
-        for (std::size_t i = 0; i <= 2 * k; ++i)
-            slot[i] = i % 2 ? bag.data() + start[i / 2] : spare;
-        const std::size_t ends = 2 * k;
-        double edge[16];
-        for (std::size_t j = 0; j < k; ++j) {
-            edge[2 * j] = lo[j];
-            edge[2 * j + 1] = hi[j];
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            const double v = first[i];
-            std::size_t p = 0;
-            for (std::size_t e = 0; e < ends; e += 2)
-                p += static_cast<std::size_t>(v >= edge[e]) +
-                     static_cast<std::size_t>(v > edge[e + 1]);
-            const std::size_t inside = p & 1;
-            slot[p][inside * place[p]] = v;
-            ++place[p];
-        }
-        std::size_t under = 0;
-        for (std::size_t j = 0; j < k; ++j) {
-            under += place[2 * j];
-            below[j] = under;
-            count[j] = place[2 * j + 1];
-            under += count[j];
-        }
-    } else {
-        bag.resize(k * n + 1);
-        for (std::size_t j = 0; j < k; ++j) {
-            // Branch-free: every value goes to the bag's next slot, which moves on only when
-            // the value is inside the bracket [lo, hi].
-            start[j] = j * n;
-            double* const b = bag.data() + start[j];
-            const double l = lo[j];
-            const double h = hi[j];
-            std::size_t under = 0;
-            std::size_t c = 0;
-            for (std::size_t i = 0; i < n; ++i) {
-                const double v = first[i];
-                under += v < l;
-                b[c] = v;
-                c += (v >= l) & (v <= h);
-            }
-            below[j] = under;
-            count[j] = c;
-        }
-    }
-    for (std::size_t j = 0; j < k; ++j) {
-        if (rank[j] < below[j] || rank[j] - below[j] >= count[j]) {
-            std::nth_element(first, first + rank[j], first + n);
-            out[j] = first[rank[j]];
-            continue;
-        }
-        // The runs of values equal to either end (the zeros of trials that ran out fill whole
-        // brackets) settle a rank in them at once, and stay out of the selection.
-        double* const b = bag.data() + start[j];
-        const double l = lo[j];
-        const double h = hi[j];
-        // Past the values at the low end and those strictly inside lie those at the high end.
-        std::size_t atLo = 0;
-        std::size_t inner = 0;
-        for (std::size_t i = 0; i < count[j]; ++i) {
-            const double v = b[i];
-            atLo += v == l;
-            b[inner] = v;
-            inner += (v > l) & (v < h);
-        }
-        const std::size_t r = rank[j] - below[j];
-        if (r < atLo) {
-            out[j] = l;
-        } else if (r >= atLo + inner) {
-            out[j] = h;
-        } else {
-            out[j] = radixSelect(b, inner, r - atLo, keyOf(l), keyOf(h));
-        }
-    }
+    selectCounted(first, n, readable, rank.data(), k, out);
 }
 
 } // namespace
 
 void PercentileSelector::selectKept(int begin, int end) {
-    // The ranks in ascending order: a bracket's fallback leaves the column partly ordered.
+    // The ranks in ascending order: nth_element leaves a short column partly ordered for the
+    // next, and the counting walks the cells once.
     std::vector<std::size_t> order(m_ranks.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
@@ -500,7 +646,8 @@ void PercentileSelector::selectKept(int begin, int end) {
     std::vector<double> got(order.size());
     for (int c = begin; c < end; ++c) {
         double* const first = m_kept.get() + static_cast<std::size_t>(c) * m_rows;
-        selectSampled(first, m_rows, ascending, got.data());
+        const std::size_t readable = static_cast<std::size_t>(m_columns - c) * m_rows;
+        selectRanks(first, m_rows, readable, ascending, got.data());
         for (std::size_t j = 0; j < order.size(); ++j)
             m_targets[static_cast<std::size_t>(c) * m_ranks.size() + order[j]].value = got[j] + 0.0;
     }

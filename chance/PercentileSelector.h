@@ -2,7 +2,9 @@
 // The per-year percentiles of the trials, found exactly within a memory bound. Values come in
 // rows (one trial's values, one per column) and the same ranks are wanted in every column.
 //
-// When every value fits in the bound they are kept and each rank is picked by nth_element.
+// When every value fits in the bound they are kept, column by column, and each column's ranks
+// are found in two passes over it: one counts its values in cells of keys laid out from a few
+// of them, the next gathers the values of just the cells that hold the ranks, to select in.
 // Otherwise a small sample of rows, handed in ahead, brackets each wanted rank by a range of
 // order-preserving keys; a pass over all rows then counts the values below each bracket and
 // tallies those inside in cells of keys, which leaves each rank in one cell whose count is
@@ -69,6 +71,10 @@ public:
     class Tally {
     public:
         void add(std::size_t row, const double* values);
+        // Rows first .. first + count - 1 at once, `stride` values apart; kBlockRows of them
+        // (rows from a multiple of it) fill whole cache lines of the kept columns.
+        static constexpr std::size_t kBlockRows = 8;
+        void add(std::size_t first, std::size_t count, const double* rows, std::size_t stride);
 
     private:
         friend class PercentileSelector;

@@ -152,6 +152,11 @@ struct Lognormal {
     }
     // The rate for a standard normal deviate z.
     double rate(double z) const { return sigma == 0 ? mean : std::expm1(mu + sigma * z); }
+    // The monthly growth that compounds over twelve months to 1 + rate(z), up to rounding: a
+    // twelfth of the same logarithm, which costs one expm1 where a twelfth power of the rate
+    // would cost a pow. Only for a spread above 0: with none, the caller takes the plan's own
+    // monthly growth, so that a still trial is the plan to the last bit.
+    double monthlyGrowth(double z) const { return std::expm1((mu + sigma * z) / 12); }
 };
 
 } // namespace nestwise::chance

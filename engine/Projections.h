@@ -83,6 +83,10 @@ void DepositMonths(double depInterval, bool (&months)[13]);
 // do the chance-of-lasting trials with their own drawn rates.
 SavingYear StepSavingYear(double& balance, double deposit, const bool (&depositMonth)[13],
                           double yearlyRate, double taxRate);
+// The same year at a monthly growth already known, such as a trial's own, drawn as a twelfth
+// of its year's logarithm.
+SavingYear StepSavingYearAtGrowth(double& balance, double deposit, const bool (&depositMonth)[13],
+                                  double monthlyGrowth, double taxRate);
 
 // Both projections, savings then withdrawals, as every command that shows or prints results
 // runs them first: false when a check failed (its message has been shown).

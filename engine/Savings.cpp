@@ -155,9 +155,14 @@ void DepositMonths(double depInterval, bool (&months)[13]) {
 
 SavingYear StepSavingYear(double& balance, double deposit, const bool (&depositMonth)[13],
                           double yearlyRate, double taxRate) {
+    return StepSavingYearAtGrowth(balance, deposit, depositMonth, monthlyGrowth(yearlyRate),
+                                  taxRate);
+}
+
+SavingYear StepSavingYearAtGrowth(double& balance, double deposit, const bool (&depositMonth)[13],
+                                  double growth, double taxRate) {
     double deposits = 0; // a trial keeps no running total of its own
-    return savingYear(balance, deposit, depositMonth, monthlyGrowth(yearlyRate), taxRate, deposits,
-                      Unwatched{}, 0);
+    return savingYear(balance, deposit, depositMonth, growth, taxRate, deposits, Unwatched{}, 0);
 }
 
 Box AmountBehindOverflow(const PlanState& ps) {

@@ -55,8 +55,13 @@ std::optional<FileError> saveWorkbookAtomically(const QString& path, const Workb
     int systemError = 0;
     const std::string failed =
         writeWorkbook(made.toStdString(), sheet, folder->path().toStdString(), &systemError);
-    if (!failed.empty())
-        return fileErrorFromErrno(systemError, made).number == 61 ? notWhole : fileError(57);
+    if (!failed.empty()) {
+        if (fileErrorFromErrno(systemError, made).number == 61) return notWhole;
+        // The reason in words: the classic number alone would hide a writer module that could
+        // not be loaded, or the library's own account of what failed.
+        return fileError(
+            57, QStringLiteral("Device I/O error: %1").arg(QString::fromStdString(failed)));
+    }
     // The workbook was made here a moment ago; the bound is only the reader's rule.
     constexpr qint64 kLargestWorkbook = qint64{1} << 30;
     QByteArray bytes;

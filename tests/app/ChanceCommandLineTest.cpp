@@ -438,4 +438,27 @@ TEST(ChanceCommandLine, AWorkbookThatCannotBeWrittenGivesTheErrorReportAndStatus
     EXPECT_EQ(r.err, "Error number  76 was encountered.\nError Message:\nPath not found\n");
 }
 
+// The program copied to a folder without the workbook writer beside it: a workbook asked for
+// is refused with the reason, not a bare device error, and nothing is left at the target.
+TEST(ChanceCommandLine, AMissingWorkbookWriterIsSaidInWords) {
+    const fs::path alone = scratch("alone");
+    fs::create_directories(alone);
+    fs::copy_file(NESTWISE_EXECUTABLE, alone / "nestwise", fs::copy_options::overwrite_existing);
+    const fs::path target = scratch("chance.xlsx");
+    const fs::path err = scratch("err");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C '" +
+                                (alone / "nestwise").string() + "' --chance --trials 100 " + kPlan +
+                                " --xlsx '" + target.string() + "' >/dev/null 2>'" + err.string() +
+                                "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 4);
+    const std::string said = readBytes(err);
+    EXPECT_EQ(line(said, 0), "Error number  57 was encountered.");
+    EXPECT_EQ(line(said, 2).rfind("Device I/O error: the workbook writer could not be loaded: ", 0),
+              0u)
+        << said;
+    EXPECT_FALSE(fs::exists(target));
+}
+
 } // namespace

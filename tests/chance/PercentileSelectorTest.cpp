@@ -191,12 +191,20 @@ TEST(PercentileSelector, MisleadingSampleCostsAPassNotTheAnswer) {
 
 // Kept columns long enough that each rank is found from a sample of the column: ordinary and
 // crafted columns, and columns whose every 20th row lies far off the rest, so that a sample
-// taken at a regular stride brackets nothing and the rank is found in the whole column.
+// taken at a regular stride brackets nothing and the rank is found in the whole column. Also
+// columns whose every 16th row (the sampled ones among them) differs from the rest: balances
+// of trials half of which ran out, zeros of either sign scattered; negative values and zeros
+// below all the sampled ones, so that ranks below, on and above zero share one range of keys;
+// the least value and a run of the greatest both far outside the sampled ones; infinities of
+// either sign sampled, so that the sample spans every key; and infinities sampled above values
+// that lie far below.
 TEST(PercentileSelector, LongKeptColumnsAreExact) {
     const std::size_t n = 10240;
     std::vector<Column> cols{randomColumn(n, 21, 1e6), Column(n, 3.5)};
     Column runs(n), sorted(n), strideHigh = randomColumn(n, 22, 10), strideLow = strideHigh,
                                strideEven(n), ulps(n);
+    const Column normal = randomColumn(n, 23, 1);
+    Column ranOut(n), acrossZero(n), farOff(n), infinities(n), infinityAbove(n);
     for (std::size_t i = 0; i < n; ++i) {
         runs[i] = i % 5 < 2 ? (i % 2 ? -0.0 : 0.0) : static_cast<double>(i % 97);
         sorted[i] = static_cast<double>(i);
@@ -209,12 +217,63 @@ TEST(PercentileSelector, LongKeptColumnsAreExact) {
         ulps[i] = 1.0;
         for (std::size_t u = 0; u < (i * 7919) % 1500; ++u)
             ulps[i] = std::nextafter(ulps[i], 2.0);
+        const double lognormal = 1e6 * std::exp(normal[i]);
+        const std::size_t scattered = (i * 7919) % 10;
+        const bool sampled = i % 16 == 0;
+        ranOut[i] = scattered < 5 ? (i % 2 ? 0.0 : -0.0) : lognormal;
+        acrossZero[i] = sampled || scattered > 5 ? lognormal : scattered < 3 ? -lognormal : 0.0;
+        farOff[i] = i % 16 == 8 ? 1e300 : i == 4 ? -1 : lognormal;
+        infinities[i] = !sampled ? lognormal : (i / 16) % 3 ? kInf : -kInf;
+        infinityAbove[i] = sampled && (i / 16) % 3 ? kInf : i % 16 == 8 ? -1e300 : lognormal;
     }
-    for (const Column& c : {runs, sorted, strideHigh, strideLow, strideEven, ulps})
+    for (const Column& c : {runs, sorted, strideHigh, strideLow, strideEven, ulps, ranOut,
+                            acrossZero, farOff, infinities, infinityAbove})
         cols.push_back(c);
     const Selected got = select(cols, kKeepAll);
     EXPECT_TRUE(got.keptAll);
     expectExact(cols, got, "long kept columns");
+}
+
+// Rows handed in runs, as the trial loop hands its blocks: whole blocks from a multiple of the
+// block size, shorter runs, and runs from anywhere, over two tallies; kept or within a bound.
+TEST(PercentileSelector, RowsInRunsAsSingly) {
+    const std::size_t n = 6000;
+    std::vector<Column> cols{randomColumn(n, 31, 1e6), randomColumn(n, 32, 1)};
+    for (std::size_t i = 0; i < n; i += 3)
+        cols[1][i] = 0;
+    const std::size_t width = cols.size();
+    std::vector<double> rows(n * width); // row by row, as the trials write them
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t c = 0; c < width; ++c)
+            rows[r * width + c] = cols[c][r];
+    const auto ranks = ranksOf(n);
+    for (const std::size_t bound : {kKeepAll, std::size_t{48} << 10}) {
+        PercentileSelector s(static_cast<int>(width), n, ranks, bound);
+        for (std::size_t i = 0; i < s.sampleRows().size(); ++i)
+            s.addSample(i, rows.data() + s.sampleRows()[i] * width);
+        s.startPasses();
+        do {
+            auto even = s.tally(), odd = s.tally();
+            constexpr std::size_t kRuns[] = {8, 8, 5, 8, 3, 1, 8, 7};
+            std::size_t at = 0;
+            for (std::size_t k = 0; at < n; ++k) {
+                const std::size_t count = std::min(kRuns[k % std::size(kRuns)], n - at);
+                (k % 2 ? odd : even).add(at, count, rows.data() + at * width, width);
+                at += count;
+            }
+            s.merge(std::move(even));
+            s.merge(std::move(odd));
+        } while (s.nextPass());
+        if (s.keepsAll()) s.selectKept(0, static_cast<int>(width));
+        EXPECT_EQ(s.keepsAll(), bound == kKeepAll);
+        Selected got{{}, s.passes(), s.keepsAll()};
+        for (std::size_t c = 0; c < width; ++c) {
+            got.values.emplace_back();
+            for (std::size_t i = 0; i < ranks.size(); ++i)
+                got.values.back().push_back(s.value(static_cast<int>(c), static_cast<int>(i)));
+        }
+        expectExact(cols, got, bound == kKeepAll ? "kept, in runs" : "bounded, in runs");
+    }
 }
 
 TEST(PercentileKeys, KeepOrderAndComeBack) {

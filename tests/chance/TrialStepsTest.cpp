@@ -138,7 +138,8 @@ TEST(RunsOut, IsRoundingBelowZero) {
 }
 
 // Whole trials of every plan type and frequency against a replay of each trial's drawn rates
-// through the engine's year steps: 37 trials, so that blocks of eight and a remainder run.
+// and monthly growths through the engine's year steps: 37 trials, so that blocks of eight and a
+// remainder run.
 using PlanCase = std::tuple<std::string_view, std::string_view, bool>;
 class WholeTrials : public ::testing::TestWithParam<PlanCase> {};
 
@@ -170,8 +171,12 @@ TEST_P(WholeTrials, AreTheEnginesStepsOnTheirRates) {
             for (int y = 1; y <= plan.years(); ++y) {
                 const double i = rates.interest[static_cast<std::size_t>(y - 1)];
                 if (y <= plan.savingYears) {
-                    StepSavingYear(b, plan.deposit[static_cast<std::size_t>(y)], plan.depositMonth,
-                                   i, i < 0 ? 0 : plan.tax[static_cast<std::size_t>(y)]);
+                    // The drawn monthly growth compounds to the drawn rate, up to rounding.
+                    const double g = rates.growth[static_cast<std::size_t>(y - 1)];
+                    EXPECT_NEAR(std::pow(1 + g, 12), 1 + i, 1e-14 * (1 + i)) << "trial " << t;
+                    StepSavingYearAtGrowth(b, plan.deposit[static_cast<std::size_t>(y)],
+                                           plan.depositMonth, g,
+                                           i < 0 ? 0 : plan.tax[static_cast<std::size_t>(y)]);
                     if (!runOut && std::round(b * 100) < 0) runOut = y;
                     continue;
                 }
