@@ -254,6 +254,16 @@ public:
         int runOut;
     };
 
+    // What a trial's run leaves beside its row: its own sustainable withdrawal (not under
+    // guardrails), the year it ran out (0 if it lasted), whether its spending fell below the
+    // floor, and its start of retirement.
+    struct Outcome {
+        double sustainable;
+        int runOut;
+        bool belowFloor;
+        Start start;
+    };
+
     // The saving years of K trials already drawn, side by side; rows (when given, `stride`
     // apart) get the future and today's dollars of years 0..S.
     template <int K>
@@ -315,47 +325,63 @@ public:
         return w;
     }
 
-    // The retirement years of a trial under guardrails with first-year withdrawal `first`: the
-    // year it runs out, 0 if it lasts. Rows, when given, get the balances and the spending.
-    // `retired` holds the trial's retirement years, the first at index 0.
-    int guardrails(const YearDraw* retired, Start s, double first, double* row,
-                   bool* belowFloor) const {
+    // The retirement years of K trials under guardrails with first-year withdrawal `first`,
+    // side by side: each one's rows (`stride` apart) get the balances and the spending, and
+    // out[k] the year it runs out (0 if it lasts), whether its spending fell below the floor,
+    // and its start of retirement.
+    template <int K>
+    void guardrails(const std::vector<YearDraw>* d, const Start* s, double first, double* rows,
+                    std::size_t stride, Outcome* out) const {
         const ChancePlan& p = m_plan;
         const int R = p.retirementYears;
         const auto width = static_cast<std::size_t>(years()) + 1;
-        double bal = s.balance;
-        double w = first;
-        const double startRate = bal > 0 ? 12 * first / bal : 0;
-        const double floor = m_o.spendingFloor * first * s.factor;
-        int runOut = s.runOut;
-        double months[12][1];
+        const YearDraw* retired[K];
+        double bal[K], w[K], startRate[K], floor[K], factor[K], prices[K];
+        double spend[K], monthly[K], tax[K];
+        double months[12][K];
+        int runOut[K];
+        bool belowFloor[K];
+        for (int k = 0; k < K; ++k) {
+            retired[k] = retiredOf(d[k]);
+            bal[k] = s[k].balance;
+            w[k] = first;
+            startRate[k] = bal[k] > 0 ? 12 * first / bal[k] : 0;
+            floor[k] = m_o.spendingFloor * first * s[k].factor;
+            factor[k] = s[k].factor;
+            prices[k] = s[k].prices;
+            runOut[k] = s[k].runOut;
+            belowFloor[k] = false;
+        }
         for (int g = 1; g <= R; ++g) {
             const int y = p.savingYears + g;
-            const YearDraw& yd = retired[g - 1];
-            if (g > 1) w = guardrail(w, bal, startRate, retired[g - 2], g);
-            const double income = incomeIn(g, s.prices);
-            if (row) {
-                const double spent = runOut ? income : w;
+            for (int k = 0; k < K; ++k) {
+                const YearDraw& yd = retired[k][g - 1];
+                if (g > 1) w[k] = guardrail(w[k], bal[k], startRate[k], retired[k][g - 2], g);
+                const double income = incomeIn(g, prices[k]);
+                double* row = rows + static_cast<std::size_t>(k) * stride;
+                const double spent = runOut[k] ? income : w[k];
                 row[2 * width + static_cast<std::size_t>(g - 1)] = spent;
-                row[2 * width + static_cast<std::size_t>(R + g - 1)] = spent * s.factor;
-                if (spent * s.factor < floor) *belowFloor = true;
+                row[2 * width + static_cast<std::size_t>(R + g - 1)] = spent * factor[k];
+                if (spent * factor[k] < floor[k]) belowFloor[k] = true;
+                spend[k] = w[k] - income;
+                monthly[k] = yd.monthly;
+                tax[k] = yd.tax;
             }
-            const double out = w - income;
-            RetirementYears<1>(&bal, &out, &yd.monthly, &yd.tax, p.taxesOnInterest, months);
-            if (!runOut) {
-                for (int m = 0; m < 12; ++m)
-                    if (!runOut && RunsOut(months[m][0])) runOut = y;
-                // Only the outcome is wanted: it is known.
-                if (runOut && !row) return runOut;
-            }
-            s.factor = yd.todayFactor * s.factor;
-            s.prices = s.prices * (1 + yd.inflation);
-            if (row) {
-                row[y] = runOut ? 0 : bal;
-                row[width + static_cast<std::size_t>(y)] = runOut ? 0 : bal * s.factor;
+            RetirementYears<K>(bal, spend, monthly, tax, p.taxesOnInterest, months);
+            for (int k = 0; k < K; ++k) {
+                const YearDraw& yd = retired[k][g - 1];
+                if (!runOut[k])
+                    for (int m = 0; m < 12; ++m)
+                        if (!runOut[k] && RunsOut(months[m][k])) runOut[k] = y;
+                factor[k] = yd.todayFactor * factor[k];
+                prices[k] = prices[k] * (1 + yd.inflation);
+                double* row = rows + static_cast<std::size_t>(k) * stride;
+                row[y] = runOut[k] ? 0 : bal[k];
+                row[width + static_cast<std::size_t>(y)] = runOut[k] ? 0 : bal[k] * factor[k];
             }
         }
-        return runOut;
+        for (int k = 0; k < K; ++k)
+            out[k] = {0, runOut[k], belowFloor[k], s[k]};
     }
 
     // A trial's retirement years as the guardrail search replays them, the first at index 0,
@@ -524,16 +550,6 @@ public:
         return d.data() + m_plan.savingYears + 1;
     }
 
-    // What a trial's run leaves beside its row: its own sustainable withdrawal (not under
-    // guardrails), the year it ran out (0 if it lasted), whether its spending fell below the
-    // floor, and its start of retirement.
-    struct Outcome {
-        double sustainable;
-        int runOut;
-        bool belowFloor;
-        Start start;
-    };
-
     // Scratch space of a worker: the draws of a block of trials.
     struct Scratch {
         std::vector<YearDraw> d[kBlock];
@@ -566,16 +582,8 @@ private:
             draw(first + k, d[k]);
         Start s[K];
         save<K>(d, s, rows, stride);
-        if (m_o.rule == SpendingRule::Guardrails) {
-            for (int k = 0; k < K; ++k) {
-                bool belowFloor = false;
-                const int runOut =
-                    guardrails(retiredOf(d[k]), s[k], m_firstWithdrawal,
-                               rows + static_cast<std::size_t>(k) * stride, &belowFloor);
-                out[k] = {0, runOut, belowFloor, s[k]};
-            }
-            return;
-        }
+        if (m_o.rule == SpendingRule::Guardrails)
+            return guardrails<K>(d, s, m_firstWithdrawal, rows, stride, out);
         retire<K>(d, s, rows, stride, out);
     }
 
