@@ -708,10 +708,12 @@ private:
 // Runs body(begin, end) over chunks of [0, count) on `threads` workers, while the calling
 // thread reports progress; stops handing out chunks once cancel is set. Chunks are at most
 // `chunk` long and shrink as the work runs out (to an eighth of that), so that the workers
-// finish together instead of all waiting on the last long chunk.
+// finish together instead of all waiting on the last long chunk. Every chunk but the last is
+// a whole number of `grain`s: trials go in whole blocks, so that none runs alone for want of
+// company and no two workers write the same cache line of a kept column.
 template <class Body>
 void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* cancel,
-                    const std::function<void(int)>& tick, Body body) {
+                    const std::function<void(int)>& tick, Body body, int grain = 1) {
     const int least = std::max(1, chunk / 8);
     std::atomic<int> next{0};
     std::atomic<int> done{0};
@@ -726,6 +728,7 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
             do {
                 if (begin >= count) break;
                 size = std::clamp((count - begin) / (2 * threads), least, chunk);
+                size = (size + grain - 1) / grain * grain;
             } while (!next.compare_exchange_weak(begin, begin + size, std::memory_order_relaxed));
             if (begin >= count) break;
             const int end = std::min(count, begin + size);
@@ -746,7 +749,8 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
 
 // Runs every trial once, handing its outcome and values to `outcome`, and feeds the year-end
 // values to the selector; while the selector asks, further passes replay the trials from their
-// seeds. A bounded selector's sample of trials runs first. False when cancelled.
+// seeds. A bounded selector's sample of trials runs first; a selector that keeps every value
+// is left to select. False when cancelled.
 template <class Outcome>
 bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::size_t columns,
                          int n, int chunk, int threads, const std::atomic<bool>* cancel,
@@ -772,29 +776,30 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
     };
     do {
         const bool first = passesDone == 0;
-        parallelChunks(n, chunk, threads, cancel, tick, [&](int begin, int end) {
-            Model::Scratch scratch;
-            std::vector<double> rows(columns * kBlock);
-            Model::Outcome o[kBlock];
-            PercentileSelector::Tally tally = selector.tally();
-            for (int at = begin; at < end; at += kBlock) {
-                const int count = std::min(kBlock, end - at);
-                model.run(at, count, scratch, rows.data(), columns, o);
-                if (first)
-                    for (int i = 0; i < count; ++i)
-                        outcome(at + i, o[i], rows.data() + static_cast<std::size_t>(i) * columns,
-                                scratch.d[i]);
-                tally.add(static_cast<std::size_t>(at), static_cast<std::size_t>(count),
-                          rows.data(), columns);
-            }
-            selector.merge(std::move(tally));
-        });
+        parallelChunks(
+            n, chunk, threads, cancel, tick,
+            [&](int begin, int end) {
+                Model::Scratch scratch;
+                std::vector<double> rows(columns * kBlock);
+                Model::Outcome o[kBlock];
+                PercentileSelector::Tally tally = selector.tally();
+                for (int at = begin; at < end; at += kBlock) {
+                    const int count = std::min(kBlock, end - at);
+                    model.run(at, count, scratch, rows.data(), columns, o);
+                    if (first)
+                        for (int i = 0; i < count; ++i)
+                            outcome(at + i, o[i],
+                                    rows.data() + static_cast<std::size_t>(i) * columns,
+                                    scratch.d[i]);
+                    tally.add(static_cast<std::size_t>(at), static_cast<std::size_t>(count),
+                              rows.data(), columns);
+                }
+                selector.merge(std::move(tally));
+            },
+            kBlock);
         if (cancelled()) return false;
         ++passesDone;
     } while (selector.nextPass());
-    if (selector.keepsAll())
-        parallelChunks(static_cast<int>(columns), 4, threads, nullptr, {},
-                       [&](int begin, int end) { selector.selectKept(begin, end); });
     return true;
 }
 
@@ -1266,16 +1271,45 @@ int trialCount(const ChancePlan& plan, const ChanceOptions& options) {
 
 // What the trial loop leaves of each trial beyond its percentiles.
 struct TrialOutcomes {
-    std::vector<double> sustainable; // its own sustainable withdrawal (not under guardrails)
+    std::vector<double> sustainable; // its own sustainable withdrawal (not under guardrails),
+                                     // in ascending order once the trials are done
+    std::size_t lowest = 0;          // the first trial whose own is the least
     std::vector<char> belowFloor;
 };
 
-// Runs every trial through the percentile step: the per-trial outcomes go into `r` and `out`,
-// the percentiles stay in the selector. False when cancelled.
+// Values sorted in shares, each share a task of its own, then merged pairwise: the same order
+// as one sort, since no two values that compare equal differ (no NaN, no -0.0 here).
+class SortInShares {
+public:
+    SortInShares(std::vector<double>& v, int threads)
+        : m_v(v), m_shares(v.size() < 4096 ? 1 : static_cast<std::size_t>(std::max(1, threads))) {}
+    int shares() const { return static_cast<int>(m_shares); }
+    void sortShare(int i) {
+        std::sort(edge(static_cast<std::size_t>(i)), edge(static_cast<std::size_t>(i) + 1));
+    }
+    // Once every share is sorted.
+    void merge() {
+        for (std::size_t width = 1; width < m_shares; width *= 2)
+            for (std::size_t i = 0; i + width < m_shares; i += 2 * width)
+                std::inplace_merge(edge(i), edge(i + width),
+                                   edge(std::min(m_shares, i + 2 * width)));
+    }
+
+private:
+    std::vector<double>::iterator edge(std::size_t i) {
+        return m_v.begin() + static_cast<std::ptrdiff_t>(i * m_v.size() / m_shares);
+    }
+    std::vector<double>& m_v;
+    std::size_t m_shares;
+};
+
+// Runs every trial through the percentile step: the per-trial outcomes go into `r` and `out`
+// (the trials' own sustainable withdrawals sorted, when `sortsOwn`), the percentiles stay in
+// the selector. False when cancelled.
 bool runTrials(ChanceResult& r, TrialOutcomes& out, PercentileSelector& selector,
                const Model& model, int columns, int n, const Sharing& sharing,
                const std::atomic<bool>* cancel, const Progress& progress, std::int64_t& passesDone,
-               GuardrailTrials* kept) {
+               GuardrailTrials* kept, bool sortsOwn) {
     const auto count = static_cast<std::size_t>(n);
     const int years = model.years();
     out.sustainable.assign(count, 0);
@@ -1283,7 +1317,7 @@ bool runTrials(ChanceResult& r, TrialOutcomes& out, PercentileSelector& selector
     r.endBalance.assign(count, 0);
     r.endBalanceToday.assign(count, 0);
     r.runOutYear.assign(count, 0);
-    return runPercentilePasses(
+    const bool done = runPercentilePasses(
         model, selector, static_cast<std::size_t>(columns), n, sharing.chunk, sharing.threads,
         cancel, progress, passesDone,
         [&](int t, const Model::Outcome& o, const double* row, const std::vector<YearDraw>& d) {
@@ -1295,6 +1329,25 @@ bool runTrials(ChanceResult& r, TrialOutcomes& out, PercentileSelector& selector
             r.endBalance[ti] = row[years];
             r.endBalanceToday[ti] = row[years + 1 + years];
         });
+    if (!done) return false;
+    // The kept columns' ranks and the trials' own sustainable withdrawals in order, in one
+    // phase on the pool's threads: the shares of the sort fill the columns' tail, and the
+    // workers are woken once rather than twice.
+    out.lowest = static_cast<std::size_t>(
+        std::min_element(out.sustainable.begin(), out.sustainable.end()) - out.sustainable.begin());
+    SortInShares sort(out.sustainable, sharing.threads);
+    const int shares = sortsOwn ? sort.shares() : 0;
+    const int keptColumns = selector.keepsAll() ? columns : 0;
+    parallelChunks(shares + keptColumns, 1, sharing.threads, nullptr, {}, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            if (i < shares)
+                sort.sortShare(i);
+            else
+                selector.selectKept(i - shares, i - shares + 1);
+        }
+    });
+    if (sortsOwn) sort.merge();
+    return true;
 }
 
 // The selected percentiles into the year bands and the spending bands, and the counts of the
@@ -1370,43 +1423,19 @@ bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& 
     return true;
 }
 
-// Sorts the values in shares on the pool's threads, then merges the shares pairwise: the same
-// order as one sort, since no two values that compare equal differ (no NaN, no -0.0 here).
-void sortOnPool(std::vector<double>& v, int threads) {
-    const std::size_t n = v.size();
-    const auto shares = static_cast<std::size_t>(std::max(1, threads));
-    if (shares == 1 || n < 4096) {
-        std::sort(v.begin(), v.end());
-        return;
-    }
-    auto edge = [&](std::size_t i) {
-        return v.begin() + static_cast<std::ptrdiff_t>(i * n / shares);
-    };
-    parallelChunks(static_cast<int>(shares), 1, threads, nullptr, {}, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i)
-            std::sort(edge(static_cast<std::size_t>(i)), edge(static_cast<std::size_t>(i) + 1));
-    });
-    for (std::size_t width = 1; width < shares; width *= 2)
-        for (std::size_t i = 0; i + width < shares; i += 2 * width)
-            std::inplace_merge(edge(i), edge(i + width), edge(std::min(shares, i + 2 * width)));
-}
-
 // Under the inflation and fixed rules: the sustainable withdrawals, the worst case and the
 // curve from every trial's own sustainable withdrawal.
-void ownSustainableResults(ChanceResult& r, std::vector<double> sustainable,
-                           const ChanceOptions& options, int threads) {
+// `sustainable` in ascending order, `lowest` the first trial whose own is the least.
+void ownSustainableResults(ChanceResult& r, std::vector<double> sustainable, std::size_t lowest,
+                           const ChanceOptions& options) {
     const auto n = static_cast<std::int64_t>(sustainable.size());
     if (n == 0) return;
     // The worst case: the trial whose own sustainable withdrawal is the lowest (the first such
     // trial, so that every-start names the earliest of equal starting years).
-    const auto lowest = std::min_element(sustainable.begin(), sustainable.end());
-    r.worst = std::floor(*lowest * 100) / 100;
-    if (options.source == Source::EveryStart)
-        r.worstStart =
-            options.history->years[static_cast<std::size_t>(lowest - sustainable.begin())].year;
+    r.worst = std::floor(sustainable.front() * 100) / 100;
+    if (options.source == Source::EveryStart) r.worstStart = options.history->years[lowest].year;
     // The largest first-year withdrawal that lasts in at least c % of the trials, shown to the
     // cent below so that it still lasts when typed back in.
-    sortOnPool(sustainable, threads);
     for (int i = 0; i < 4; ++i) {
         const auto need = (static_cast<std::int64_t>(kChances[i]) * n + 99) / 100;
         r.sustainable[i] = std::floor(sustainable[static_cast<std::size_t>(n - need)] * 100) / 100;
@@ -1460,16 +1489,19 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
             balances + GuardrailTrials::keptBytes(model, n) <= options.keepAllBytes)
             kept.emplace(model, n, sharing.chunk, sharing.threads, cancel, true);
         if (!runTrials(r, outcomes, selector, model, columns, n, sharing, cancel, progress,
-                       passesDone, kept ? &*kept : nullptr))
+                       passesDone, kept ? &*kept : nullptr,
+                       options.rule != SpendingRule::Guardrails))
             return cancelledResult();
         countOutcomes(r, selector, model, outcomes, options, n);
     }
     if (options.rule == SpendingRule::Guardrails) {
+        // The search may keep its own values within the same bound.
+        PercentileSelector::releaseSpare();
         if (!guardrailResults(r, model, options, n, sharing, cancel, progress, passesDone, kept))
             return cancelledResult();
         return r;
     }
-    ownSustainableResults(r, std::move(outcomes.sustainable), options, sharing.threads);
+    ownSustainableResults(r, std::move(outcomes.sustainable), outcomes.lowest, options);
     return r;
 }
 

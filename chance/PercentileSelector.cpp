@@ -6,11 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <numeric>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/mman.h>
+#endif
+#ifdef __SSE2__
+#include <emmintrin.h>
 #endif
 
 namespace nestwise::chance {
@@ -37,13 +42,46 @@ constexpr std::size_t kCellsMost = 4096;
 // At least this many cells, so that even a tiny bound narrows a range by 4 bits a pass.
 constexpr std::size_t kCellsLeast = 16;
 
-// Room for `count` doubles, left unset, on huge pages where the system offers them: the balances
-// of 10,000 long trials fill 32 MiB, which in small pages costs thousands of page faults, more
-// than the selection itself.
+constexpr std::size_t kHuge = std::size_t{2} << 20;
+
+// The bytes kept for `count` doubles: whole huge pages.
+std::size_t keptBytes(std::size_t count) {
+    return std::max(kHuge, (count * sizeof(double) + kHuge - 1) / kHuge * kHuge);
+}
+
+// The kept balances of the last run, held for the next. A person runs again after changing an
+// entry; without it, each run of 10,000 long trials would map 32 MiB, fault it in page by page
+// and hand it back to the system, which on many cores costs more than the selection itself.
+// One buffer at most, never above the keep-all bound; a run that needs its memory bound for
+// something else gives it back first (PercentileSelector::releaseSpare).
+struct Spare {
+    std::mutex mx;
+    void* p = nullptr;
+    std::size_t bytes = 0;
+    ~Spare() { std::free(p); }
+};
+Spare& spare() {
+    static Spare s;
+    return s;
+}
+
+// Room for `count` doubles, left unset: the spare when it fits without wasting more than half of
+// itself, else new memory on huge pages where the system offers them.
 double* unsetDoubles(std::size_t count) {
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    const std::size_t bytes = (count * sizeof(double) + kHuge - 1) / kHuge * kHuge;
-    void* p = std::aligned_alloc(kHuge, std::max(bytes, kHuge));
+    const std::size_t bytes = keptBytes(count);
+    void* unused = nullptr;
+    {
+        Spare& s = spare();
+        std::lock_guard lock(s.mx);
+        if (s.p && s.bytes >= bytes && s.bytes / 2 <= bytes) {
+            void* p = s.p;
+            s.p = nullptr;
+            return static_cast<double*>(p);
+        }
+        unused = std::exchange(s.p, nullptr);
+    }
+    std::free(unused);
+    void* p = std::aligned_alloc(kHuge, bytes);
     if (!p) throw std::bad_alloc();
 #ifdef __linux__
     (void)madvise(p, bytes, MADV_HUGEPAGE); // only advice: small pages work as well
@@ -54,6 +92,23 @@ double* unsetDoubles(std::size_t count) {
 } // namespace
 
 void PercentileSelector::Free::operator()(double* p) const {
+    Spare& s = spare();
+    void* older = nullptr;
+    {
+        std::lock_guard lock(s.mx);
+        older = std::exchange(s.p, p);
+        s.bytes = bytes;
+    }
+    std::free(older);
+}
+
+void PercentileSelector::releaseSpare() {
+    Spare& s = spare();
+    void* p = nullptr;
+    {
+        std::lock_guard lock(s.mx);
+        p = std::exchange(s.p, nullptr);
+    }
     std::free(p);
 }
 
@@ -67,7 +122,9 @@ PercentileSelector::PercentileSelector(int columns, std::size_t rows,
     for (std::size_t t = 0; t < targets; ++t)
         m_targets[t].rank = m_ranks[t % m_ranks.size()];
     if (m_keepAll) {
-        m_kept.reset(unsetDoubles(rows * cols)); // every value is written by the pass
+        // Every value is written by the pass.
+        m_kept = std::unique_ptr<double[], Free>(unsetDoubles(rows * cols),
+                                                 Free{keptBytes(rows * cols)});
         return;
     }
     // A quarter of the bound each for the sample, the cells and the collected values.
@@ -225,6 +282,20 @@ void PercentileSelector::Tally::add(std::size_t first, std::size_t count, const 
     const auto cols = static_cast<std::size_t>(s.m_columns);
     double* const into = s.m_kept.get() + first;
     if (count == kBlockRows) {
+#ifdef __SSE2__
+        if (s.m_rows % kBlockRows == 0 && first % kBlockRows == 0) {
+            // Every block fills whole cache lines of its columns: written around the cache,
+            // so that a line is not read in first only to be overwritten whole.
+            for (std::size_t c = 0; c < cols; ++c) {
+                double* const to = into + c * s.m_rows;
+                for (std::size_t i = 0; i < kBlockRows; i += 2)
+                    _mm_stream_pd(to + i,
+                                  _mm_set_pd(rows[(i + 1) * stride + c], rows[i * stride + c]));
+            }
+            _mm_sfence(); // seen by the selection's threads once the pass is over
+            return;
+        }
+#endif
         for (std::size_t c = 0; c < cols; ++c) {
             double* const to = into + c * s.m_rows;
             // Asked ahead for: this column's line after next, written two blocks on. There are

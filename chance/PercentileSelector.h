@@ -94,6 +94,10 @@ public:
     // Keeping all: selects the ranks of columns [begin, end); safe for disjoint column ranges.
     void selectKept(int begin, int end);
 
+    // Gives back to the system the kept balances that the last selector to keep every value
+    // left for the next one.
+    static void releaseSpare();
+
     // The value of rank i (in the order given) in column c, once settled.
     double value(int column, int i) const;
     int passes() const { return m_passes; }
@@ -132,7 +136,8 @@ private:
     // Column by column, when keeping all; left unset, so that the workers that fill it first
     // touch its pages side by side rather than one thread before the trials start.
     struct Free {
-        void operator()(double* p) const;
+        std::size_t bytes;                // of the buffer
+        void operator()(double* p) const; // kept as the spare for the next run
     };
     std::unique_ptr<double[], Free> m_kept;
     std::vector<std::size_t> m_sampleRows;
