@@ -84,8 +84,20 @@ public:
     std::uint64_t below(std::uint64_t n, std::uint64_t year, unsigned draw) const {
         return bits(year, draw) % n;
     }
-    // A standard normal deviate.
+    // A standard normal deviate. The first attempt's rectangle, taken almost always, is inline;
+    // the rest is not, so that callers stay small enough to be inlined themselves.
     double normal(std::uint64_t year, unsigned draw) const {
+        const Ziggurat& z = ziggurat();
+        const std::uint64_t b = bits(year, draw, 0);
+        const double u = static_cast<double>(b >> 11) * 0x1.0p-52 - 1; // in [-1, 1)
+        const unsigned i = static_cast<unsigned>(b & 0x7F);
+        if (std::fabs(u) < z.ratio[i]) return u * z.x[i]; // inside the layer's rectangle
+        return beyondRectangle(year, draw);
+    }
+
+private:
+    // normal() past its first attempt's rectangle: the same attempts from the first on.
+    [[gnu::noinline]] double beyondRectangle(std::uint64_t year, unsigned draw) const {
         const Ziggurat& z = ziggurat();
         for (std::uint64_t attempt = 0;; attempt += 3) {
             const std::uint64_t b = bits(year, draw, attempt);
@@ -101,7 +113,6 @@ public:
         }
     }
 
-private:
     static constexpr int kLayers = 128;
     static constexpr double kR = 3.442619855899;      // where the tail begins
     static constexpr double kV = 9.91256303526217e-3; // the area of each layer
