@@ -44,10 +44,13 @@ void run(benchmark::State& state, const chance::ChancePlan& p, int trials,
          chance::ChanceOptions o = {}) {
     o.trials = trials;
     o.threads = static_cast<int>(state.range(0));
+    std::int64_t passes = 0;
     for (auto _ : state) {
         const chance::ChanceResult r = chance::RunChance(p, o);
         benchmark::DoNotOptimize(r.lasted);
+        passes = r.passes;
     }
+    state.counters["passes"] = static_cast<double>(passes);
     state.counters["threads"] =
         o.threads ? o.threads : static_cast<double>(std::thread::hardware_concurrency());
     rusage usage{};

@@ -747,6 +747,47 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
     if (tick) tick(done.load());
 }
 
+// The progress of a run whose passes over the trials are known only as it goes: the passes
+// expected fill the first 95 % evenly and each pass beyond them half of what is left, so that
+// the bar never moves back. Only the end reports the whole. Told from the run's own thread.
+// The passes over every trial that a guardrail search usually adds to the first: keeping the
+// trials when the first pass could not, the counts that close its levels and the curve's (9 to
+// 14 on the plans tried).
+constexpr int kGuardrailPasses = 12;
+
+class PassProgress {
+public:
+    static constexpr std::int64_t kWhole = 1'000'000;
+    PassProgress(const Progress& progress, int trials, int expectedPasses)
+        : m_progress(progress), m_trials(trials), m_expected(std::max(1, expectedPasses)) {}
+
+    // `done` trials of the pass after `passesDone` whole ones.
+    void tick(std::int64_t passesDone, int done) {
+        if (!m_progress) return;
+        const double f =
+            m_trials > 0 ? std::clamp(static_cast<double>(done) / m_trials, 0.0, 1.0) : 1.0;
+        double at = 0;
+        if (passesDone < m_expected) {
+            at = 0.95 * (static_cast<double>(passesDone) + f) / m_expected;
+        } else {
+            const double left = 0.05 * std::ldexp(1.0, -static_cast<int>(std::min<std::int64_t>(
+                                                           passesDone - m_expected, 60)));
+            at = 1 - left + left / 2 * f;
+        }
+        m_last = std::max(m_last, std::min(kWhole - 1, static_cast<std::int64_t>(at * kWhole)));
+        m_progress(m_last, kWhole);
+    }
+    void finish() {
+        if (m_progress) m_progress(kWhole, kWhole);
+    }
+
+private:
+    const Progress& m_progress;
+    int m_trials;
+    int m_expected;
+    std::int64_t m_last = 0;
+};
+
 // Runs every trial once, handing its outcome and values to `outcome`, and feeds the year-end
 // values to the selector; while the selector asks, further passes replay the trials from their
 // seeds. A bounded selector's sample of trials runs first; a selector that keeps every value
@@ -754,7 +795,7 @@ void parallelChunks(int count, int chunk, int threads, const std::atomic<bool>* 
 template <class Outcome>
 bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::size_t columns,
                          int n, int chunk, int threads, const std::atomic<bool>* cancel,
-                         const Progress& progress, std::int64_t& passesDone, Outcome outcome) {
+                         PassProgress& progress, std::int64_t& passesDone, Outcome outcome) {
     auto cancelled = [&] { return cancel && cancel->load(); };
     const std::vector<std::size_t>& sample = selector.sampleRows();
     if (!sample.empty()) {
@@ -771,9 +812,7 @@ bool runPercentilePasses(const Model& model, PercentileSelector& selector, std::
         if (cancelled()) return false;
     }
     selector.startPasses();
-    auto tick = [&](int done) {
-        if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
-    };
+    auto tick = [&](int done) { progress.tick(passesDone, done); };
     do {
         const bool first = passesDone == 0;
         parallelChunks(
@@ -1308,7 +1347,7 @@ private:
 // the selector. False when cancelled.
 bool runTrials(ChanceResult& r, TrialOutcomes& out, PercentileSelector& selector,
                const Model& model, int columns, int n, const Sharing& sharing,
-               const std::atomic<bool>* cancel, const Progress& progress, std::int64_t& passesDone,
+               const std::atomic<bool>* cancel, PassProgress& progress, std::int64_t& passesDone,
                GuardrailTrials* kept, bool sortsOwn) {
     const auto count = static_cast<std::size_t>(n);
     const int years = model.years();
@@ -1386,12 +1425,10 @@ void countOutcomes(ChanceResult& r, const PercentileSelector& selector, const Mo
 // over all trials. False when cancelled.
 bool guardrailResults(ChanceResult& r, const Model& model, const ChanceOptions& options, int n,
                       const Sharing& sharing, const std::atomic<bool>* cancel,
-                      const Progress& progress, std::int64_t& passesDone,
+                      PassProgress& progress, std::int64_t& passesDone,
                       std::optional<GuardrailTrials>& kept) {
     // Each pass of the search over the trials counts on in the progress.
-    auto tick = [&](int done) {
-        if (progress) progress(passesDone * n + done, (passesDone + 1) * n);
-    };
+    auto tick = [&](int done) { progress.tick(passesDone, done); };
     if (!kept) {
         // Kept now that the balances are gone, within the same bound, when they fit.
         kept.emplace(model, n, sharing.chunk, sharing.threads, cancel,
@@ -1477,6 +1514,13 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
     std::int64_t passesDone = 0;
     TrialOutcomes outcomes;
     std::optional<GuardrailTrials> kept;
+    // The passes over the trials that a run usually takes: one when every balance is kept, two
+    // otherwise, and under guardrails the search's.
+    const bool keepsAll =
+        static_cast<std::size_t>(n) * static_cast<std::size_t>(columns) * sizeof(double) <=
+        options.keepAllBytes;
+    const bool guardrails = options.rule == SpendingRule::Guardrails;
+    PassProgress told(progress, n, (keepsAll ? 1 : 2) + (guardrails ? kGuardrailPasses : 0));
     {
         // Freed before the guardrail search keeps its own values within the same bound.
         PercentileSelector selector(columns, static_cast<std::size_t>(n), ranks,
@@ -1488,20 +1532,23 @@ ChanceResult RunChance(const ChancePlan& plan, const ChanceOptions& options,
         if (options.rule == SpendingRule::Guardrails && selector.keepsAll() &&
             balances + GuardrailTrials::keptBytes(model, n) <= options.keepAllBytes)
             kept.emplace(model, n, sharing.chunk, sharing.threads, cancel, true);
-        if (!runTrials(r, outcomes, selector, model, columns, n, sharing, cancel, progress,
-                       passesDone, kept ? &*kept : nullptr,
-                       options.rule != SpendingRule::Guardrails))
+        if (!runTrials(r, outcomes, selector, model, columns, n, sharing, cancel, told, passesDone,
+                       kept ? &*kept : nullptr, options.rule != SpendingRule::Guardrails))
             return cancelledResult();
         countOutcomes(r, selector, model, outcomes, options, n);
     }
     if (options.rule == SpendingRule::Guardrails) {
         // The search may keep its own values within the same bound.
         PercentileSelector::releaseSpare();
-        if (!guardrailResults(r, model, options, n, sharing, cancel, progress, passesDone, kept))
+        if (!guardrailResults(r, model, options, n, sharing, cancel, told, passesDone, kept))
             return cancelledResult();
+        r.passes = passesDone;
+        told.finish();
         return r;
     }
     ownSustainableResults(r, std::move(outcomes.sustainable), outcomes.lowest, options);
+    r.passes = passesDone;
+    told.finish();
     return r;
 }
 

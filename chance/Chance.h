@@ -139,10 +139,14 @@ struct ChanceResult {
     // Inflation and Fixed rules: every trial's own sustainable withdrawal, sorted (the curve's
     // source); empty under guardrails, where a trial has no one such figure.
     std::vector<double> ownSustainable;
+    // The passes made over every trial: one when every balance is kept, two when a bound keeps
+    // only a sample ahead, more when a narrow bound or a guardrail search asks.
+    std::int64_t passes = 0;
     double chancePercent() const { return trials ? 100.0 * lasted / trials : 0; }
 };
 
-// Progress: trials done so far (of trials times the passes it takes), and the total.
+// Progress: how far the run has come, out of `total`. It never moves back, and reaches the
+// total only when the run is done.
 using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
 // Runs the trials on worker threads. The result does not depend on the number of threads.

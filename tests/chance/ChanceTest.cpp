@@ -121,13 +121,11 @@ TEST_F(Trials, SameSeedSameBytesOnAnyNumberOfThreads) {
         for (auto [keepAll, passes] : modes) {
             o.threads = threads;
             o.keepAllBytes = keepAll;
-            std::int64_t total = 0;
-            const ChanceResult r =
-                RunChance(plan, o, nullptr, [&](std::int64_t, std::int64_t t) { total = t; });
+            const ChanceResult r = RunChance(plan, o);
             if (passes) {
-                EXPECT_EQ(total, passes * o.trials) << "keep all " << keepAll;
+                EXPECT_EQ(r.passes, passes) << "keep all " << keepAll;
             } else {
-                EXPECT_GT(total, 2 * o.trials);
+                EXPECT_GT(r.passes, 2);
             }
             const std::string csv = ChanceCsv(r, plan, o);
             if (first.empty()) {
@@ -514,8 +512,8 @@ TEST_F(Trials, CancelShowsNothing) {
 
 // The progress of a long run, on two threads, with the percentiles narrowed pass after pass
 // and then under guardrails: it is told often enough for a window to show it moving (once per
-// tenth of a second at least, counted over the run), it counts up within a total, and it ends
-// at that total.
+// tenth of a second at least, counted over the run), it never moves back however many passes
+// the run turns out to take, and it reaches its total only at the end.
 TEST_F(Trials, ProgressIsToldThroughoutALongRun) {
     const ChancePlan plan = worked();
     for (SpendingRule rule : {SpendingRule::Inflation, SpendingRule::Guardrails}) {
@@ -525,12 +523,14 @@ TEST_F(Trials, ProgressIsToldThroughoutALongRun) {
         o.keepAllBytes = 0;
         o.rule = rule;
         int calls = 0;
-        std::int64_t last = -1, lastTotal = 0;
-        bool within = true;
+        std::int64_t last = 0, lastTotal = 1;
+        bool within = true; // never beyond the total, never back
+        bool early = false; // the whole told before the end
         const auto start = std::chrono::steady_clock::now();
         const ChanceResult r = RunChance(plan, o, nullptr, [&](std::int64_t done, std::int64_t t) {
             ++calls;
-            within = within && done <= t && (t != lastTotal || done >= last);
+            early = early || last == lastTotal;
+            within = within && t > 0 && done <= t && done * lastTotal >= last * t;
             last = done;
             lastTotal = t;
         });
@@ -539,6 +539,7 @@ TEST_F(Trials, ProgressIsToldThroughoutALongRun) {
                             .count();
         EXPECT_FALSE(r.cancelled);
         EXPECT_TRUE(within);
+        EXPECT_FALSE(early);
         EXPECT_EQ(last, lastTotal);
         EXPECT_GE(calls * 100, ms) << calls << " calls in " << ms << " ms";
     }
