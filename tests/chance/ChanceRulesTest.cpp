@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Whether lasting is monotone in the first withdrawal under guardrails: over many trials and
 // withdrawals, look for a trial that runs out at some withdrawal and lasts at a larger one (the
 // larger one sets off a cut in time). Finding one is why the sustainable withdrawals under
-// guardrails are defined by a bisection over all trials rather than per trial.
+// guardrails are found by a search over the count of all trials rather than per trial.
 TEST_F(Rules, UnderGuardrailsALargerWithdrawalCanLastWhereASmallerRunsOut) {
     const ChancePlan cp = worked();
     ChanceOptions o;
@@ -297,41 +297,17 @@ TEST_F(Rules, UnderGuardrailsALargerWithdrawalCanLastWhereASmallerRunsOut) {
     EXPECT_GT(found, 0) << "lasting was monotone over every trial and withdrawal tried";
 }
 
-// The bisection's figure holds at its two ends: at it at least c % of the trials last, a cent
-// more and fewer do. The worst case is the same at 100 %.
-TEST_F(Rules, GuardrailSustainableWithdrawalsHoldToTheCent) {
-    const ChancePlan cp = worked();
-    ChanceOptions o;
-    o.trials = 1000;
-    o.seed = 3;
-    o.rule = SpendingRule::Guardrails;
-    o.income = 200;
-    o.incomeFrom = 10;
-    const ChanceResult r = RunChance(cp, o);
-    auto lasted = [&](double w) {
-        ChanceOptions again = o;
-        again.withdrawal = w;
-        return RunChance(cp, again).lasted;
-    };
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(kChances[i]);
-        const int need = (kChances[i] * o.trials + 99) / 100;
-        EXPECT_GE(lasted(r.sustainable[i]), need);
-        EXPECT_LT(lasted(r.sustainable[i] + 0.01), need);
-    }
-    EXPECT_EQ(lasted(r.worst), o.trials);
-    EXPECT_LT(lasted(r.worst + 0.01), o.trials);
-    EXPECT_GT(r.sustainable[0], r.worst);
-}
-
-// The figures hold to the cent also where the search starts from its estimate on a few
-// hundred of the trials (enough trials for one), where each count draws the trials anew (no
-// room to keep them), and on years drawn from a history file.
+// The search's figures hold at their two ends: at each, at least c % of the trials last, and a
+// cent more fewer do; the worst case the same at 100 %. On few trials with an income from year
+// 10, where the search starts from its estimate on a few hundred of the trials (enough trials
+// for one), where each count draws the trials anew (no room to keep them), and on years drawn
+// from a history file.
 struct HoldCase {
     const char* name;
     int trials;
     std::uint64_t seed;
     double income;
+    int incomeFrom;
     std::size_t keepAllBytes;
     bool history;
 };
@@ -351,7 +327,7 @@ TEST_P(GuardrailFigures, HoldToTheCent) {
     o.seed = c.seed;
     o.rule = SpendingRule::Guardrails;
     o.income = c.income;
-    o.incomeFrom = 5;
+    o.incomeFrom = c.incomeFrom;
     o.keepAllBytes = c.keepAllBytes;
     if (c.history) {
         o.source = Source::Bootstrap;
@@ -372,6 +348,7 @@ TEST_P(GuardrailFigures, HoldToTheCent) {
     }
     EXPECT_EQ(lasted(r.worst), o.trials);
     EXPECT_LT(lasted(r.worst + 0.01), o.trials);
+    EXPECT_GT(r.sustainable[0], r.worst);
     ASSERT_EQ(r.curve.size(), 99u);
     EXPECT_GE(r.curve.front().chance, 99);
     EXPECT_GE(r.curve.back().chance, 1);
@@ -379,9 +356,10 @@ TEST_P(GuardrailFigures, HoldToTheCent) {
 
 INSTANTIATE_TEST_SUITE_P(
     , GuardrailFigures,
-    ::testing::Values(HoldCase{"FromAnEstimate", 2400, 9, 0, std::size_t{64} << 20, false},
-                      HoldCase{"DrawnAnewEachCount", 1800, 4, 250, 0, false},
-                      HoldCase{"FromAHistoryFile", 2000, 2, 0, std::size_t{64} << 20, true}),
+    ::testing::Values(HoldCase{"IncomeFromYear10", 1000, 3, 200, 10, std::size_t{64} << 20, false},
+                      HoldCase{"FromAnEstimate", 2400, 9, 0, 5, std::size_t{64} << 20, false},
+                      HoldCase{"DrawnAnewEachCount", 1800, 4, 250, 5, 0, false},
+                      HoldCase{"FromAHistoryFile", 2000, 2, 0, 5, std::size_t{64} << 20, true}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 
 // Guardrails with income and the curve give the same bytes on any number of threads, whether
