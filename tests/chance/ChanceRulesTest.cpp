@@ -362,9 +362,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{"FromAHistoryFile", 2000, 2, 0, 5, std::size_t{64} << 20, true}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 
-// Guardrails with income and the curve give the same bytes on any number of threads, whether
-// the balances are all kept or their percentiles found in further passes.
-TEST_F(Rules, GuardrailsAndIncomeSameBytesOnAnyNumberOfThreads) {
+// Guardrails with income and the curve give the same bytes on any number of threads and
+// whatever the bound on kept values: the balances all kept or their percentiles found in further
+// passes, and the search's trials kept by the first pass beside every balance, kept in a pass of
+// their own once the balances are gone, or drawn anew for every count. The bounds from 256 bytes
+// to 16 MiB run through all of these for this plan.
+TEST_F(Rules, GuardrailsSameBytesOnAnyNumberOfThreadsAndAnyBound) {
     const ChancePlan cp = worked();
     ChanceOptions o;
     o.trials = 600;
@@ -375,7 +378,11 @@ TEST_F(Rules, GuardrailsAndIncomeSameBytesOnAnyNumberOfThreads) {
     o.curve = true;
     std::string first;
     for (int threads : {1, 3, 8}) {
-        for (std::size_t keepAll : {std::size_t{64} << 20, std::size_t{0}}) {
+        std::vector<std::size_t> bounds{std::size_t{64} << 20, 0};
+        if (threads == 3)
+            for (int shift = 8; shift <= 24; ++shift)
+                bounds.push_back(std::size_t{1} << shift);
+        for (std::size_t keepAll : bounds) {
             o.threads = threads;
             o.keepAllBytes = keepAll;
             const std::string csv = ChanceCsv(RunChance(cp, o), cp, o);
@@ -384,29 +391,6 @@ TEST_F(Rules, GuardrailsAndIncomeSameBytesOnAnyNumberOfThreads) {
         }
     }
     EXPECT_NE(first.find("\n25,Monthly,"), std::string::npos);
-}
-
-// Guardrails give the same bytes whatever the bound on kept values: the search's trials kept by
-// the first pass beside every balance, kept in a pass of their own once the balances are gone,
-// or drawn anew for every count, with the balances kept or not. The bounds run through all of
-// these for this plan.
-TEST_F(Rules, GuardrailsSameBytesHoweverTheTrialsAreKept) {
-    const ChancePlan cp = worked();
-    ChanceOptions o;
-    o.trials = 700;
-    o.seed = 13;
-    o.rule = SpendingRule::Guardrails;
-    o.income = 150;
-    o.incomeFrom = 6;
-    o.curve = true;
-    o.threads = 3;
-    std::string first;
-    for (int shift = 8; shift <= 24; ++shift) {
-        o.keepAllBytes = std::size_t{1} << shift;
-        const std::string csv = ChanceCsv(RunChance(cp, o), cp, o);
-        if (first.empty()) first = csv;
-        EXPECT_EQ(csv, first) << "keep all " << o.keepAllBytes;
-    }
 }
 
 // With no years of withdrawing, no withdrawal can run the money out: every rule gives no figure.
