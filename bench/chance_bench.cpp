@@ -101,21 +101,20 @@ const chance::History& historyFile() {
     }();
     return h;
 }
-void Chance_history_everyStart_99plus99(benchmark::State& state) {
+// The longest plan on that file, 60 % in stocks throughout.
+void runHistory(benchmark::State& state, chance::Source source, int trials) {
     static const chance::ChancePlan p = plan("99", "99");
     chance::ChanceOptions o;
     o.history = &historyFile();
-    o.source = chance::Source::EveryStart;
+    o.source = source;
     o.stocksSaving = o.stocksRetirement = 0.6;
-    run(state, p, 0, o);
+    run(state, p, trials, o);
+}
+void Chance_history_everyStart_99plus99(benchmark::State& state) {
+    runHistory(state, chance::Source::EveryStart, 0);
 }
 void Chance_history_bootstrap_10k_99plus99(benchmark::State& state) {
-    static const chance::ChancePlan p = plan("99", "99");
-    chance::ChanceOptions o;
-    o.history = &historyFile();
-    o.source = chance::Source::Bootstrap;
-    o.stocksSaving = o.stocksRetirement = 0.6;
-    run(state, p, 10000, o);
+    runHistory(state, chance::Source::Bootstrap, 10000);
 }
 BENCHMARK(Chance_10k_99plus99)
     ->Arg(1)
